@@ -1,0 +1,54 @@
+// Intake, Result and the clock.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include "component/clock.h"
+#include "component/fields.h"
+#include "corvelanth/math_operator.h"
+
+namespace {
+
+std::string Digits(std::size_t count, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string text;
+  text.reserve(count + 2);
+  for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('1' + rng() % 9);
+  return text;
+}
+
+void BM_ClockReading(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(corvelanth::internal::ClockReading());
+}
+BENCHMARK(BM_ClockReading);
+
+// FirstNum of a text of N digits (half before the point, half after).
+void BM_FirstNum(benchmark::State& state) {
+  std::size_t n = static_cast<std::size_t>(state.range(0));
+  std::string text = Digits(n, 1);
+  text.insert(n / 2, ".");
+  corvelanth::MathOperator calc;
+  for (auto _ : state) calc.FirstNum(text);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
+  const auto& f = corvelanth::internal::FieldsAccess::Of(calc);
+  state.counters["operand_bytes_per_digit"] =
+      static_cast<double>(f.FirstInt.Cells().capacity() + f.FirstFrac.Cells().capacity()) /
+      static_cast<double>(n);
+}
+BENCHMARK(BM_FirstNum)->Arg(10)->Arg(1'000'000);
+
+// Result of an integer and a fraction of N/2 digits each.
+void BM_Result(benchmark::State& state) {
+  std::size_t n = static_cast<std::size_t>(state.range(0));
+  corvelanth::MathOperator calc;
+  auto& f = corvelanth::internal::FieldsAccess::Of(calc);
+  f.ResultSign = "+";
+  f.ResultInt = corvelanth::internal::DigitArray::FromDigits(Digits(n / 2, 2));
+  f.ResultFrac = corvelanth::internal::DigitArray::FromDigits(Digits(n - n / 2, 3));
+  for (auto _ : state) benchmark::DoNotOptimize(calc.Result());
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
+}
+BENCHMARK(BM_Result)->Arg(10)->Arg(1'000'000);
+
+}  // namespace

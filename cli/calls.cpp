@@ -1,0 +1,108 @@
+// --calls: member calls read from standard input, one a line.
+//
+//   FirstNum=TEXT    sets the operand to everything after the first "="
+//   SecondNum=TEXT
+//   Result           prints the member's value
+//   ...
+// Blank lines and lines starting with "#" are skipped. A member that fails
+// prints "error N: DESCRIPTION" in place of its value.
+#include "cli/calls.h"
+
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "corvelanth/math_operator.h"
+
+namespace corvelanth::cli {
+namespace {
+
+std::string_view TrimBlanks(std::string_view s) {
+  std::size_t first = s.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The double in its shortest form that reads back to the same value.
+std::string ShortestDouble(double value) {
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+
+// About's lines joined by "\n" instead of CR LF.
+std::string WithNewlines(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+const char* Bool(bool b) { return b ? "True" : "False"; }
+
+// Runs one member call; false for an unknown name.
+bool Call(MathOperator& calc, std::string_view line, std::ostream& out) {
+  if (std::size_t eq = line.find('='); eq != std::string_view::npos) {
+    std::string_view name = TrimBlanks(line.substr(0, eq));
+    std::string_view text = line.substr(eq + 1);
+    if (name == "FirstNum") {
+      calc.FirstNum(text);
+      return true;
+    }
+    if (name == "SecondNum") {
+      calc.SecondNum(text);
+      return true;
+    }
+    return false;
+  }
+  std::string_view name = TrimBlanks(line);
+  try {
+    if (name == "Result") {
+      out << calc.Result() << '\n';
+    } else if (name == "ErrNum") {
+      out << calc.ErrNum() << '\n';
+    } else if (name == "ErrDescription") {
+      out << calc.ErrDescription() << '\n';
+    } else if (name == "ExpeledTime") {
+      out << ShortestDouble(calc.ExpeledTime()) << '\n';
+    } else if (name == "About") {
+      out << WithNewlines(calc.About()) << '\n';
+    } else if (name == "Addtion") {
+      out << Bool(calc.Addtion()) << '\n';
+    } else if (name == "Subtraction") {
+      out << Bool(calc.Subtraction()) << '\n';
+    } else if (name == "Multiply") {
+      calc.Multiply();
+    } else if (name == "Division") {
+      calc.Division();
+    } else {
+      return false;
+    }
+  } catch (const Error& e) {
+    out << "error " << e.Number() << ": " << e.Description() << '\n';
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunCalls(std::istream& in, std::ostream& out, std::ostream& err) {
+  MathOperator calc;
+  std::string line;
+  for (long number = 1; std::getline(in, line); ++number) {
+    std::string_view trimmed = TrimBlanks(line);
+    if (trimmed.empty() || trimmed.front() == '#') continue;
+    if (!Call(calc, line, out)) {
+      out.flush();
+      err << "corvelanth: line " << number << ": unknown member call '" << trimmed
+          << "' (members: FirstNum=TEXT, SecondNum=TEXT, Result, ErrNum, ErrDescription, "
+             "ExpeledTime, About, Addtion, Subtraction, Multiply, Division)\n";
+      return 2;
+    }
+  }
+  return 0;
+}
+
+}  // namespace corvelanth::cli

@@ -1,0 +1,80 @@
+// The state of one MathOperator object as a plain struct. Every routine of the
+// calculator works on a Fields; the public class holds one and forwards to
+// them. Tests reach it through FieldsAccess.
+#ifndef CORVELANTH_COMPONENT_FIELDS_H_
+#define CORVELANTH_COMPONENT_FIELDS_H_
+
+#include <cstdint>
+#include <string>
+
+#include "component/digit_array.h"
+#include "corvelanth/math_operator.h"
+
+namespace corvelanth::internal {
+
+// A text of one character, "+" or "-", or the empty text.
+using SignText = std::string;
+
+struct Fields {
+  DigitArray FirstInt;
+  DigitArray SecondInt;
+  DigitArray ResultInt;
+  DigitArray FirstFrac;
+  DigitArray SecondFrac;
+  DigitArray ResultFrac;
+  SignText FirstSign;
+  SignText SecondSign;
+  SignText ResultSign;
+  std::uint8_t Carry = 0;
+  // The ten digit texts "0" to "9", position k holding the digit k.
+  std::string DigitTable;
+  // Working fields of multiplication and division.
+  DigitArray FirstDigits;
+  DigitArray SecondDigits;
+  std::int32_t FirstScale = 0;
+  std::int32_t SecondScale = 0;
+  DigitArray DivisorDigits;
+  DigitArray DividendDigits;
+  // The error record.
+  std::int32_t LastErrNum = 0;
+  std::string LastErrDescription;
+  // Clock readings of the timed calls.
+  double StartTime = 0;
+  double EndTime = 0;
+};
+
+// Gives each operand array one element ("" for the integer parts, "0" for
+// the fraction parts), empties DigitTable, clears the error record and zeroes
+// both clock readings. Signs, Carry and the working fields are left alone.
+void ResetValues(Fields& f);
+
+// The digit value of a cell, failing with 13 for anything but "0" to "9".
+std::uint8_t DigitValue(char cell);
+
+// The failure in flight, as an Error: an Error as it is, exhausted memory as
+// 7, anything else as 51. Call only inside a catch block.
+Error CurrentFailure();
+
+// A failure tail: stores the failure in flight in the error record.
+void RecordCurrentFailure(Fields& f) noexcept;
+
+// Runs `body` under a guard: a failure it raises is recorded in the error
+// record and the guard returns false.
+template <typename Body>
+bool Guarded(Fields& f, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    RecordCurrentFailure(f);
+    return false;
+  }
+}
+
+struct FieldsAccess {
+  static Fields& Of(MathOperator& m) { return *m.fields_; }
+  static const Fields& Of(const MathOperator& m) { return *m.fields_; }
+};
+
+}  // namespace corvelanth::internal
+
+#endif  // CORVELANTH_COMPONENT_FIELDS_H_

@@ -1,0 +1,45 @@
+// ModFilter: the stateless routines shared by the calculator's subsystems.
+// They belong to no object and never write an error record.
+#ifndef CORVELANTH_FILTER_MOD_FILTER_H_
+#define CORVELANTH_FILTER_MOD_FILTER_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "component/digit_array.h"
+
+namespace corvelanth::ModFilter {
+
+using internal::DigitArray;
+
+// The digit characters of `text`, in order, without leading zeros; "0" when
+// none is left. On failure the message box is shown and the failure goes on
+// to the caller.
+DigitArray FilterIntegerPart(std::string_view text);
+// As FilterIntegerPart, but strips trailing zeros instead of leading ones.
+DigitArray FilterFractionPart(std::string_view text);
+
+// `text` without its leading "0" characters (all of them, also the one before
+// a decimal point).
+std::string TrimLeadingZeros(std::string text);
+
+// A new array with indices 0 to last_index: the elements of `digits` in the
+// last positions, "0" before them. Requires last_index > digits.LastIndex().
+DigitArray PadLeft(const DigitArray& digits, std::int32_t last_index);
+// A new array with indices 0 to last_index: the elements of `digits` first,
+// "0" after them. Requires last_index > digits.LastIndex().
+DigitArray PadRight(const DigitArray& digits, std::int32_t last_index);
+
+// True when every element is the text "0" (also for an array without
+// elements).
+bool IsAllZero(const DigitArray& digits) noexcept;
+
+// Compares two digit arrays, length first, then element by element by
+// character code: 0 when `first` is greater, 1 when smaller, 2 when equal.
+// Orders numbers correctly only for arrays without leading zeros.
+std::uint8_t CompareDigits(const DigitArray& first, const DigitArray& second) noexcept;
+
+}  // namespace corvelanth::ModFilter
+
+#endif  // CORVELANTH_FILTER_MOD_FILTER_H_

@@ -1,0 +1,41 @@
+// The allocation-failure seam: makes operator new fail on demand, so that the
+// out-of-memory paths can be reached.
+#ifndef CORVELANTH_TESTS_SUPPORT_ALLOC_FAILURE_H_
+#define CORVELANTH_TESTS_SUPPORT_ALLOC_FAILURE_H_
+
+namespace corvelanth::testing {
+
+// While alive, the first `successes` allocations succeed and every later one
+// throws std::bad_alloc (or returns null for the nothrow forms).
+class AllocationFailure {
+ public:
+  explicit AllocationFailure(long successes);
+  ~AllocationFailure();
+  AllocationFailure(const AllocationFailure&) = delete;
+  AllocationFailure& operator=(const AllocationFailure&) = delete;
+
+  // Whether some allocation was refused.
+  bool Triggered() const;
+};
+
+// For n = 0, 1, 2, ...: calls `run()` with allocations failing after n
+// successes, then, with allocation working again, `check(n, refused)`, where
+// refused tells whether some allocation was refused during the run. Stops
+// after the first run without a refusal and returns the number of runs.
+template <typename Run, typename Check>
+long ForEachAllocationFailure(Run&& run, Check&& check) {
+  for (long n = 0;; ++n) {
+    bool refused;
+    {
+      AllocationFailure failure(n);
+      run();
+      refused = failure.Triggered();
+    }
+    check(n, refused);
+    if (!refused) return n + 1;
+  }
+}
+
+}  // namespace corvelanth::testing
+
+#endif  // CORVELANTH_TESTS_SUPPORT_ALLOC_FAILURE_H_
