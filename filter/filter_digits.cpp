@@ -1,4 +1,6 @@
 // The digit filters of operand intake.
+#include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "component/fields.h"
@@ -9,14 +11,21 @@ namespace corvelanth::ModFilter {
 namespace {
 
 // The filters' failure tail: shows "The Error No is = N Error Description =
-// D" and passes the failure on, so that intake ends through its own tail.
+// D" and passes the failure on, so that intake ends through its own tail. The
+// text is formed in a local buffer: when memory is exhausted the box must
+// still be shown.
 [[noreturn]] void ShowFailureAndRethrow() {
   Error e = internal::CurrentFailure();
-  std::string text = "The Error No is = ";
-  text += std::to_string(e.Number());
-  text += " Error Description = ";
-  text += e.Description();
-  internal::ShowMessageBox(text);
+  constexpr std::string_view kNumber = "The Error No is = ";
+  constexpr std::string_view kDescription = " Error Description = ";
+  char text[512];
+  char* out = std::copy(kNumber.begin(), kNumber.end(), text);
+  out = std::to_chars(out, out + 12, e.Number()).ptr;
+  out = std::copy(kDescription.begin(), kDescription.end(), out);
+  std::size_t room = static_cast<std::size_t>(text + sizeof text - out);
+  std::string_view description = std::string_view(e.Description()).substr(0, room);
+  out = std::copy(description.begin(), description.end(), out);
+  internal::ShowMessageBox(std::string_view(text, static_cast<std::size_t>(out - text)));
   throw e;
 }
 
