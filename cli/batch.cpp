@@ -52,7 +52,8 @@ class Batch {
   int Run(int in_fd) {
     LineReader reader(in_fd, &Batch::BeforeWait, this);
     std::string_view line;
-    while (reader.Next(line)) {
+    // Once standard output fails nothing more can be answered.
+    while (!out_.Failed() && reader.Next(line)) {
       ++number_;
       Line(line);
     }

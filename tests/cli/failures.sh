@@ -4,9 +4,10 @@
 # must still give its result.
 #
 # Operands never make an operation fail; running out of memory does. A
-# preloaded operator new (refuse_new.cpp) refuses requests of 5000 to 9999
-# bytes: 3000-digit operands are read, their product (6000 digits) cannot be
-# made. Skipped where no preloading is possible (sanitizer builds).
+# preloaded operator new (refuse_new.cpp) refuses requests of 9000 to 30000
+# bytes: every input line, operand and short result fits below, but the 9999
+# fraction digits of 2 / 3 cannot be stored. Skipped where no preloading is
+# possible (sanitizer builds).
 source "$(dirname "$0")/support.bash"
 
 if ldd "$prog" 2>/dev/null | grep -q 'libasan\|libtsan'; then
@@ -18,30 +19,21 @@ if ! "$cxx" -shared -fPIC -O1 -o "$tmp/refuse_new.so" "$(dirname "$0")/refuse_ne
   echo "skipped: cannot build the preload library: $(cat "$tmp/cc.log")"
   exit 0
 fi
-export LD_PRELOAD=$tmp/refuse_new.so CORVELANTH_REFUSE_NEW=5000-9999
+export LD_PRELOAD=$tmp/refuse_new.so CORVELANTH_REFUSE_NEW=9000-30000
 
-big=$(printf '7%.0s' $(seq 3000))
 oom='error 7: Out of memory'
 
-check "one operation" 1 '' "corvelanth: $oom" -- "$big" x "$big"
-check "small still works" 0 '+12\n' '' -- 3 x 4
+check "one operation" 1 '' "corvelanth: $oom" -- 2 / 3
+check "short quotient" 0 '+.25\n' '' -- 1 / 4
 
 # The record stays at 7 after the first failure: the second failure and the
 # results around it are told apart all the same.
-check "batch" 1 "$oom\n+3\n$oom\n$oom\n+12\n" "corvelanth: line 1: $oom
+check "batch" 1 "$oom\n+3\n$oom\n$oom\n+.25\n" "corvelanth: line 1: $oom
 corvelanth: line 3: $oom
-corvelanth: line 4: $oom" --in "$big x $big
-1 + 2
-$big x $big
-$big mul $big
-3 x 4
-"
+corvelanth: line 4: $oom" --in $'2 / 3\n1 + 2\n2 / 3\n-1 div 3\n1 / 4\n'
 # A failure outranks "E"; a malformed line outranks both.
-check "failure and E" 1 "$oom\nE\n" '.*' --in "$big x $big
-1 / 0
-"
-check "malformed, failure" 2 "error: expected A OP B (3 fields), got 1\n$oom\n" '.*' --in "junk
-$big x $big
-"
+check "failure and E" 1 "$oom\nE\n" '.*' --in $'2 / 3\n1 / 0\n'
+check "malformed, failure" 2 "error: expected A OP B (3 fields), got 1\n$oom\n" '.*' \
+  --in $'junk\n2 / 3\n'
 
 finish

@@ -4,6 +4,7 @@ source "$(dirname "$0")/support.bash"
 
 sixes=$(printf '6%.0s' $(seq 9999))
 nines=$(printf '9%.0s' $(seq 20))
+zeros=${nines//9/0}
 
 #     name                    status stdout                 stderr  args
 check "sum"                   0 '+12.25\n'                  ''      -- 12.5 + -0.25
@@ -17,7 +18,7 @@ check "quotient"              0 '-1.5\n'                    ''      -- -6 / 4
 check "word div"              0 '+.125\n'                   ''      -- 1 div 8
 check "zero result"           0 '0\n'                       ''      -- 5 + -5
 check "cut-off quotient"      0 "+.${sixes}\n"              ''      -- 2 / 3
-check "long product"          0 "+${nines:1}8${nines//9/0}1\n" '' -- "$nines" x "$nines"
+check "long product"          0 "+${nines:1}8${zeros:1}1\n"    '' -- "$nines" x "$nines"
 check "after --"              0 '-4\n'                      ''      -- -- -5 + 1
 check "options after"         0 '+3\n'                      ''      -- 1 + 2 -q
 check "division by zero"      3 'E\n'                       ''      -- 1 / 0

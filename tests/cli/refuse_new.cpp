@@ -1,7 +1,7 @@
 // Preloaded into the program by failures.sh: operator new refuses every
 // request whose size lies in the window CORVELANTH_REFUSE_NEW="LOW-HIGH"
-// (bytes), so that an operation on long operands runs out of memory while
-// reading them, and everything small, still works.
+// (bytes), so that an operation needing one large block runs out of memory
+// while everything small still works.
 #include <cstdio>
 #include <cstdlib>
 #include <new>
