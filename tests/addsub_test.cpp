@@ -368,7 +368,7 @@ TEST(AddSubFailureTest, SuccessLeavesTheErrorRecordAndStampsBothTimes) {
 // shapes (widening each pair, sizing both result arrays) is refused in turn.
 TEST(AddSubFailureTest, ExhaustedMemoryIsRecordedAndEndTimeKept) {
   const std::string first = Digits(40) + "." + Digits(30);
-  const std::string second = "-" + Digits(20, '9') + "." + Digits(50);
+  const std::string second = std::string(1, '-').append(Digits(20, '9')) + "." + Digits(50);
   for (std::uint8_t operation : {kAdd, kSub}) {
     long runs = 0;
     for (long n = 0;; ++n, ++runs) {
@@ -432,7 +432,7 @@ TEST(AddSubOracleTest, AgreesWithBc) {
       if (second[0] == '-') {
         if (coin(rng) < 2) second.erase(0, 1);
       } else if (coin(rng) < 2) {
-        second.insert(0, "-");
+        second.insert(0, 1, '-');
       }
     } else {
       second = RandomOperand(rng, random_length(), frac(rng));
