@@ -408,13 +408,8 @@ std::string ZeroResultText(std::size_t aligned_width) { return aligned_width > 1
 
 TEST(AddSubOracleTest, AgreesWithBc) {
   std::mt19937_64 rng(20240611);
-  std::uniform_int_distribution<int> length_exp(0, 33), frac(0, 50), coin(0, 3);
-  auto random_length = [&] {
-    // Lengths from 1 to 2000, more of them short.
-    int e = length_exp(rng);
-    int top = std::min(2000, 1 << (e / 3 + 1));
-    return std::uniform_int_distribution<int>(1, top)(rng);
-  };
+  std::uniform_int_distribution<int> frac(0, 50), coin(0, 3);
+  auto random_length = [&] { return RandomLength(rng, 2000); };
   struct Pair {
     std::string first, second;
   };

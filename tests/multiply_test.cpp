@@ -365,12 +365,8 @@ TEST(MultiplyFailureTest, ExhaustedMemoryAnywhereIsRecorded) {
 
 TEST(MultiplyOracleTest, AgreesWithBc) {
   std::mt19937_64 rng(20240612);
-  std::uniform_int_distribution<int> length_exp(0, 32), frac(0, 50), coin(0, 9);
-  auto random_length = [&] {
-    int e = length_exp(rng);
-    int top = std::min(2000, 1 << (e / 3 + 1));
-    return std::uniform_int_distribution<int>(1, top)(rng);
-  };
+  std::uniform_int_distribution<int> frac(0, 50), coin(0, 9);
+  auto random_length = [&] { return RandomLength(rng, 2000); };
   struct Pair {
     std::string first, second;
   };
