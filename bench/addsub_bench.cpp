@@ -29,7 +29,7 @@ struct Operands {
     std::size_t point = second.find('.');
     if (point != std::string::npos && point + 2 < second.size()) {
       second.erase(point, 1);
-      second.insert(point + 1, ".");
+      second.insert(point + 1, 1, '.');
     }
   }
   std::string first, second;

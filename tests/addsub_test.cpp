@@ -368,7 +368,7 @@ TEST(AddSubFailureTest, SuccessLeavesTheErrorRecordAndStampsBothTimes) {
 // shapes (widening each pair, sizing both result arrays) is refused in turn.
 TEST(AddSubFailureTest, ExhaustedMemoryIsRecordedAndEndTimeKept) {
   const std::string first = Digits(40) + "." + Digits(30);
-  const std::string second = "-" + Digits(20, '9') + "." + Digits(50);
+  const std::string second = std::string(1, '-').append(Digits(20, '9')) + "." + Digits(50);
   for (std::uint8_t operation : {kAdd, kSub}) {
     long runs = 0;
     for (long n = 0;; ++n, ++runs) {
@@ -408,13 +408,8 @@ std::string ZeroResultText(std::size_t aligned_width) { return aligned_width > 1
 
 TEST(AddSubOracleTest, AgreesWithBc) {
   std::mt19937_64 rng(20240611);
-  std::uniform_int_distribution<int> length_exp(0, 33), frac(0, 50), coin(0, 3);
-  auto random_length = [&] {
-    // Lengths from 1 to 2000, more of them short.
-    int e = length_exp(rng);
-    int top = std::min(2000, 1 << (e / 3 + 1));
-    return std::uniform_int_distribution<int>(1, top)(rng);
-  };
+  std::uniform_int_distribution<int> frac(0, 50), coin(0, 3);
+  auto random_length = [&] { return RandomLength(rng, 2000); };
   struct Pair {
     std::string first, second;
   };
@@ -432,7 +427,7 @@ TEST(AddSubOracleTest, AgreesWithBc) {
       if (second[0] == '-') {
         if (coin(rng) < 2) second.erase(0, 1);
       } else if (coin(rng) < 2) {
-        second.insert(0, "-");
+        second.insert(0, 1, '-');
       }
     } else {
       second = RandomOperand(rng, random_length(), frac(rng));
