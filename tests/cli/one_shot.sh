@@ -19,7 +19,7 @@ check "word div"              0 '+.125\n'                   ''      -- 1 div 8
 check "zero result"           0 '0\n'                       ''      -- 5 + -5
 check "cut-off quotient"      0 "+.${sixes}\n"              ''      -- 2 / 3
 check "long product"          0 "+${nines:1}8${zeros:1}1\n"    '' -- "$nines" x "$nines"
-check "after --"              0 '-4\n'                      ''      -- -- -5 + 1
+check "after --"              0 '-4\n' "$(lit "corvelanth: warning: operand '-e5' is not a plain decimal; read as -5")" -- -- -e5 + 1
 check "options after"         0 '+3\n'                      ''      -- 1 + 2 -q
 check "division by zero"      3 'E\n'                       ''      -- 1 / 0
 check "zero by zero"          3 'E\n'                       ''      -- 0 / -0.000
