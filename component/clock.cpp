@@ -61,9 +61,32 @@ class CounterClock {
   static constexpr std::int64_t kMinSpanNanos = 10'000'000;      // measure the rate this long
   static constexpr std::int64_t kMaxSpanNanos = 60'000'000'000;  // then start a new span
 
+  // Reads the system clock and the counter as one pair: the counter is read
+  // before and after the clock, and of a few tries the one with the closest
+  // two counter readings is kept, so a thread switched out in between does
+  // not skew the pair.
+  static void ReadPair(std::int64_t& nanos, std::uint64_t& tsc) noexcept {
+    std::uint64_t best_gap = ~std::uint64_t{0};
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      std::uint64_t before = __rdtsc();
+      std::int64_t system = SystemNanos();
+      std::uint64_t after = __rdtsc();
+      if (after >= before && after - before < best_gap) {
+        best_gap = after - before;
+        nanos = system;
+        tsc = before + (after - before) / 2;
+      }
+    }
+    if (best_gap == ~std::uint64_t{0}) {  // the counter went backwards: no pair
+      nanos = SystemNanos();
+      tsc = __rdtsc();
+    }
+  }
+
   std::int64_t Recalibrate() noexcept {
-    std::int64_t nanos = SystemNanos();
-    std::uint64_t tsc = __rdtsc();
+    std::int64_t nanos;
+    std::uint64_t tsc;
+    ReadPair(nanos, tsc);
     std::int64_t span = nanos - span_nanos_;
     if (span_tsc_ == 0 || tsc <= span_tsc_ || span < 0 || span > kMaxSpanNanos) {
       span_tsc_ = tsc;

@@ -142,10 +142,12 @@ TEST(TimingTest, SystemClockAgreesWithLocalTimeAndAdvances) {
   double previous = internal::SystemClockReading();
   long readings = 0;
   while (std::chrono::steady_clock::now() < until) {
+    double before = IndependentSecondsSinceMidnight();
     double reading = internal::SystemClockReading();
-    double independent = IndependentSecondsSinceMidnight();
-    if (std::abs(independent - reading) > 43200) continue;  // midnight passed between the two
-    EXPECT_NEAR(reading, independent, 1e-3);
+    double after = IndependentSecondsSinceMidnight();
+    if (after < before) continue;  // midnight passed
+    EXPECT_GE(reading, before - 50e-6);
+    EXPECT_LE(reading, after + 50e-6);
     EXPECT_GE(reading, previous);
     previous = reading;
     ++readings;
