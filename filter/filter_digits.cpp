@@ -31,6 +31,23 @@ namespace {
 
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
+// Appends the digit characters of `text` to `digits`, in order, a run of
+// consecutive digits at a time. With `skip_leading_zeros`, zeros are dropped
+// while `digits` is still empty.
+void CollectDigits(std::string_view text, bool skip_leading_zeros, DigitArray& digits) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    while (p < end && !IsDigitChar(*p)) ++p;
+    const char* run = p;
+    while (p < end && IsDigitChar(*p)) ++p;
+    if (skip_leading_zeros && digits.empty()) {
+      while (run < p && *run == '0') ++run;
+    }
+    digits.Append(std::string_view(run, static_cast<std::size_t>(p - run)));
+  }
+}
+
 }  // namespace
 
 // Collects the digit characters of `text` and drops the leading zeros; the
@@ -40,11 +57,7 @@ DigitArray FilterIntegerPart(std::string_view text) {
   try {
     DigitArray digits;
     digits.Reserve(text.size());
-    for (char c : text) {
-      if (!IsDigitChar(c)) continue;
-      if (c == '0' && digits.empty()) continue;
-      digits.Append(c);
-    }
+    CollectDigits(text, /*skip_leading_zeros=*/true, digits);
     if (digits.empty()) digits.Append('0');
     return digits;
   } catch (...) {
@@ -57,9 +70,7 @@ DigitArray FilterFractionPart(std::string_view text) {
   try {
     DigitArray digits;
     digits.Reserve(text.size());
-    for (char c : text) {
-      if (IsDigitChar(c)) digits.Append(c);
-    }
+    CollectDigits(text, /*skip_leading_zeros=*/false, digits);
     std::string& cells = digits.Cells();
     std::size_t keep = cells.find_last_not_of('0');
     cells.resize(keep == std::string::npos ? 0 : keep + 1);

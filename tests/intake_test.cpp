@@ -160,6 +160,7 @@ TEST(FilterTest, IntegerAndFractionFilters) {
                                          {"000", "0", "0"},
                                          {"0120", "120", "012"},
                                          {"a1b0c", "10", "1"},
+                                         {"0a0b10c0", "100", "001"},
                                          {"9", "9", "9"}}) {
     EXPECT_EQ(ModFilter::FilterIntegerPart(c.text), DigitArray::FromDigits(c.integer)) << c.text;
     EXPECT_EQ(ModFilter::FilterFractionPart(c.text), DigitArray::FromDigits(c.fraction)) << c.text;
