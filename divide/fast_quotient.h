@@ -27,7 +27,9 @@ struct QuotientDigits {
 //
 // A 10^F and B are read as decimal words and floor(A 10^F / B) and the
 // remainder are computed in one division (DivideWords); the quotient's last F
-// digits are the fraction.
+// digits are the fraction, its trailing zeros dropped when the remainder is
+// zero. A short dividend is first tried with a few fraction digits, which
+// settles quotients that end early.
 QuotientDigits QuotientRun(std::string_view dividend, std::string_view divisor,
                            std::size_t fraction_limit);
 

@@ -5,6 +5,7 @@
 #ifndef CORVELANTH_MULTIPLY_PRODUCT_H_
 #define CORVELANTH_MULTIPLY_PRODUCT_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,12 +21,21 @@ namespace corvelanth::internal {
 // one of "0" to "9", before any product is formed; exhausted memory fails as
 // std::bad_alloc.
 //
-// Method: long multiplication. Each digit of `second`, from the last, times
-// the whole of `first` gives a partial product, shifted one place further per
-// step, added into a running total by AddPartialProduct. O(m * n) digit
-// steps; the partial product and the total each live in one buffer sized
-// once.
+// Method: below kFastProductDigits digits in the shorter factor, long
+// multiplication (SchoolbookProductDigits); from there on ProductRun
+// (multiply/fast_product.h), the same run by word arithmetic.
 std::string ProductDigits(std::string_view first, std::string_view second);
+
+// The shorter factor's length from which ProductDigits uses ProductRun
+// (measured: bench/kernels_bench.cpp, BM_ProductDigitsBy).
+inline constexpr std::size_t kFastProductDigits = 12;
+
+// ProductDigits by long multiplication alone, whatever the length. Each digit
+// of `second`, from the last, times the whole of `first` gives a partial
+// product, shifted one place further per step, added into a running total by
+// AddPartialProduct. O(m * n) digit steps; the partial product and the total
+// each live in one buffer sized once.
+std::string SchoolbookProductDigits(std::string_view first, std::string_view second);
 
 // Adds the partial product `row` into the running `total`. Both are reversed
 // digit texts (least significant digit first); an empty total stands for an
