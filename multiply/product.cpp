@@ -94,7 +94,7 @@ std::string ProductDigits(std::string_view first, std::string_view second) {
   assert(!first.empty() && !second.empty());
   RequireDigits(first);
   RequireDigits(second);
-  if (std::min(first.size(), second.size()) >= kFastProductDigits) {
+  if (first.size() * second.size() >= kFastProductDigitPairs) {
     return ProductRun(first.data(), first.size(), second.data(), second.size());
   }
   return LongMultiplication(first, second);

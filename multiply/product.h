@@ -21,14 +21,16 @@ namespace corvelanth::internal {
 // one of "0" to "9", before any product is formed; exhausted memory fails as
 // std::bad_alloc.
 //
-// Method: below kFastProductDigits digits in the shorter factor, long
+// Method: for fewer than kFastProductDigitPairs digit products (m x n), long
 // multiplication (SchoolbookProductDigits); from there on ProductRun
 // (multiply/fast_product.h), the same run by word arithmetic.
 std::string ProductDigits(std::string_view first, std::string_view second);
 
-// The shorter factor's length from which ProductDigits uses ProductRun
-// (measured: bench/kernels_bench.cpp, BM_ProductDigitsBy).
-inline constexpr std::size_t kFastProductDigits = 12;
+// The number of digit products m x n from which ProductDigits uses
+// ProductRun. Measured (bench/kernels_bench.cpp, BM_ProductDigitsBy): long
+// multiplication costs about 4 ns a digit product and 10 ns a row,
+// ProductRun about 90 ns for short factors.
+inline constexpr std::size_t kFastProductDigitPairs = 16;
 
 // ProductDigits by long multiplication alone, whatever the length. Each digit
 // of `second`, from the last, times the whole of `first` gives a partial

@@ -126,9 +126,11 @@ static_assert(kTwo64High * kWordBase + (kTwo64Low - 1) == ~Word{0});
 
 void AddProductBlock(Word* r, const Word* a, std::size_t la, const Word* b, std::size_t lb) {
   assert(la >= 1 && la <= kBlockColumns && lb >= 1 && lb <= kBlockRows);
-  Word padded[kBlockColumns + 2 * (kRowGroup - 1)] = {};
+  Word padded[kBlockColumns + 2 * (kRowGroup - 1)];
   Word* ap = padded + (kRowGroup - 1);
+  std::fill(padded, ap, Word{0});
   std::copy(a, a + la, ap);
+  std::fill(ap + la, ap + la + (kRowGroup - 1), Word{0});
   const std::size_t width = la + lb;
   U128 t[kBlockColumns + kBlockRows];
   for (std::size_t k = 0; k < width; ++k) t[k] = r[k];
@@ -149,7 +151,8 @@ void AddProductBlock(Word* r, const Word* a, std::size_t la, const Word* b, std:
   // Column k = q 10^18 + low, and q = q_high 10^18 + q_mid. A column below
   // 10^18 2^64, the usual case, has q below 2^64; a larger one has
   // q = top 2^64 + q_low with top <= 18.
-  Word spread[kBlockColumns + kBlockRows + 2] = {};
+  Word spread[kBlockColumns + kBlockRows + 2];
+  std::fill(spread, spread + width + 2, Word{0});
   for (std::size_t k = 0; k < width; ++k) {
     Word low;
     if (Hi(t[k]) < kWordBase) {
