@@ -80,20 +80,39 @@ inline void WriteFourDigits(char* out, std::uint32_t v) {
   std::memcpy(out + 2, kDigitPairs.text + 2 * (v % 100), 2);
 }
 
-// Writes the nine digits of v < 10^9, leading zeros included.
-inline void WriteNineDigits(char* out, std::uint32_t v) {
-  assert(v < 1000000000);
-  std::uint32_t low = v % 100000000;
-  out[0] = static_cast<char>('0' + v / 100000000);
-  WriteFourDigits(out + 1, low / 10000);
-  WriteFourDigits(out + 5, low % 10000);
+// Writes the eight digits of v < 10^8, leading zeros included. On
+// little-endian machines all eight are made at once in one integer: v is
+// split into two halves of four digits in two 32-bit lanes, each lane into
+// two pairs in 16-bit lanes, each pair into two digits in bytes, with
+// products by 10486 / 2^20 and 103 / 2^10 standing for the divisions by 100
+// and 10 (exact for values below 10^4 and 10^2).
+inline void WriteEightDigits(char* out, std::uint32_t v) {
+  assert(v < 100000000);
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint64_t high = v / 10000;
+    const std::uint64_t fours =
+        high | (std::uint64_t{v - static_cast<std::uint32_t>(high) * 10000} << 32);
+    const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007f0000007fu;
+    const std::uint64_t pairs = hundreds | ((fours - hundreds * 100) << 16);
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000f000f000f000fu;
+    const std::uint64_t digits = tens | ((pairs - tens * 10) << 8);
+    const std::uint64_t text = digits + 0x3030303030303030u;
+    std::memcpy(out, &text, 8);
+  } else {
+    WriteFourDigits(out, v / 10000);
+    WriteFourDigits(out + 4, v % 10000);
+  }
 }
 
 // Writes the eighteen digits of a word, leading zeros included.
 inline void WriteWordDigits(char* out, Word v) {
   assert(v < kWordBase);
-  WriteNineDigits(out, static_cast<std::uint32_t>(v / 1000000000));
-  WriteNineDigits(out + 9, static_cast<std::uint32_t>(v % 1000000000));
+  const Word upper = v / 100000000;  // the first ten digits
+  const std::uint32_t last = static_cast<std::uint32_t>(v - upper * 100000000);
+  const std::uint32_t first = static_cast<std::uint32_t>(upper / 100000000);
+  std::memcpy(out, kDigitPairs.text + 2 * first, 2);
+  WriteEightDigits(out + 2, static_cast<std::uint32_t>(upper - Word{first} * 100000000));
+  WriteEightDigits(out + 10, last);
 }
 
 // Writes the last `count` digits of v (count < 18), leading zeros included.

@@ -29,9 +29,9 @@ inline constexpr std::size_t kWordDigits = 18;
 // the schoolbook method; from kNttWords words of the shorter operand (and
 // kNttTotalWords words together) on, by the number-theoretic transform;
 // Karatsuba in between. Chosen by measurement (bench/kernels_bench.cpp).
-inline constexpr std::size_t kKaratsubaWords = 40;
-inline constexpr std::size_t kNttWords = 1400;
-inline constexpr std::size_t kNttTotalWords = 2800;
+inline constexpr std::size_t kKaratsubaWords = 64;
+inline constexpr std::size_t kNttWords = 1200;
+inline constexpr std::size_t kNttTotalWords = 2400;
 
 // Division by the word base with a precomputed reciprocal.
 inline constexpr WideDivisor kWordBaseDivisor{kWordBase};
