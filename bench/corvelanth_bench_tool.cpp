@@ -6,8 +6,10 @@
 // mul or div. A job is FirstNum, SecondNum, the operation (Addtion,
 // Subtraction, Multiply or Division) and Result, on the same object every
 // time. The job runs repeatedly for at least --min-time seconds (default 0.2)
-// and at least three times; the median seconds per job is the last line of
-// the output. --result writes the Result text of the first job to OUT.
+// and at least three times, in batches of jobs that take 20 microseconds or
+// more (one job when it is that long); the median over the batches of the
+// seconds per job is the last line of the output. --result writes the Result
+// text of the first job to OUT.
 //
 // A benchmark tool, not part of the library: it links the library like any
 // client.
@@ -77,37 +79,50 @@ int main(int argc, char** argv) {
   }
 
   corvelanth::MathOperator calc;
-  std::vector<double> seconds;
   std::size_t checksum = 0;
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point begin = Clock::now();
-  for (;;) {
-    const Clock::time_point start = Clock::now();
+  auto job = [&] {
     calc.FirstNum(first);
     calc.SecondNum(second);
     operation(calc);
     std::string text = calc.Result();
-    const Clock::time_point end = Clock::now();
-    seconds.push_back(std::chrono::duration<double>(end - start).count());
     checksum += text.size();
-    if (seconds.size() == 1) {
-      if (calc.ErrNum() != 0) {
-        std::cerr << "corvelanth-bench: error " << calc.ErrNum() << ": " << calc.ErrDescription()
-                  << "\n";
-        return 1;
-      }
-      if (!result_path.empty()) {
-        std::ofstream out(result_path, std::ios::binary);
-        out << text << "\n";
-      }
-    }
-    if (seconds.size() >= 3 && std::chrono::duration<double>(end - begin).count() >= min_time) {
-      break;
-    }
+    return text;
+  };
+  using Clock = std::chrono::steady_clock;
+  auto since = [](Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+  };
+
+  // The first job: its answer, and how many jobs make a sample of at least
+  // 20 microseconds, so that reading the clock does not weigh on short jobs.
+  std::string text = job();
+  if (calc.ErrNum() != 0) {
+    std::cerr << "corvelanth-bench: error " << calc.ErrNum() << ": " << calc.ErrDescription()
+              << "\n";
+    return 1;
+  }
+  if (!result_path.empty()) {
+    std::ofstream out(result_path, std::ios::binary);
+    out << text << "\n";
+  }
+  std::size_t batch = 1;
+  for (;;) {
+    const Clock::time_point start = Clock::now();
+    for (std::size_t k = 0; k < batch; ++k) job();
+    if (since(start) >= 20e-6) break;
+    batch *= 2;
+  }
+
+  std::vector<double> seconds;
+  const Clock::time_point begin = Clock::now();
+  while (seconds.size() < 3 || since(begin) < min_time) {
+    const Clock::time_point start = Clock::now();
+    for (std::size_t k = 0; k < batch; ++k) job();
+    seconds.push_back(since(start) / static_cast<double>(batch));
   }
   std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
-  std::cout << "jobs " << seconds.size() << " (result characters " << checksum / seconds.size()
-            << ")\n";
+  std::cout << "samples " << seconds.size() << " of " << batch << " jobs (result characters "
+            << checksum / (seconds.size() * batch + 1) << ")\n";
   std::printf("%.9g\n", seconds[seconds.size() / 2]);
   return 0;
 }

@@ -1,5 +1,4 @@
 // Division: the driver and its preparation.
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -31,8 +30,11 @@ void RemoveLeadingZeros(DigitArray& digits) {
 bool FastQuotientApplies(const Fields& f, const DigitArray& dividend, const DigitArray& divisor) {
   constexpr std::string_view kDigits = "0123456789";
   if (std::string_view(f.DigitTable).substr(0, kDigits.size()) != kDigits) return false;
+  // Over every cell without stopping, which compilers turn into vector code.
   auto digits_only = [](const DigitArray& a) {
-    return std::all_of(a.Cells().begin(), a.Cells().end(), DigitArray::IsDigitCell);
+    unsigned not_digit = 0;
+    for (char c : a.Cells()) not_digit |= static_cast<unsigned char>(c - '0') > 9 ? 1u : 0u;
+    return not_digit == 0;
   };
   return digits_only(dividend) && digits_only(divisor);
 }

@@ -13,10 +13,12 @@ namespace corvelanth::internal {
 namespace {
 
 // Fails with 13 unless every cell is a digit character.
+// (The test runs over every cell without stopping, which compilers turn
+// into vector code.)
 void RequireDigits(std::string_view cells) {
-  for (char c : cells) {
-    if (!DigitArray::IsDigitCell(c)) throw Error(13);
-  }
+  unsigned not_digit = 0;
+  for (char c : cells) not_digit |= static_cast<unsigned char>(c - '0') > 9 ? 1u : 0u;
+  if (not_digit != 0) throw Error(13);
 }
 
 // Unsigned throughout: the divisions by 10 of the carry chain then compile to
