@@ -6,9 +6,12 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "component/clock.h"
 #include "component/com/math_operator_object.h"
+#include "component/com/module.h"
 #include "component/fields.h"
 #include "component/message_box.h"
 
@@ -31,6 +34,44 @@ MathOperatorObject* ObjectOf(IUnknown* object) {
   if (probe != nullptr) probe->Release();
   given->Release();
   return ours ? static_cast<MathOperatorObject*>(given) : nullptr;
+}
+
+// The message boxes the sink asked for while recording.
+std::string recorded_boxes;
+
+// Stands in for MessageBoxW: records "<caption>|<text>|<type>" per call and
+// answers as if OK had been pressed.
+int WINAPI RecordMessageBox(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
+  auto narrow = [](LPCWSTR wide) {
+    std::string out;
+    for (; wide != nullptr && *wide != 0; ++wide) out.push_back(static_cast<char>(*wide));
+    return out;
+  };
+  recorded_boxes += (caption == nullptr ? std::string("<null>") : narrow(caption)) + "|" +
+                    narrow(text) + "|" + std::to_string(type) + "\n";
+  return IDOK;
+}
+
+// The import address table slot through which this module calls
+// USER32!MessageBoxW, or null.
+void** MessageBoxSlot() {
+  auto base = reinterpret_cast<BYTE*>(ModuleHandle());
+  auto dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+  auto nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  auto descriptor = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+  for (; descriptor->Name != 0; ++descriptor) {
+    if (_stricmp(reinterpret_cast<char*>(base + descriptor->Name), "user32.dll") != 0) continue;
+    auto names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + descriptor->OriginalFirstThunk);
+    auto slots = reinterpret_cast<void**>(base + descriptor->FirstThunk);
+    for (std::size_t i = 0; names[i].u1.AddressOfData != 0; ++i) {
+      if (IMAGE_SNAP_BY_ORDINAL(names[i].u1.Ordinal)) continue;
+      auto by_name = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names[i].u1.AddressOfData);
+      if (std::strcmp(reinterpret_cast<char*>(by_name->Name), "MessageBoxW") == 0) return &slots[i];
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -64,3 +105,22 @@ extern "C" void WINAPI CorvelanthTestShowMessageBox(const char* text) { ShowMess
 
 // The clock every timed call stamps: seconds since local midnight.
 extern "C" double WINAPI CorvelanthTestClockReading() { return ClockReading(); }
+
+// Routes this module's calls of MessageBoxW to a recorder (true) or back to
+// the system (false), and hands out what was recorded since the last call
+// (one line "<caption>|<text>|<type>" per box; <null> for a null caption).
+extern "C" HRESULT WINAPI CorvelanthTestRecordMessageBoxes(BOOL record, char* buffer, UINT size) {
+  static void* system_function = nullptr;
+  void** slot = MessageBoxSlot();
+  if (slot == nullptr || buffer == nullptr || size == 0) return E_FAIL;
+  if (system_function == nullptr) system_function = *slot;
+  void* wanted = record ? reinterpret_cast<void*>(&RecordMessageBox) : system_function;
+  DWORD protection = 0;
+  VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
+  *slot = wanted;
+  VirtualProtect(slot, sizeof *slot, protection, &protection);
+  std::string text = std::exchange(recorded_boxes, std::string());
+  if (text.size() >= size) return E_NOT_SUFFICIENT_BUFFER;
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return S_OK;
+}

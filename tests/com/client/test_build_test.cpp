@@ -13,6 +13,7 @@ using EmptyResultFracHook = HRESULT(WINAPI*)(IUnknown*);
 using FirstOperandHook = HRESULT(WINAPI*)(IUnknown*, char*, UINT);
 using ShowMessageBoxHook = void(WINAPI*)(const char*);
 using ClockReadingHook = double(WINAPI*)();
+using RecordMessageBoxesHook = HRESULT(WINAPI*)(BOOL, char*, UINT);
 
 template <typename F>
 F Hook(const char* name) {
@@ -157,11 +158,32 @@ LONG CALLBACK CatchDebugString(EXCEPTION_POINTERS* pointers) {
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
+// With the interactive window station, the text is shown by MessageBoxW
+// with an empty caption and MB_OK alone: an OK button, no icon (recorded in
+// place of the real box, which nobody would dismiss here).
+void MessageBoxOnDesktop() {
+  auto show = Hook<ShowMessageBoxHook>("CorvelanthTestShowMessageBox");
+  auto record = Hook<RecordMessageBoxesHook>("CorvelanthTestRecordMessageBoxes");
+  if (!show || !record) return;
+  USEROBJECTFLAGS flags{};
+  GetUserObjectInformationW(GetProcessWindowStation(), UOI_FLAGS, &flags, sizeof flags, nullptr);
+  Check((flags.dwFlags & WSF_VISIBLE) != 0, "the process's window station is interactive");
+  char boxes[1024];
+  record(TRUE, boxes, sizeof boxes);
+  show("The Error No is = 7 Error Description = Out of memory");
+  CheckHr(record(FALSE, boxes, sizeof boxes), S_OK, "reading the recorded boxes");
+  CheckText(boxes, "|The Error No is = 7 Error Description = Out of memory|0\n",
+            "one box: empty caption, the text, MB_OK (0)");
+}
+
 // Without an interactive window station (as in a service) the box's text
 // goes to OutputDebugStringW.
 void MessageBoxWithoutDesktop() {
   auto show = Hook<ShowMessageBoxHook>("CorvelanthTestShowMessageBox");
-  if (!show) return;
+  auto record = Hook<RecordMessageBoxesHook>("CorvelanthTestRecordMessageBoxes");
+  if (!show || !record) return;
+  char boxes[1024];
+  record(TRUE, boxes, sizeof boxes);
   HWINSTA interactive = GetProcessWindowStation();
   HWINSTA hidden = CreateWindowStationW(L"CorvelanthTestStation", 0, WINSTA_ALL_ACCESS, nullptr);
   if (!Check(hidden != nullptr, "CreateWindowStation")) return;
@@ -176,6 +198,8 @@ void MessageBoxWithoutDesktop() {
   SetProcessWindowStation(interactive);
   CloseWindowStation(hidden);
   CheckText(debug_text, text, "the text reaches OutputDebugString");
+  record(FALSE, boxes, sizeof boxes);
+  CheckText(boxes, "", "no message box without a desktop");
 }
 
 // The calls' clock reads seconds since local midnight, as the system's
@@ -202,6 +226,7 @@ void TestBuildGroup() {
   Clock();
   FailingResult();
   OperandText();
+  MessageBoxOnDesktop();
   MessageBoxWithoutDesktop();
 }
 
