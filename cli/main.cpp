@@ -1,34 +1,228 @@
 // corvelanth: the command-line face of the calculator.
-#include <iostream>
-#include <string_view>
+//
+//   corvelanth [--strict] [-q] [--time] [--] A OP B   one operation
+//   corvelanth [--strict] [-q] [--time] < LINES       one operation a line
+//   corvelanth --calls | --about | --help | --version
+#include <unistd.h>
 
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/batch.h"
 #include "cli/calls.h"
+#include "cli/evaluate.h"
+#include "cli/io.h"
+#include "cli/program.h"
 #include "corvelanth/math_operator.h"
 
+#ifndef CORVELANTH_VERSION
+#error "CORVELANTH_VERSION must be defined by the build"
+#endif
+
+namespace corvelanth::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: corvelanth --about | --calls\n"
-    "  --about   print the component's banner\n"
-    "  --calls   read member calls from standard input, one a line\n";
+    "usage: corvelanth [--strict] [-q] [--time] [--] [A OP B]   (no A OP B: lines from stdin)\n"
+    "OP is + - x * / or add sub mul div; more in 'corvelanth --help'\n";
+
+constexpr std::string_view kHelp =
+    "usage: corvelanth [--strict] [-q] [--time] [--] A OP B\n"
+    "       corvelanth [--strict] [-q] [--time] < LINES\n"
+    "       corvelanth --calls | --about | --help | --version\n"
+    "\n"
+    "Exact decimal arithmetic on numbers of any length.\n"
+    "\n"
+    "With operands, runs A OP B and prints the result. OP is one of + - x * /\n"
+    "or add sub mul div (quote * for the shell). Arguments such as -5, -.5 or -\n"
+    "are operands, not options (corvelanth -5 - -3); \"--\" ends the options, for\n"
+    "an operand that looks like one (corvelanth -- -e5 + 1).\n"
+    "\n"
+    "Without operands, reads lines \"A OP B\" from standard input and writes one\n"
+    "line for each: the result, \"error N: DESCRIPTION\" for a failed operation,\n"
+    "or \"error: ...\" for a malformed line. Blank lines and lines starting with\n"
+    "\"#\" give nothing.\n"
+    "\n"
+    "Any text is read as a number (\"1e5\" as 15, \"1,234.5\" as 1234.5). An operand\n"
+    "that is not a plain decimal (spaces, a sign, digits with at most one \".\")\n"
+    "is read that way with a warning on standard error.\n"
+    "\n"
+    "  --strict       refuse operands that are not plain decimals (exit status 2)\n"
+    "  -q, --quiet    no warning about such operands\n"
+    "  --time         print the time of each operation on standard error\n"
+    "  --calls        read member calls (FirstNum=TEXT, Result, ...) from standard input\n"
+    "  --about        print the component's banner\n"
+    "  -h, --help     print this help\n"
+    "  --version      print the version\n"
+    "\n"
+    "Exit status: 0 result; 1 the operation failed; 2 usage error or malformed\n"
+    "line; 3 division by zero (the result E is printed); 4 input or output error.\n"
+    "In a batch the first of 2, 1, 3 that applies to some line is returned.\n";
+
+enum class Mode { kCompute, kAbout, kCalls, kHelp, kVersion };
+
+struct Arguments {
+  Mode mode = Mode::kCompute;
+  std::string_view mode_option;  // the option that chose a mode other than kCompute
+  Settings settings;
+  std::vector<std::string_view> operands;
+};
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Whether an argument is an option: "--", "--word" or "-letters". Anything
+// else starting with "-" ("-", "-5", "-.5", "--5") is an operand.
+bool LooksLikeOption(std::string_view arg) {
+  if (arg == "--") return true;
+  if (arg.size() >= 3 && arg.substr(0, 2) == "--") return IsLetter(arg[2]);
+  return arg.size() >= 2 && arg[0] == '-' && IsLetter(arg[1]);
+}
+
+// Writes "corvelanth: MESSAGE" and the usage hint to standard error and
+// gives the usage exit status.
+int UsageError(std::string_view message) {
+  Report(STDERR_FILENO, message);
+  WriteAll(STDERR_FILENO, kUsage);
+  return kExitUsage;
+}
+
+// Parses the arguments; on a usage error returns its message. --help wins
+// over everything else; --about, --calls and --version stand alone.
+std::optional<std::string> Parse(int argc, char** argv, Arguments& args) {
+  bool options_ended = false;
+  bool help = false;
+  int options = 0;
+  std::string_view unknown;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (options_ended || !LooksLikeOption(arg)) {
+      args.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    ++options;
+    if (arg == "--strict") {
+      args.settings.strict = true;
+    } else if (arg == "-q" || arg == "--quiet") {
+      args.settings.quiet = true;
+    } else if (arg == "--time") {
+      args.settings.time = true;
+    } else if (arg == "--help" || arg == "-h") {
+      help = true;
+    } else if (arg == "--about" || arg == "--calls" || arg == "--version") {
+      if (args.mode == Mode::kCompute) {
+        args.mode = arg == "--about"   ? Mode::kAbout
+                    : arg == "--calls" ? Mode::kCalls
+                                       : Mode::kVersion;
+        args.mode_option = arg;
+      }
+    } else if (unknown.empty()) {
+      unknown = arg;
+    }
+  }
+  if (help) {
+    args.mode = Mode::kHelp;
+    return std::nullopt;
+  }
+  if (!unknown.empty()) return "unknown option '" + std::string(unknown) + "'";
+  if (args.mode != Mode::kCompute && (options > 1 || !args.operands.empty())) {
+    return "'" + std::string(args.mode_option) + "' takes no other arguments";
+  }
+  if (args.mode == Mode::kCompute && !args.operands.empty() && args.operands.size() != 3) {
+    return "expected A OP B (3 operands), got " + std::to_string(args.operands.size());
+  }
+  return std::nullopt;
+}
+
+// The banner with its CR LF line ends as "\n".
+int PrintAbout() {
+  std::string banner = MathOperator().About();
+  std::string out;
+  for (char c : banner) {
+    if (c != '\r') out += c;
+  }
+  out += '\n';
+  return WriteAll(STDOUT_FILENO, out) ? kExitResult : kExitIoError;
+}
+
+// One operation from the command line.
+int RunOne(const Arguments& args) {
+  std::string_view a = args.operands[0];
+  std::string_view b = args.operands[2];
+  std::optional<Op> op = ParseOp(args.operands[1]);
+  if (!op) return UsageError(UnknownOperation(args.operands[1]));
+  if (args.settings.strict) {
+    for (std::string_view operand : {a, b}) {
+      if (!IsPlainDecimal(operand)) return UsageError(StrictRefusal(operand));
+    }
+  }
+
+  MathOperator calc;
+  Outcome outcome = Evaluate(calc, a, *op, b);
+  if (!args.settings.quiet) {
+    if (!outcome.first_read_as.empty()) {
+      Report(STDERR_FILENO, NotPlainWarning(a, outcome.first_read_as));
+    }
+    if (!outcome.second_read_as.empty()) {
+      Report(STDERR_FILENO, NotPlainWarning(b, outcome.second_read_as));
+    }
+  }
+  if (args.settings.time && outcome.seconds) {
+    WriteAll(STDERR_FILENO, "time: " + FormatSeconds(*outcome.seconds) + " s\n");
+  }
+  if (outcome.failed) {
+    Report(STDERR_FILENO, FailureText(outcome));
+    return kExitFailure;
+  }
+  std::string line = std::move(outcome.result);
+  line.push_back('\n');
+  if (!WriteAll(STDOUT_FILENO, line)) return kExitIoError;
+  return line == "E\n" ? kExitDivisionByZero : kExitResult;
+}
+
+int Main(int argc, char** argv) {
+  Arguments args;
+  if (std::optional<std::string> problem = Parse(argc, argv, args)) return UsageError(*problem);
+  switch (args.mode) {
+    case Mode::kHelp:
+      return WriteAll(STDOUT_FILENO, kHelp) ? kExitResult : kExitIoError;
+    case Mode::kVersion:
+      return WriteAll(STDOUT_FILENO, "corvelanth " CORVELANTH_VERSION "\n") ? kExitResult
+                                                                            : kExitIoError;
+    case Mode::kAbout:
+      return PrintAbout();
+    case Mode::kCalls: {
+      std::ios::sync_with_stdio(false);
+      int status = RunCalls(std::cin, std::cout, std::cerr);
+      std::cout.flush();
+      return std::cout ? status : kExitIoError;
+    }
+    case Mode::kCompute:
+      break;
+  }
+  if (args.operands.empty()) {
+    return RunBatch(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, args.settings,
+                    ::isatty(STDIN_FILENO) == 1);
+  }
+  return RunOne(args);
+}
 
 }  // namespace
+}  // namespace corvelanth::cli
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
-  if (argc == 2 && std::string_view(argv[1]) == "--about") {
-    std::string banner = corvelanth::MathOperator().About();
-    std::string out;
-    for (char c : banner) {
-      if (c != '\r') out += c;
-    }
-    std::cout << out << '\n';
-    return 0;
+  try {
+    return corvelanth::cli::Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    corvelanth::cli::Report(STDERR_FILENO, "out of memory");
+  } catch (const std::exception& e) {
+    corvelanth::cli::Report(STDERR_FILENO, e.what());
   }
-  if (argc == 2 && std::string_view(argv[1]) == "--calls") {
-    return corvelanth::cli::RunCalls(std::cin, std::cout, std::cerr);
-  }
-  std::cerr << "corvelanth: " << (argc < 2 ? "no mode given" : "unknown arguments") << "\n"
-            << kUsage;
-  return 2;
+  return corvelanth::cli::kExitIoError;
 }

@@ -5,11 +5,24 @@
 // clock in between. The base is worked out again once a minute, which follows
 // a change of the zone offset (summer time) within a minute, and whenever the
 // reading reaches the next midnight.
+//
+// On x86-64 Linux the system clock itself is read through the processor's
+// time-stamp counter between calibrations: a counter read costs a third of a
+// clock_gettime call, and a calculation job stamps eight readings. Every few
+// milliseconds the counter is set against the system clock again, and its
+// rate is measured over at least ten milliseconds, so an extrapolated reading
+// is off by nanoseconds. Readings never go backwards on a thread unless the
+// system clock is set back.
 #include "component/clock.h"
 
 #include <atomic>
 #include <chrono>
 #include <ctime>
+
+#if defined(__x86_64__) && defined(__linux__)
+#include <x86intrin.h>
+#define CORVELANTH_CLOCK_USES_TSC 1
+#endif
 
 namespace corvelanth::internal {
 namespace {
@@ -17,15 +30,102 @@ namespace {
 constexpr std::int64_t kRefreshNanos = 60'000'000'000;
 constexpr std::int64_t kDayNanos = 86'400'000'000'000;
 
+std::int64_t SystemNanos() noexcept {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+#ifdef CORVELANTH_CLOCK_USES_TSC
+
+// The system clock extrapolated from the time-stamp counter.
+class CounterClock {
+ public:
+  std::int64_t Nanos() noexcept {
+    std::uint64_t tsc = __rdtsc();
+    std::int64_t now;
+    if (rate_ > 0 && tsc >= anchor_tsc_ && tsc < valid_until_tsc_) {
+      now =
+          anchor_nanos_ + static_cast<std::int64_t>(static_cast<double>(tsc - anchor_tsc_) * rate_);
+    } else {
+      now = Recalibrate();
+    }
+    // An extrapolated reading may run a little ahead of the next calibrated
+    // one; a larger step back is the system clock being set, and is kept.
+    if (now < last_ && last_ - now < kWindowNanos) now = last_;
+    last_ = now;
+    return now;
+  }
+
+ private:
+  static constexpr std::int64_t kWindowNanos = 4'000'000;        // extrapolate this long
+  static constexpr std::int64_t kMinSpanNanos = 10'000'000;      // measure the rate this long
+  static constexpr std::int64_t kMaxSpanNanos = 60'000'000'000;  // then start a new span
+
+  // Reads the system clock and the counter as one pair: the counter is read
+  // before and after the clock, and of a few tries the one with the closest
+  // two counter readings is kept, so a thread switched out in between does
+  // not skew the pair.
+  static void ReadPair(std::int64_t& nanos, std::uint64_t& tsc) noexcept {
+    std::uint64_t best_gap = ~std::uint64_t{0};
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      std::uint64_t before = __rdtsc();
+      std::int64_t system = SystemNanos();
+      std::uint64_t after = __rdtsc();
+      if (after >= before && after - before < best_gap) {
+        best_gap = after - before;
+        nanos = system;
+        tsc = before + (after - before) / 2;
+      }
+    }
+    if (best_gap == ~std::uint64_t{0}) {  // the counter went backwards: no pair
+      nanos = SystemNanos();
+      tsc = __rdtsc();
+    }
+  }
+
+  std::int64_t Recalibrate() noexcept {
+    std::int64_t nanos;
+    std::uint64_t tsc;
+    ReadPair(nanos, tsc);
+    std::int64_t span = nanos - span_nanos_;
+    if (span_tsc_ == 0 || tsc <= span_tsc_ || span < 0 || span > kMaxSpanNanos) {
+      span_tsc_ = tsc;
+      span_nanos_ = nanos;
+      rate_ = 0;
+    } else if (span >= kMinSpanNanos) {
+      rate_ = static_cast<double>(span) / static_cast<double>(tsc - span_tsc_);
+    }
+    anchor_tsc_ = tsc;
+    anchor_nanos_ = nanos;
+    valid_until_tsc_ =
+        rate_ > 0 ? tsc + static_cast<std::uint64_t>(static_cast<double>(kWindowNanos) / rate_) : 0;
+    return nanos;
+  }
+
+  double rate_ = 0;  // nanoseconds per tick; 0 while not yet measured
+  std::uint64_t anchor_tsc_ = 0;
+  std::int64_t anchor_nanos_ = 0;
+  std::uint64_t valid_until_tsc_ = 0;
+  std::uint64_t span_tsc_ = 0;
+  std::int64_t span_nanos_ = 0;
+  std::int64_t last_ = 0;
+};
+
+std::int64_t NowNanos() noexcept {
+  thread_local CounterClock clock;
+  return clock.Nanos();
+}
+
+#else
+
+std::int64_t NowNanos() noexcept { return SystemNanos(); }
+
+#endif
+
 struct MidnightCache {
   std::int64_t base_nanos = 0;   // system-clock instant of the last local midnight
   std::int64_t valid_until = 0;  // system-clock instant after which to recompute
 };
-
-std::int64_t NowNanos() noexcept {
-  using namespace std::chrono;
-  return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 // The local time of day at `now_nanos`, in whole seconds.
 std::int64_t LocalSecondsOfDay(std::int64_t now_nanos) noexcept {

@@ -6,10 +6,16 @@
 namespace corvelanth::internal {
 namespace {
 
-// Appends the text of every set element (the empty text adds nothing).
+// Appends the text of every set element (the empty text adds nothing), a run
+// of text cells at a time.
 void AppendSetElements(const DigitArray& digits, std::string& out) {
-  for (char c : digits.Cells()) {
-    if (DigitArray::IsTextCell(c)) out.push_back(c);
+  const char* p = digits.data();
+  const char* end = p + digits.size();
+  while (p < end) {
+    while (p < end && !DigitArray::IsTextCell(*p)) ++p;
+    const char* run = p;
+    while (p < end && DigitArray::IsTextCell(*p)) ++p;
+    out.append(run, static_cast<std::size_t>(p - run));
   }
 }
 

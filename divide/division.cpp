@@ -1,8 +1,107 @@
-// Placeholder until division lands.
+// Division: the driver and its preparation.
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "component/clock.h"
 #include "component/operations.h"
+#include "divide/divide.h"
+#include "filter/mod_filter.h"
+#include "multiply/multiply.h"
 
 namespace corvelanth::internal {
+namespace {
 
-void Division(Fields&) noexcept {}
+// Removes leading "0" elements while more than one element is left.
+void RemoveLeadingZeros(DigitArray& digits) {
+  std::string& cells = digits.Cells();
+  std::size_t keep_from = 0;
+  while (keep_from + 1 < cells.size() && cells[keep_from] == '0') ++keep_from;
+  cells.erase(0, keep_from);
+}
+
+}  // namespace
+
+bool PrepareDivision(Fields& f) noexcept {
+  return Guarded(f, [&] {
+    if (!FlattenOperands(f)) return false;
+    f.DividendDigits = f.FirstDigits;
+    f.DivisorDigits = f.SecondDigits;
+    if (f.FirstScale != f.SecondScale) {
+      // Zeros behind the operand with fewer fraction digits scale both by the
+      // same power of ten.
+      std::int64_t d = std::abs(static_cast<std::int64_t>(f.FirstScale) - f.SecondScale);
+      DigitArray& shorter = f.FirstScale > f.SecondScale ? f.DivisorDigits : f.DividendDigits;
+      constexpr std::int64_t kMaxElements = std::numeric_limits<std::int32_t>::max();
+      if (d > kMaxElements - static_cast<std::int64_t>(shorter.size())) throw Error(6);
+      shorter.Cells().append(static_cast<std::size_t>(d), '0');
+    }
+    RemoveLeadingZeros(f.DividendDigits);
+    RemoveLeadingZeros(f.DivisorDigits);
+    return true;
+  });
+}
+
+// Divides the first operand by the second into ResultInt, ResultFrac and
+// ResultSign.
+//
+// ResultInt and ResultFrac become one unset element each and StartTime is
+// stamped before the guard. A zero divisor gives ["E"] with an empty sign
+// (tested first, so also for 0 / 0), a zero dividend ["0"] with an empty
+// sign. Otherwise the first step gives the integer digits, one element per
+// character, and each later step brings down a zero and gives one fraction
+// digit, until the remainder is zero or 10000 steps (the first included) have
+// run; the quotient is then cut off after 9999 fraction digits, unrounded.
+// ResultFrac always ends in exactly one unset element.
+//
+// Ends at the first failure of the preparation or of a step, which recorded
+// it, or of its own, which its tail records; the result fields stay as they
+// stand and EndTime is not stamped.
+void Division(Fields& f) noexcept {
+  f.ResultInt = DigitArray::Unset(1);
+  f.ResultFrac = DigitArray::Unset(1);
+  f.StartTime = ClockReading();
+  Guarded(f, [&] {
+    if (!PrepareDivision(f)) return false;
+    SetProductSign(f);
+    DigitArray dividend = f.DividendDigits;
+    const DigitArray divisor = f.DivisorDigits;
+    if (ModFilter::IsAllZero(divisor)) {
+      f.ResultInt = DigitArray::FromDigits("E");
+      f.ResultSign.clear();
+      f.EndTime = ClockReading();
+      return true;
+    }
+    if (ModFilter::IsAllZero(dividend)) {
+      f.ResultInt = DigitArray::FromDigits("0");
+      f.ResultSign.clear();
+      f.EndTime = ClockReading();
+      return true;
+    }
+    StepBuffers buffers;
+    bool first_done = false;
+    for (std::int32_t steps = 0; steps != kMaxDivisionSteps && !ModFilter::IsAllZero(dividend);) {
+      ++steps;
+      if (!first_done) {
+        std::string text = DivideStep(f, divisor, dividend, buffers);
+        if (text.empty()) return false;
+        f.ResultInt = DigitArray::FromDigits(text);
+        first_done = true;
+      } else {
+        dividend.Append('0');
+        std::string text = DivideStep(f, divisor, dividend, buffers);
+        if (text.empty()) return false;
+        // Each digit fills the final unset element, and a new one follows
+        // (lengthened first, so that the array ends unset whatever happens).
+        for (char c : text) {
+          f.ResultFrac.Append(DigitArray::kUnset);
+          f.ResultFrac[f.ResultFrac.size() - 2] = c;
+        }
+      }
+    }
+    f.EndTime = ClockReading();
+    return true;
+  });
+}
 
 }  // namespace corvelanth::internal

@@ -8,18 +8,22 @@
 namespace corvelanth::internal {
 namespace {
 
+// One operand: the integer digits ("0" alone when all are zeros), then the
+// fraction digits unless all are zeros; scale is the number of fraction
+// digits appended. An array beyond the 32-bit index range fails with 6.
 void FlattenOne(const DigitArray& int_part, const DigitArray& frac_part, DigitArray& digits,
                 std::int32_t& scale) {
+  constexpr std::size_t kMaxElements = std::numeric_limits<std::int32_t>::max();
   if (ModFilter::IsAllZero(int_part)) {
     digits = DigitArray::FromDigits("0");
   } else {
+    if (int_part.size() > kMaxElements) throw Error(6);
     digits = int_part;
   }
   if (ModFilter::IsAllZero(frac_part)) {
     scale = 0;
     return;
   }
-  constexpr std::size_t kMaxElements = std::numeric_limits<std::int32_t>::max();
   if (frac_part.size() > kMaxElements - digits.size()) throw Error(6);
   digits.Append(frac_part.Cells());
   scale = static_cast<std::int32_t>(frac_part.size());
@@ -27,6 +31,8 @@ void FlattenOne(const DigitArray& int_part, const DigitArray& frac_part, DigitAr
 
 }  // namespace
 
+// FlattenOperands: the first operand is completed before the second is
+// begun; the operand fields are only read.
 bool FlattenOperands(Fields& f) noexcept {
   return Guarded(f, [&] {
     FlattenOne(f.FirstInt, f.FirstFrac, f.FirstDigits, f.FirstScale);
@@ -35,6 +41,8 @@ bool FlattenOperands(Fields& f) noexcept {
   });
 }
 
-void SetProductSign(Fields& f) { f.ResultSign = (f.FirstSign == f.SecondSign) ? "+" : "-"; }
+// SetProductSign: "+" for equal sign texts (both empty included), "-"
+// otherwise. Cannot fail.
+void SetProductSign(Fields& f) { f.ResultSign.assign(1, f.FirstSign == f.SecondSign ? '+' : '-'); }
 
 }  // namespace corvelanth::internal

@@ -1,8 +1,95 @@
-// Placeholder until long multiplication lands.
+// Multiply: the exact product of the two operands.
+#include "multiply/multiply.h"
+
+#include <cassert>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "component/clock.h"
 #include "component/operations.h"
+#include "filter/mod_filter.h"
+#include "multiply/product.h"
 
 namespace corvelanth::internal {
+namespace {
 
-void Multiply(Fields&) noexcept {}
+// a + b as a 32-bit signed last index; overflow fails with 6.
+std::int32_t LastIndexSum(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = a + b;
+  if (sum > std::numeric_limits<std::int32_t>::max() ||
+      sum < std::numeric_limits<std::int32_t>::min()) {
+    throw Error(6);
+  }
+  return static_cast<std::int32_t>(sum);
+}
+
+// The last index of a flattened operand (at least one element).
+std::int64_t LastIndexOf(const DigitArray& digits) {
+  assert(!digits.empty());
+  return digits.LastIndex();
+}
+
+// Splits the run of the total (most significant first, L characters) by the
+// S fraction digits: fraction position f gets the character S - 1 - f places
+// from the end, or the empty text when the run is too short (only the "0" of
+// the zero shortcut); integer position q gets run[q] for q < L - S.
+void PlaceProduct(Fields& f, const std::string& run, std::int32_t scale) {
+  const std::int64_t length = static_cast<std::int64_t>(run.size());
+  const std::int64_t s = scale;
+  assert(f.ResultFrac.size() == static_cast<std::size_t>(s) + 1);
+  for (std::int64_t position = 0; position < s; ++position) {
+    std::int64_t from = length - s + position;
+    f.ResultFrac[static_cast<std::size_t>(position)] =
+        from >= 0 ? run[static_cast<std::size_t>(from)] : DigitArray::kEmpty;
+  }
+  for (std::int64_t q = 0; q < length - s; ++q) {
+    assert(static_cast<std::size_t>(q) < f.ResultInt.size());
+    f.ResultInt[static_cast<std::size_t>(q)] = run[static_cast<std::size_t>(q)];
+  }
+}
+
+}  // namespace
+
+// Multiply:
+//   1. StartTime, then the guard;
+//   2. flatten both operands and set the product's sign; should flattening
+//      fail, stop there, with its failure in the error record;
+//   3. ResultInt becomes m + n unset positions and ResultFrac S + 1, S being
+//      the sum of the two scales (both sizes as 32-bit last indices);
+//   4. the total: "0" when either flattened operand is all zeros (both are
+//      tested), else the product of the two digit runs;
+//   5. the S last digits of the total form the fraction part, the others the
+//      integer part; ResultFrac[S] stays unset;
+//   6. EndTime.
+// A failure (13 for a never-set operand unless the other is zero) leaves the
+// result arrays with only unset positions and EndTime as it was.
+void Multiply(Fields& f) noexcept {
+  f.StartTime = ClockReading();
+  Guarded(f, [&] {
+    if (!FlattenOperands(f)) return false;
+    SetProductSign(f);
+
+    std::int32_t int_last =
+        LastIndexSum(LastIndexSum(LastIndexOf(f.FirstDigits), LastIndexOf(f.SecondDigits)), 1);
+    f.ResultInt = DigitArray::Unset(static_cast<std::size_t>(int_last) + 1);
+    std::int32_t scale = LastIndexSum(f.FirstScale, f.SecondScale);
+    assert(scale >= 0);
+    f.ResultFrac = DigitArray::Unset(static_cast<std::size_t>(scale) + 1);
+
+    bool first_is_zero = ModFilter::IsAllZero(f.FirstDigits);
+    bool second_is_zero = ModFilter::IsAllZero(f.SecondDigits);
+    std::string run;
+    if (first_is_zero || second_is_zero) {
+      run.assign(1, '0');
+    } else {
+      run = ProductDigits(f.FirstDigits.Cells(), f.SecondDigits.Cells());
+    }
+    PlaceProduct(f, run, scale);
+
+    f.EndTime = ClockReading();
+    return true;
+  });
+}
 
 }  // namespace corvelanth::internal

@@ -1,6 +1,10 @@
 // The calculator object: construction, the error record, timing and About.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
 #include "component/clock.h"
 #include "corvelanth/math_operator.h"
 #include "support/fields_util.h"
@@ -119,6 +123,36 @@ TEST(TimingTest, ExpeledTimeRoundsToTenPlaces) {
   ScriptedClock clock({1.0, 1.00000000004});
   calc.FirstNum("1");
   EXPECT_DOUBLE_EQ(calc.ExpeledTime(), 0.0);
+}
+
+// Seconds since local midnight from the standard library alone.
+double IndependentSecondsSinceMidnight() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t t = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  double fraction = duration<double>(now - system_clock::from_time_t(t)).count();
+  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + fraction;
+}
+
+TEST(TimingTest, SystemClockAgreesWithLocalTimeAndAdvances) {
+  // Long enough for the clock to calibrate and extrapolate several times.
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+  double previous = internal::SystemClockReading();
+  long readings = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    double before = IndependentSecondsSinceMidnight();
+    double reading = internal::SystemClockReading();
+    double after = IndependentSecondsSinceMidnight();
+    if (after < before) continue;  // midnight passed
+    EXPECT_GE(reading, before - 50e-6);
+    EXPECT_LE(reading, after + 50e-6);
+    EXPECT_GE(reading, previous);
+    previous = reading;
+    ++readings;
+  }
+  EXPECT_GT(readings, 100);
 }
 
 TEST(TimingTest, SystemClockIsSecondsSinceMidnight) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -77,6 +78,13 @@ std::string RandomOperand(std::mt19937_64& rng, int int_digits, int frac_digits)
     for (int i = 0; i < frac_digits; ++i) text += static_cast<char>('0' + digit(rng));
   }
   return text;
+}
+
+int RandomLength(std::mt19937_64& rng, int max) {
+  int bits = 1;
+  while ((1 << bits) < max) ++bits;
+  int top = std::min(max, 1 << std::uniform_int_distribution<int>(1, bits)(rng));
+  return std::uniform_int_distribution<int>(1, top)(rng);
 }
 
 std::string BcOperand(std::string_view operand) {

@@ -24,6 +24,9 @@ std::string CanonicalNumber(std::string_view text);
 // digit non-zero when int_digits > 1) and a random sign.
 std::string RandomOperand(std::mt19937_64& rng, int int_digits, int frac_digits);
 
+// A length from 1 to `max`, log-uniform, so that short lengths come often.
+int RandomLength(std::mt19937_64& rng, int max);
+
 // The operand as bc reads it (bc wants no "+" and accepts "-").
 std::string BcOperand(std::string_view operand);
 

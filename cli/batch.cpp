@@ -1,0 +1,155 @@
+// The batch mode of the corvelanth program.
+#include "cli/batch.h"
+
+#include <cassert>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "cli/evaluate.h"
+#include "cli/io.h"
+#include "corvelanth/math_operator.h"
+
+namespace corvelanth::cli {
+namespace {
+
+constexpr std::string_view kPrompt = "corvelanth> ";
+
+bool IsFieldSeparator(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Splits `line` at white space into at most `capacity` fields stored in
+// `fields`; returns the number of fields in the line (which may exceed
+// `capacity`).
+std::size_t SplitFields(std::string_view line, std::string_view* fields, std::size_t capacity) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+  const std::size_t n = line.size();
+  for (;;) {
+    while (i < n && IsFieldSeparator(line[i])) ++i;
+    if (i == n) return count;
+    std::size_t start = i;
+    while (i < n && !IsFieldSeparator(line[i])) ++i;
+    if (count < capacity) fields[count] = line.substr(start, i - start);
+    ++count;
+  }
+}
+
+class Batch {
+ public:
+  Batch(int out_fd, int err_fd, const Settings& settings, bool interactive)
+      : out_(out_fd), err_fd_(err_fd), settings_(settings), interactive_(interactive) {}
+
+  // Before the program waits for input: the answers so far go out, and on a
+  // terminal the prompt is shown.
+  static void BeforeWait(void* context) {
+    Batch& batch = *static_cast<Batch*>(context);
+    batch.out_.Flush();
+    if (batch.interactive_) WriteAll(batch.err_fd_, kPrompt);
+  }
+
+  int Run(int in_fd) {
+    LineReader reader(in_fd, &Batch::BeforeWait, this);
+    std::string_view line;
+    // Once standard output fails nothing more can be answered.
+    while (!out_.Failed() && reader.Next(line)) {
+      ++number_;
+      Line(line);
+    }
+    if (interactive_) WriteAll(err_fd_, "\n");
+    if (!out_.Flush()) {
+      Report(err_fd_, std::string("cannot write standard output: ") + std::strerror(out_.Error()));
+      return kExitIoError;
+    }
+    if (reader.Failed()) {
+      Report(err_fd_, std::string("cannot read standard input: ") + std::strerror(reader.Error()));
+      return kExitIoError;
+    }
+    if (malformed_) return kExitUsage;
+    if (failed_) return kExitFailure;
+    if (divided_by_zero_) return kExitDivisionByZero;
+    return kExitResult;
+  }
+
+ private:
+  // One input line: nothing for a blank or comment line, else one answer.
+  void Line(std::string_view line) {
+    std::string_view fields[3];
+    std::size_t count = SplitFields(line, fields, 3);
+    if (count == 0 || fields[0].front() == '#') return;
+    if (count != 3) {
+      Malformed("expected A OP B (3 fields), got " + std::to_string(count));
+      return;
+    }
+    std::optional<Op> op = ParseOp(fields[1]);
+    if (!op) {
+      Malformed(UnknownOperation(fields[1]));
+      return;
+    }
+    if (settings_.strict) {
+      for (std::string_view operand : {fields[0], fields[2]}) {
+        if (!IsPlainDecimal(operand)) {
+          Malformed(StrictRefusal(operand));
+          return;
+        }
+      }
+    }
+
+    Outcome outcome = Evaluate(calc_, fields[0], *op, fields[2]);
+    if (!settings_.quiet) {
+      if (!outcome.first_read_as.empty()) Note(NotPlainWarning(fields[0], outcome.first_read_as));
+      if (!outcome.second_read_as.empty()) {
+        Note(NotPlainWarning(fields[2], outcome.second_read_as));
+      }
+    }
+    if (settings_.time && outcome.seconds) Note("time: " + FormatSeconds(*outcome.seconds) + " s");
+    if (outcome.failed) {
+      failed_ = true;
+      std::string text = FailureText(outcome);
+      Note(text);
+      Answer(text);
+      return;
+    }
+    if (outcome.result == "E") divided_by_zero_ = true;
+    Answer(outcome.result);
+  }
+
+  void Answer(std::string_view text) {
+    out_.Append(text);
+    out_.Append('\n');
+  }
+
+  // A malformed line: "error: TEXT" as its answer, TEXT reported.
+  void Malformed(const std::string& text) {
+    malformed_ = true;
+    Note(text);
+    Answer("error: " + text);
+  }
+
+  // Reports `text` on standard error with the line number. The answers so
+  // far go out first, so that both streams keep their order when they meet.
+  void Note(const std::string& text) {
+    out_.Flush();
+    Report(err_fd_, "line " + std::to_string(number_) + ": " + text);
+  }
+
+  MathOperator calc_;
+  OutputBuffer out_;
+  int err_fd_;
+  Settings settings_;
+  bool interactive_;
+  long number_ = 0;
+  bool malformed_ = false;
+  bool failed_ = false;
+  bool divided_by_zero_ = false;
+};
+
+}  // namespace
+
+int RunBatch(int in_fd, int out_fd, int err_fd, const Settings& settings, bool interactive) {
+  Batch batch(out_fd, err_fd, settings, interactive);
+  return batch.Run(in_fd);
+}
+
+}  // namespace corvelanth::cli

@@ -1,0 +1,36 @@
+// The diagnostics of the corvelanth program.
+#include "cli/program.h"
+
+#include "cli/io.h"
+
+namespace corvelanth::cli {
+
+std::string NotPlainWarning(std::string_view operand, std::string_view read_as) {
+  std::string text = "warning: operand '";
+  text.append(operand).append("' is not a plain decimal; read as ").append(read_as);
+  return text;
+}
+
+std::string StrictRefusal(std::string_view operand) {
+  std::string text = "operand '";
+  text.append(operand).append("' is not a plain decimal (--strict)");
+  return text;
+}
+
+std::string UnknownOperation(std::string_view word) {
+  std::string text = "unknown operation '";
+  text.append(word).append("' (use + - x * / or add sub mul div)");
+  return text;
+}
+
+std::string FailureText(const Outcome& outcome) {
+  return "error " + std::to_string(outcome.error_number) + ": " + outcome.error_description;
+}
+
+void Report(int fd, std::string_view text) {
+  std::string line = "corvelanth: ";
+  line.append(text).push_back('\n');
+  WriteAll(fd, line);
+}
+
+}  // namespace corvelanth::cli

@@ -1,0 +1,43 @@
+// What the modes of the corvelanth program share: the settings from the
+// command line, the exit statuses and the texts of the diagnostics.
+#ifndef CORVELANTH_CLI_PROGRAM_H_
+#define CORVELANTH_CLI_PROGRAM_H_
+
+#include <string>
+#include <string_view>
+
+#include "cli/evaluate.h"
+
+namespace corvelanth::cli {
+
+// The options that shape a computation.
+struct Settings {
+  bool strict = false;  // --strict: an operand that is not a plain decimal is a usage error
+  bool quiet = false;   // -q: no warning about such operands
+  bool time = false;    // --time: report ExpeledTime of each operation
+};
+
+// Exit statuses of the program.
+enum ExitStatus : int {
+  kExitResult = 0,          // a result (all lines gave one)
+  kExitFailure = 1,         // the object recorded a failure
+  kExitUsage = 2,           // a usage error (a malformed line in a batch)
+  kExitDivisionByZero = 3,  // the result is "E"
+  kExitIoError = 4,         // input could not be read or output not written
+};
+
+// "operand '1e5' is not a plain decimal; read as 15"
+std::string NotPlainWarning(std::string_view operand, std::string_view read_as);
+// "operand '1e5' is not a plain decimal (--strict)"
+std::string StrictRefusal(std::string_view operand);
+// "unknown operation 'foo' (use + - x * / or add sub mul div)"
+std::string UnknownOperation(std::string_view word);
+// "error N: DESCRIPTION"
+std::string FailureText(const Outcome& outcome);
+
+// Writes one line to `fd` (standard error), "corvelanth: " in front.
+void Report(int fd, std::string_view text);
+
+}  // namespace corvelanth::cli
+
+#endif  // CORVELANTH_CLI_PROGRAM_H_
