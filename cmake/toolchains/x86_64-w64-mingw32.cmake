@@ -15,7 +15,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# GCC 12 reports a false -Wrestrict on std::string assignments from a literal
-# once inlined (GCC bug 105329); keep it a warning when -Werror is on.
-set(CMAKE_CXX_FLAGS_INIT "-Wno-error=restrict")

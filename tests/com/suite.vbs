@@ -162,14 +162,17 @@ If arithmetic Then
   CheckEqual calc.Addtion, False, "Addtion before any operand"
   CheckEqual calc.ErrNum, CLng(13), "Addtion before any operand: ErrNum"
 
-  ' Subtraction inverts the second sign in the object.
+  ' Repeated calls on the same operands give the same answers: Subtraction
+  ' leaves the second operand's sign as it was set.
   Set calc = NewCalc()
   calc.FirstNum = "9"
   calc.SecondNum = "4"
   done = calc.Subtraction
   CheckEqual calc.Result, "+5", "9 - 4"
   done = calc.Subtraction
-  CheckEqual calc.Result, "+13", "9 - 4, then Subtraction again"
+  CheckEqual calc.Result, "+5", "9 - 4, then Subtraction again"
+  done = calc.Addtion
+  CheckEqual calc.Result, "+13", "9 - 4, then Addtion"
   Check calc.ExpeledTime >= 0, "ExpeledTime after Result"
 End If
 
