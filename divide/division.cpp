@@ -2,10 +2,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 #include "component/clock.h"
 #include "component/operations.h"
 #include "divide/divide.h"
+#include "divide/fast_quotient.h"
 #include "filter/mod_filter.h"
 #include "multiply/multiply.h"
 
@@ -18,6 +21,22 @@ void RemoveLeadingZeros(DigitArray& digits) {
   std::size_t keep_from = 0;
   while (keep_from + 1 < cells.size() && cells[keep_from] == '0') ++keep_from;
   cells.erase(0, keep_from);
+}
+
+// Whether the digit loop below may be left to QuotientRun, which gives the
+// same fields: both arrays hold digits only (else the first step fails with
+// 13) and DigitTable maps each value to its own digit (else the steps'
+// additions fail or write other texts).
+bool FastQuotientApplies(const Fields& f, const DigitArray& dividend, const DigitArray& divisor) {
+  constexpr std::string_view kDigits = "0123456789";
+  if (std::string_view(f.DigitTable).substr(0, kDigits.size()) != kDigits) return false;
+  // Over every cell without stopping, which compilers turn into vector code.
+  auto digits_only = [](const DigitArray& a) {
+    unsigned not_digit = 0;
+    for (char c : a.Cells()) not_digit |= static_cast<unsigned char>(c - '0') > 9 ? 1u : 0u;
+    return not_digit == 0;
+  };
+  return digits_only(dividend) && digits_only(divisor);
 }
 
 }  // namespace
@@ -52,7 +71,8 @@ bool PrepareDivision(Fields& f) noexcept {
 // character, and each later step brings down a zero and gives one fraction
 // digit, until the remainder is zero or 10000 steps (the first included) have
 // run; the quotient is then cut off after 9999 fraction digits, unrounded.
-// ResultFrac always ends in exactly one unset element.
+// ResultFrac always ends in exactly one unset element. Whenever the steps
+// could not fail, QuotientRun computes the same digits in one division.
 //
 // Ends at the first failure of the preparation or of a step, which recorded
 // it, or of its own, which its tail records; the result fields stay as they
@@ -75,6 +95,15 @@ void Division(Fields& f) noexcept {
     if (ModFilter::IsAllZero(dividend)) {
       f.ResultInt = DigitArray::FromDigits("0");
       f.ResultSign.clear();
+      f.EndTime = ClockReading();
+      return true;
+    }
+    if (FastQuotientApplies(f, dividend, divisor)) {
+      QuotientDigits quotient =
+          QuotientRun(dividend.Cells(), divisor.Cells(), kMaxDivisionSteps - 1);
+      f.ResultInt = DigitArray::FromCells(std::move(quotient.integer));
+      quotient.fraction.push_back(DigitArray::kUnset);
+      f.ResultFrac = DigitArray::FromCells(std::move(quotient.fraction));
       f.EndTime = ClockReading();
       return true;
     }

@@ -7,15 +7,18 @@
 
 #include "component/digit_array.h"
 #include "corvelanth/math_operator.h"
+#include "multiply/fast_product.h"
 
 namespace corvelanth::internal {
 namespace {
 
 // Fails with 13 unless every cell is a digit character.
+// (The test runs over every cell without stopping, which compilers turn
+// into vector code.)
 void RequireDigits(std::string_view cells) {
-  for (char c : cells) {
-    if (!DigitArray::IsDigitCell(c)) throw Error(13);
-  }
+  unsigned not_digit = 0;
+  for (char c : cells) not_digit |= static_cast<unsigned char>(c - '0') > 9 ? 1u : 0u;
+  if (not_digit != 0) throw Error(13);
 }
 
 // Unsigned throughout: the divisions by 10 of the carry chain then compile to
@@ -51,17 +54,17 @@ void AddPartialProduct(std::string& total, std::string_view row) {
   if (carry != 0) total.push_back('1');
 }
 
-// ProductDigits: for r = n - 1 down to 0, the partial product of second[r]
+namespace {
+
+// LongMultiplication: for r = n - 1 down to 0, the partial product of second[r]
 // is n - 1 - r zeros (the shift) followed by the digits of second[r] times
 // first[m - 1], ..., first[0], each digit product plus carry (at most 89)
 // giving its units digit and passing its tens digit on, and the final carry
 // digit if it is not 0. The row buffer keeps its shift zeros from step to
 // step: each step only zeroes the one place where the previous row began.
 // The total, reversed, is the run.
-std::string ProductDigits(std::string_view first, std::string_view second) {
+std::string LongMultiplication(std::string_view first, std::string_view second) {
   assert(!first.empty() && !second.empty());
-  RequireDigits(first);
-  RequireDigits(second);
   const std::size_t m = first.size();
   const std::size_t n = second.size();
   std::string total;
@@ -85,6 +88,25 @@ std::string ProductDigits(std::string_view first, std::string_view second) {
   assert(total.size() == m + n - 1 || total.size() == m + n);
   std::reverse(total.begin(), total.end());
   return total;
+}
+
+}  // namespace
+
+std::string ProductDigits(std::string_view first, std::string_view second) {
+  assert(!first.empty() && !second.empty());
+  RequireDigits(first);
+  RequireDigits(second);
+  if (first.size() * second.size() >= kFastProductDigitPairs) {
+    return ProductRun(first.data(), first.size(), second.data(), second.size());
+  }
+  return LongMultiplication(first, second);
+}
+
+std::string SchoolbookProductDigits(std::string_view first, std::string_view second) {
+  assert(!first.empty() && !second.empty());
+  RequireDigits(first);
+  RequireDigits(second);
+  return LongMultiplication(first, second);
 }
 
 }  // namespace corvelanth::internal

@@ -5,6 +5,7 @@
 #ifndef CORVELANTH_MULTIPLY_PRODUCT_H_
 #define CORVELANTH_MULTIPLY_PRODUCT_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,12 +21,23 @@ namespace corvelanth::internal {
 // one of "0" to "9", before any product is formed; exhausted memory fails as
 // std::bad_alloc.
 //
-// Method: long multiplication. Each digit of `second`, from the last, times
-// the whole of `first` gives a partial product, shifted one place further per
-// step, added into a running total by AddPartialProduct. O(m * n) digit
-// steps; the partial product and the total each live in one buffer sized
-// once.
+// Method: for fewer than kFastProductDigitPairs digit products (m x n), long
+// multiplication (SchoolbookProductDigits); from there on ProductRun
+// (multiply/fast_product.h), the same run by word arithmetic.
 std::string ProductDigits(std::string_view first, std::string_view second);
+
+// The number of digit products m x n from which ProductDigits uses
+// ProductRun. Measured (bench/kernels_bench.cpp, BM_ProductDigitsBy): long
+// multiplication costs about 4 ns a digit product and 10 ns a row,
+// ProductRun about 90 ns for short factors.
+inline constexpr std::size_t kFastProductDigitPairs = 16;
+
+// ProductDigits by long multiplication alone, whatever the length. Each digit
+// of `second`, from the last, times the whole of `first` gives a partial
+// product, shifted one place further per step, added into a running total by
+// AddPartialProduct. O(m * n) digit steps; the partial product and the total
+// each live in one buffer sized once.
+std::string SchoolbookProductDigits(std::string_view first, std::string_view second);
 
 // Adds the partial product `row` into the running `total`. Both are reversed
 // digit texts (least significant digit first); an empty total stands for an

@@ -1,0 +1,196 @@
+// The fast kernels at and around the sizes where they change method: the word
+// products (schoolbook, Karatsuba, transform), the word divisions (schoolbook,
+// recursive), ProductRun and QuotientRun, and the two switches of the
+// operations: long multiplication against ProductRun for short factors, and
+// the digit steps of Division against QuotientRun.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include "component/fields.h"
+#include "divide/divide.h"
+#include "divide/fast_quotient.h"
+#include "divide/word_division.h"
+#include "multiply/fast_product.h"
+#include "multiply/product.h"
+#include "multiply/word_arith.h"
+
+namespace {
+
+using namespace corvelanth::internal;
+
+WordVector Words(std::size_t n, unsigned seed) {
+  std::mt19937_64 rng(seed);
+  WordVector w(n);
+  for (Word& x : w) x = rng() % kWordBase;
+  w[n - 1] |= 1;
+  return w;
+}
+
+// A random digit run with a non-zero first digit.
+std::string Digits(std::size_t n, unsigned seed) {
+  std::mt19937_64 rng(seed);
+  std::string s(n, '0');
+  for (char& c : s) c = static_cast<char>('0' + rng() % 10);
+  s[0] = static_cast<char>('1' + rng() % 9);
+  return s;
+}
+
+// Word products of N x N words by each method.
+template <void (*Mul)(Word*, const Word*, std::size_t, const Word*, std::size_t)>
+void BM_WordProduct(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  WordVector a = Words(n, 1), b = Words(n, 2), r(2 * n);
+  for (auto _ : state) {
+    Mul(r.data(), a.data(), n, b.data(), n);
+    benchmark::DoNotOptimize(r.data());
+  }
+}
+// Around kKaratsubaWords.
+BENCHMARK(BM_WordProduct<MulSchoolbook>)
+    ->Arg(16)
+    ->Arg(24)
+    ->Arg(32)
+    ->Arg(40)
+    ->Arg(48)
+    ->Arg(64)
+    ->Arg(128)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordProduct<MulKaratsuba>)
+    ->Arg(16)
+    ->Arg(24)
+    ->Arg(32)
+    ->Arg(40)
+    ->Arg(48)
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(556)
+    ->Arg(1000)
+    ->Arg(1400)
+    ->Arg(2000)
+    ->Arg(2800)
+    ->Unit(benchmark::kMicrosecond);
+// Around kNttWords; 556 words are 10,000 digits, 55,556 words 1,000,000.
+BENCHMARK(BM_WordProduct<MulNtt>)
+    ->Arg(556)
+    ->Arg(1000)
+    ->Arg(1400)
+    ->Arg(2000)
+    ->Arg(2800)
+    ->Arg(5556)
+    ->Arg(55556)
+    ->Unit(benchmark::kMicrosecond);
+
+// ProductRun of N x N digits, the Multiply kernel.
+void BM_ProductRun(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  std::string a = Digits(n, 3), b = Digits(n, 4);
+  for (auto _ : state) benchmark::DoNotOptimize(ProductRun(a.data(), n, b.data(), n));
+}
+BENCHMARK(BM_ProductRun)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond);
+
+// ProductDigits' switch (kFastProductDigitPairs): long multiplication
+// against ProductRun for factors of M and N digits.
+void BM_ProductDigitsBy(benchmark::State& state) {
+  const std::size_t m = static_cast<std::size_t>(state.range(0));
+  const std::size_t n = static_cast<std::size_t>(state.range(1));
+  const bool fast = state.range(2) != 0;
+  std::string a = Digits(m, 5), b = Digits(n, 6);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fast ? ProductRun(a.data(), m, b.data(), n)
+                                  : SchoolbookProductDigits(a, b));
+  }
+  state.SetLabel(fast ? "ProductRun" : "long multiplication");
+}
+BENCHMARK(BM_ProductDigitsBy)
+    ->ArgsProduct({{1, 2, 4, 6, 8, 12, 32}, {1, 4, 6, 8, 10, 20, 40, 1000}, {0, 1}});
+
+// Word divisions of 2N by N words by each route (kRecursiveDivisionWords).
+template <void (*Divide)(Word*, Word*, const Word*, std::size_t, const Word*, std::size_t)>
+void BM_WordDivision(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  WordVector a = Words(2 * n, 7), b = Words(n, 8), q(n + 1), r(n);
+  for (auto _ : state) {
+    Divide(q.data(), r.data(), a.data(), 2 * n, b.data(), n);
+    benchmark::DoNotOptimize(q.data());
+  }
+}
+BENCHMARK(BM_WordDivision<DivideWordsSchoolbook>)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(12)
+    ->Arg(16)
+    ->Arg(24)
+    ->Arg(32)
+    ->Arg(64)
+    ->Arg(278)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordDivision<DivideWords>)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(12)
+    ->Arg(16)
+    ->Arg(24)
+    ->Arg(32)
+    ->Arg(64)
+    ->Arg(278)
+    ->Arg(2778)
+    ->Unit(benchmark::kMicrosecond);
+
+// QuotientRun of an A-digit dividend by a B-digit divisor with 9999 fraction
+// digits, the Division kernel.
+void BM_QuotientRun(benchmark::State& state) {
+  std::string a = Digits(static_cast<std::size_t>(state.range(0)), 9);
+  std::string b = Digits(static_cast<std::size_t>(state.range(1)), 10);
+  for (auto _ : state) benchmark::DoNotOptimize(QuotientRun(a, b, 9999));
+}
+BENCHMARK(BM_QuotientRun)
+    ->Args({10, 5})
+    ->Args({100, 50})
+    ->Args({1'000, 500})
+    ->Args({10'000, 5'000})
+    ->Args({100'000, 50'000})
+    ->Args({1'000'000, 10})
+    ->Args({20, 10'000})
+    ->Unit(benchmark::kMicrosecond);
+
+// Division's switch: the digit steps (DivideStep once per digit, as the
+// driver runs them) against QuotientRun, on quotients that end after a few
+// digits and on ones that run to the limit.
+void BM_DivisionBy(benchmark::State& state) {
+  static const char* const kCases[][2] = {{"1", "8"}, {"100", "7"}, {"123456789", "3"},
+                                          {"1", "3"}, {"2", "7"},   {"1234567890", "12345"}};
+  const char* const* c = kCases[state.range(0)];
+  const bool fast = state.range(1) != 0;
+  Fields f;
+  f.DigitTable = "0123456789";
+  const DigitArray dividend = DigitArray::FromDigits(c[0]);
+  f.DivisorDigits = DigitArray::FromDigits(c[1]);
+  for (auto _ : state) {
+    if (fast) {
+      benchmark::DoNotOptimize(QuotientRun(c[0], c[1], kMaxDivisionSteps - 1));
+      continue;
+    }
+    DigitArray remainder = dividend;
+    StepBuffers buffers;
+    std::string digits = DivideStep(f, f.DivisorDigits, remainder, buffers);
+    for (int step = 1; step < kMaxDivisionSteps && !(remainder.size() == 1 && remainder[0] == '0');
+         ++step) {
+      remainder.Append('0');
+      digits += DivideStep(f, f.DivisorDigits, remainder, buffers);
+    }
+    benchmark::DoNotOptimize(digits);
+  }
+  state.SetLabel(std::string(c[0]) + " / " + c[1] + (fast ? ": QuotientRun" : ": digit steps"));
+}
+BENCHMARK(BM_DivisionBy)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,189 @@
+// Division of whole numbers held as decimal words.
+//
+// Both routes first normalise: the divisor and the dividend are multiplied by
+// f = floor(10^18 / (top + 1)), top the divisor's highest word, which makes
+// that word at least 10^18 / 2 and keeps the divisor's length. The quotient
+// is unchanged and the remainder comes out f times too large.
+#include "divide/word_division.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "multiply/wide_math.h"
+
+namespace corvelanth::internal {
+namespace {
+
+// Knuth's algorithm D: q[0..m-n-1] = u / v and the remainder in u[0..n-1],
+// for n >= 2, v normalised, and u[m-n..m-1] < v (so the quotient has m - n
+// words). The words of u above the remainder are left zero.
+//
+// Each quotient word is estimated from the top two words of the partial
+// remainder and the divisor's top word, lowered by the test with its second
+// word (at most twice), and the rare estimate still one too large is found
+// when the subtraction goes below zero and is corrected by adding v back.
+// The products q v[i] are split into words independently of each other, so
+// only the borrow runs from word to word.
+void SchoolbookDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n) {
+  assert(n >= 2 && m >= n && v[n - 1] >= kWordBase / 2);
+  assert(CompareWords(u + (m - n), v, n) < 0);
+  const Word top = v[n - 1];
+  const Word second = v[n - 2];
+  const WideDivisor by_top(top);
+  for (std::size_t j = m - n; j-- > 0;) {
+    Word* w = u + j;  // the partial remainder w[0..n]
+    const U128 head = MulWide(w[n], kWordBase) + w[n - 1];
+    Word rhat;
+    Word qhat;
+    if (w[n] >= top) {  // only equal: the estimate would reach 10^18
+      qhat = kWordBase - 1;
+      rhat = w[n - 1] + top;  // head - qhat top, below 2 10^18
+    } else {
+      qhat = by_top.DivRem(head, &rhat);
+    }
+    while (rhat < kWordBase && MulWide(qhat, second) > MulWide(rhat, kWordBase) + w[n - 2]) {
+      --qhat;
+      rhat += top;
+    }
+    // w -= qhat v. With x = w[i] + 2 10^18 - low - high - borrow in
+    // [0, 3 10^18), the word is x mod 10^18 and the borrow 2 - x / 10^18.
+    Word high = 0;
+    Word borrow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      Word low;
+      const Word next_high = SplitWord(MulWide(qhat, v[i]), &low);
+      const Word x = w[i] + 2 * kWordBase - low - high - borrow;
+      const Word c = static_cast<Word>(x >= kWordBase) + static_cast<Word>(x >= 2 * kWordBase);
+      w[i] = x - c * kWordBase;
+      borrow = 2 - c;
+      high = next_high;
+    }
+    if (w[n] < high + borrow) {
+      --qhat;
+      const Word carry = AddWords(w, w, n, v, n);
+      assert(w[n] + carry == high + borrow);
+      (void)carry;
+    }
+    w[n] = 0;
+    q[j] = qhat;
+  }
+}
+
+Word DivideBlock(Word* q, Word* a, const Word* d, std::size_t n);
+
+// q[0..k-1] = a / d with the remainder in a[0..n-1], for a of n + k words
+// with a[k..n+k-1] < d (so the quotient has k words), k <= n, d normalised.
+//
+// The quotient is estimated by dividing the top 2k words of a by the top k
+// words of d, which gives it or a value at most two above it; the low n - k
+// words of d times the estimate are then subtracted, and while that goes
+// below zero the estimate is lowered and d added back.
+void DivideTop(Word* q, Word* a, const Word* d, std::size_t n, std::size_t k) {
+  assert(k >= 1 && k <= n);
+  if (k == n) {
+    Word qh = DivideBlock(q, a, d, n);
+    assert(qh == 0);
+    (void)qh;
+    return;
+  }
+  const std::size_t rest = n - k;
+  Word qh = DivideBlock(q, a + rest, d + rest, k);
+  // a[0..n-1] now holds the top division's remainder above the low words.
+  WordVector product(n);
+  MulWords(product.data(), q, k, d, rest);
+  Word borrow = SubWords(a, a, n, product.data(), n);
+  if (qh != 0) borrow += SubWords(a + k, a + k, rest, d, rest);
+  while (borrow != 0) {
+    qh -= SubWordInPlace(q, k, 1);
+    borrow -= AddWords(a, a, n, d, n);
+  }
+  assert(qh == 0);
+  std::fill(a + n, a + n + k, Word{0});
+}
+
+// q[0..n-1] = a / d with the remainder in a[0..n-1], for a of 2n words with
+// a[n..2n-1] < 2d, d normalised; returns the quotient's word above q (0 or
+// 1). The upper half of the quotient comes from the upper n + hi words and
+// the lower half from the remainder and the low words, each by DivideTop.
+Word DivideBlock(Word* q, Word* a, const Word* d, std::size_t n) {
+  Word qh = 0;
+  if (CompareWords(a + n, d, n) >= 0) {
+    SubWords(a + n, a + n, n, d, n);
+    qh = 1;
+  }
+  if (n < kRecursiveDivisionWords) {
+    if (n == 1) {
+      const WideDivisor by(d[0]);
+      Word rem;
+      q[0] = by.DivRem(MulWide(a[1], kWordBase) + a[0], &rem);
+      a[0] = rem;
+      a[1] = 0;
+    } else {
+      SchoolbookDivide(q, a, 2 * n, d, n);
+    }
+    return qh;
+  }
+  const std::size_t lo = n / 2;
+  const std::size_t hi = n - lo;
+  DivideTop(q + lo, a + lo, d, n, hi);
+  DivideTop(q, a, d, n, lo);
+  return qh;
+}
+
+// q[0..m-n-1] = u / v, remainder in u[0..n-1], for u[m-n..m-1] < v and v
+// normalised: the quotient in blocks of n words from the top, the first
+// block taking what is left over.
+void RecursiveDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n) {
+  std::size_t pos = m - n;
+  std::size_t first = pos % n;
+  if (first != 0) {
+    pos -= first;
+    DivideTop(q + pos, u + pos, v, n, first);
+  }
+  while (pos > 0) {
+    pos -= n;
+    DivideTop(q + pos, u + pos, v, n, n);
+  }
+}
+
+enum class Route { kBySize, kSchoolbook };
+
+void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+            Route route) {
+  assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
+  if (nb == 1) {
+    r[0] = DivWord(q, a, na, b[0]);
+    return;
+  }
+  const Word f = kWordBase / (b[nb - 1] + 1);
+  WordVector v(nb);
+  WordVector u(na + 1);
+  Word top = MulWordAdd(v.data(), b, nb, f, 0);
+  assert(top == 0 && v[nb - 1] >= kWordBase / 2);
+  (void)top;
+  u[na] = MulWordAdd(u.data(), a, na, f, 0);
+  // The quotient has at most na - nb + 1 words; with the extra word on top
+  // of u, u[na+1-nb..na] < v holds.
+  const std::size_t m = na + 1;
+  if (route == Route::kSchoolbook || nb < kRecursiveDivisionWords) {
+    SchoolbookDivide(q, u.data(), m, v.data(), nb);
+  } else {
+    RecursiveDivide(q, u.data(), m, v.data(), nb);
+  }
+  Word rem = DivWord(r, u.data(), nb, f);
+  assert(rem == 0);
+  (void)rem;
+}
+
+}  // namespace
+
+void DivideWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  Divide(q, r, a, na, b, nb, Route::kBySize);
+}
+
+void DivideWordsSchoolbook(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
+                           std::size_t nb) {
+  Divide(q, r, a, na, b, nb, Route::kSchoolbook);
+}
+
+}  // namespace corvelanth::internal

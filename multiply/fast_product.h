@@ -1,0 +1,22 @@
+// The fast product of two digit runs.
+#ifndef CORVELANTH_MULTIPLY_FAST_PRODUCT_H_
+#define CORVELANTH_MULTIPLY_FAST_PRODUCT_H_
+
+#include <cstddef>
+#include <string>
+
+namespace corvelanth::internal {
+
+// The exact product of the digit runs a[0..m-1] and b[0..n-1] (ASCII '0' to
+// '9', most significant first, leading zeros allowed; m, n >= 1), as a digit
+// run of max(m + n - 1, digits of the product) digits: left-padded with '0'
+// to m + n - 1 digits when the product is shorter. "05" x "02" gives "010",
+// "99" x "99" gives "9801", "0" x "7" gives "0".
+//
+// The runs are read as words of nine digits and multiplied by MulWords
+// (schoolbook, Karatsuba or number-theoretic transform by size).
+std::string ProductRun(const char* a, std::size_t m, const char* b, std::size_t n);
+
+}  // namespace corvelanth::internal
+
+#endif  // CORVELANTH_MULTIPLY_FAST_PRODUCT_H_

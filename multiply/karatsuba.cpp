@@ -1,0 +1,122 @@
+// Karatsuba multiplication of decimal words.
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+#include "multiply/word_arith.h"
+
+namespace corvelanth::internal {
+namespace {
+
+// Words of scratch KaratsubaStep needs for a longer operand of n words.
+std::size_t ScratchWords(std::size_t n) {
+  if (n < kKaratsubaWords) return 0;
+  std::size_t h = (n + 1) / 2;
+  return std::max(6 * h + 1, 4 * h + ScratchWords(h)) + 2 * h;
+}
+
+// out[0..nx-1] = |x - y| for x of nx words and y of ny <= nx words; true
+// when x < y.
+bool AbsDifference(Word* out, const Word* x, std::size_t nx, const Word* y, std::size_t ny) {
+  assert(nx >= ny);
+  bool x_smaller = false;
+  if (SignificantWords(x + ny, nx - ny) == 0) x_smaller = CompareWords(x, y, ny) < 0;
+  if (x_smaller) {
+    // y < x can only hold within the ny low words; the high words of out are 0.
+    SubWords(out, y, ny, x, ny);
+    std::fill(out + ny, out + nx, Word{0});
+  } else {
+    SubWords(out, x, nx, y, ny);
+  }
+  return x_smaller;
+}
+
+void KaratsubaStep(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                   Word* scratch);
+
+// r = a * b for na > nb, with a cut into pieces of nb words: each piece times
+// b is added into r at its place.
+void ChunkedProduct(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                    Word* scratch) {
+  Word* piece = scratch;  // 2 nb words
+  Word* rest = scratch + 2 * nb;
+  KaratsubaStep(r, a, nb, b, nb, rest);
+  std::fill(r + 2 * nb, r + na + nb, Word{0});
+  for (std::size_t i = nb; i < na; i += nb) {
+    std::size_t len = std::min(nb, na - i);
+    KaratsubaStep(piece, b, nb, a + i, len, rest);
+    Word carry = AddWords(r + i, r + i, na + nb - i, piece, nb + len);
+    assert(carry == 0);
+    (void)carry;
+  }
+}
+
+// r[0..na+nb-1] = a * b for na >= nb.
+//
+// With a = a1 B^h + a0 and b = b1 B^h + b0 (h the upper half of na), the
+// product is z2 B^2h + (z0 + z2 - (a0 - a1)(b0 - b1)) B^h + z0, z0 = a0 b0,
+// z2 = a1 b1: three products of half the size. The differences keep the
+// middle product within h words; their signs decide whether it is added or
+// subtracted. An operand shorter than h goes by pieces instead.
+void KaratsubaStep(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                   Word* scratch) {
+  assert(na >= nb && nb >= 1);
+  if (nb < kKaratsubaWords) {
+    MulSchoolbook(r, a, na, b, nb);
+    return;
+  }
+  const std::size_t h = (na + 1) / 2;
+  if (nb <= h) {
+    ChunkedProduct(r, a, na, b, nb, scratch);
+    return;
+  }
+  const Word* a0 = a;
+  const Word* a1 = a + h;
+  const Word* b0 = b;
+  const Word* b1 = b + h;
+  const std::size_t na1 = na - h;
+  const std::size_t nb1 = nb - h;
+  KaratsubaStep(r, a0, h, b0, h, scratch);
+  KaratsubaStep(r + 2 * h, a1, na1, b1, nb1, scratch);
+
+  Word* da = scratch;
+  Word* db = scratch + h;
+  Word* z1 = scratch + 2 * h;
+  Word* middle = scratch + 4 * h;  // 2h + 1 words, used after z1's product
+  bool a_negative = AbsDifference(da, a0, h, a1, na1);
+  bool b_negative = AbsDifference(db, b0, h, b1, nb1);
+  KaratsubaStep(z1, da, h, db, h, scratch + 4 * h);
+
+  const std::size_t nz2 = na1 + nb1;
+  middle[2 * h] = AddWords(middle, r, 2 * h, r + 2 * h, nz2);
+  if (a_negative == b_negative) {
+    Word borrow = SubWords(middle, middle, 2 * h + 1, z1, 2 * h);
+    assert(borrow == 0);
+    (void)borrow;
+  } else {
+    Word carry = AddWords(middle, middle, 2 * h + 1, z1, 2 * h);
+    assert(carry == 0);
+    (void)carry;
+  }
+  // The middle term fits what is left of r above h; a top word beyond it is 0.
+  std::size_t room = na + nb - h;
+  std::size_t len = std::min(room, 2 * h + 1);
+  assert(SignificantWords(middle + len, 2 * h + 1 - len) == 0);
+  Word carry = AddWords(r + h, r + h, room, middle, len);
+  assert(carry == 0);
+  (void)carry;
+}
+
+}  // namespace
+
+void MulKaratsuba(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= 1 && nb >= 1);
+  if (na < nb) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
+  WordVector scratch(ScratchWords(na) + 2 * nb + ScratchWords(nb) + 1);
+  KaratsubaStep(r, a, na, b, nb, scratch.data());
+}
+
+}  // namespace corvelanth::internal

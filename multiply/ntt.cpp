@@ -1,0 +1,425 @@
+// Products of decimal words by number-theoretic transforms.
+//
+// The words of each operand are the coefficients of a polynomial; a
+// coefficient of their product is a sum of at most n products of two words,
+// each below 10^36. The cyclic convolution of length n is computed modulo
+// three primes p below 2^62 whose group of units has order divisible by 2^54
+// (a transform of length n needs an n-th root of unity), and the coefficients,
+// below p1 p2 p3 > 2^183, are put back together by the Chinese remainder
+// theorem in Garner's form straight into words, carrying as they go.
+//
+// Arithmetic modulo p is Montgomery's with R = 2^64: MulMont(x, y) is
+// x y / R mod p, in [0, 2p) for x y < 2^64 p. Transform values are kept in
+// [0, 2p) and reduced lazily; roots of unity are stored in Montgomery form
+// (w R mod p), so MulMont(x, wR) = x w mod p. The forward transform is
+// decimation in frequency (natural order in, bit-reversed order out), the
+// inverse decimation in time (bit-reversed in, natural out), so no bit
+// reversal pass is needed.
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <memory>
+
+#include "multiply/wide_math.h"
+#include "multiply/word_arith.h"
+
+namespace corvelanth::internal {
+namespace {
+
+using U64 = std::uint64_t;
+
+// a b mod p by doubling and adding, for the constants worked out while
+// compiling.
+constexpr U64 MulModSlow(U64 a, U64 b, U64 p) {
+  U64 result = 0;
+  a %= p;
+  while (b > 0) {
+    if (b & 1) result = (result + a) % p;  // both below p < 2^63
+    a = (a + a) % p;
+    b >>= 1;
+  }
+  return result;
+}
+
+constexpr U64 PowModSlow(U64 base, U64 exponent, U64 p) {
+  U64 result = 1 % p;
+  base %= p;
+  while (exponent > 0) {
+    if (exponent & 1) result = MulModSlow(result, base, p);
+    base = MulModSlow(base, base, p);
+    exponent >>= 1;
+  }
+  return result;
+}
+
+// -p^-1 mod 2^64 for odd p, by Newton's iteration.
+constexpr U64 NegInverse64(U64 p) {
+  U64 x = p;  // correct to 3 bits
+  for (int i = 0; i < 6; ++i) x *= 2 - p * x;
+  return 0 - x;
+}
+
+// The smallest generator of the units modulo the prime p = c 2^k + 1, c odd
+// and small.
+constexpr U64 PrimitiveRoot(U64 p) {
+  U64 factors[16] = {2};
+  int count = 1;
+  U64 c = p - 1;
+  while (c % 2 == 0) c /= 2;
+  for (U64 q = 3; q <= c; q += 2) {
+    if (c % q == 0) {
+      factors[count++] = q;
+      while (c % q == 0) c /= q;
+    }
+  }
+  for (U64 g = 2;; ++g) {
+    bool generator = true;
+    for (int i = 0; i < count; ++i) {
+      if (PowModSlow(g, (p - 1) / factors[i], p) == 1) generator = false;
+    }
+    if (generator) return g;
+  }
+}
+
+struct Modulus {
+  U64 p;
+  U64 p2;       // 2p
+  U64 neg_inv;  // -p^-1 mod 2^64
+  U64 r1;       // R mod p: 1 in Montgomery form
+  U64 r2;       // R^2 mod p
+  U64 root;     // generator of the units mod p
+  constexpr explicit Modulus(U64 prime)
+      : p(prime),
+        p2(2 * prime),
+        neg_inv(NegInverse64(prime)),
+        r1((~U64{0} % prime + 1) % prime),
+        r2(MulModSlow(r1, r1, prime)),
+        root(PrimitiveRoot(prime)) {}
+};
+
+// Three primes c 2^k + 1 between 2 10^18 and 2^62, k >= 54, in increasing
+// order: a word (below 10^18) is already below p, and 4p fits in 64 bits.
+constexpr int kMaxLog = 54;
+constexpr Modulus kModuli[3] = {Modulus(57 * (U64{1} << 55) + 1), Modulus(69 * (U64{1} << 55) + 1),
+                                Modulus(177 * (U64{1} << 54) + 1)};
+static_assert(kModuli[0].p < kModuli[1].p && kModuli[1].p < kModuli[2].p);
+static_assert(kModuli[2].p < (U64{1} << 62) && kModuli[0].p > 2 * kWordBase);
+
+inline U64 MulMont(U64 x, U64 y, const Modulus& m) {
+  U128 t = MulWide(x, y);
+  U64 q = Lo(t) * m.neg_inv;
+  // t + q p is divisible by 2^64; its low halves add up to 0 or to 2^64.
+  return Hi(t) + MulHigh(q, m.p) + (Lo(t) != 0);
+}
+
+// x in [0, 2 bound) to [0, bound): the unsigned difference wraps above x
+// when x < bound.
+inline U64 Reduce(U64 x, U64 bound) { return std::min(x, x - bound); }
+
+inline U64 ToMont(U64 x, const Modulus& m) { return Reduce(MulMont(x, m.r2, m), m.p); }
+
+// base^exponent in Montgomery form, base in Montgomery form.
+U64 PowMont(U64 base, U64 exponent, const Modulus& m) {
+  U64 result = m.r1;
+  while (exponent > 0) {
+    if (exponent & 1) result = Reduce(MulMont(result, base, m), m.p);
+    base = Reduce(MulMont(base, base, m), m.p);
+    exponent >>= 1;
+  }
+  return result;
+}
+
+// A root of unity w below p with its Shoup quotient floor(w 2^64 / p):
+// MulRoot(x, root) is x w mod p in [0, 2p) for any x, with one high and two
+// low products.
+struct Root {
+  U64 w;
+  U64 quotient;
+};
+
+inline U64 MulRoot(U64 x, Root root, U64 p) {
+  U64 q = MulHigh(x, root.quotient);
+  return x * root.w - q * p;
+}
+
+// out[j] = omega^j for j < count (omega in Montgomery form), as roots below p
+// with their quotients. A short run of powers is made one at a time, then
+// whole runs at once times omega^run, so that the products do not wait on
+// each other.
+void RootPowers(U64 omega, std::size_t count, const Modulus& m, Root* out) {
+  constexpr std::size_t kRun = 16;
+  std::unique_ptr<U64[]> powers(new U64[count]);
+  powers[0] = m.r1;
+  const std::size_t first = std::min(count, kRun);
+  for (std::size_t j = 1; j < first; ++j) {
+    powers[j] = Reduce(MulMont(powers[j - 1], omega, m), m.p);
+  }
+  if (count > kRun) {
+    const U64 step = Reduce(MulMont(powers[kRun - 1], omega, m), m.p);
+    for (std::size_t j = kRun; j < count; ++j) {
+      powers[j] = Reduce(MulMont(powers[j - kRun], step, m), m.p);
+    }
+  }
+  const WideDivisor by_p(m.p);
+  for (std::size_t j = 0; j < count; ++j) {
+    U64 w = Reduce(MulMont(powers[j], 1, m), m.p);  // out of Montgomery form
+    U64 rem;
+    out[j] = Root{w, by_p.DivRem(MakeU128(w, 0), &rem)};
+  }
+}
+
+// The primitive n-th root of unity in Montgomery form, n dividing p - 1.
+U64 RootOfUnity(std::size_t n, const Modulus& m) {
+  assert((m.p - 1) % n == 0);
+  return PowMont(ToMont(m.root, m), (m.p - 1) / n, m);
+}
+
+// The inverse of a root: p - w has the quotient 2^64 - 1 minus w's (w is
+// not 0).
+Root Negated(Root r, U64 p) { return Root{p - r.w, ~r.quotient}; }
+
+// Roots of unity for radix-2 transforms of length n: r[h + j] holds
+// (primitive 2h-th root)^j for every power of two h < n and j < h; inv holds
+// the inverse roots the same way.
+void BuildRoots(Root* r, Root* inv, std::size_t n, const Modulus& m) {
+  assert(n >= 2 && (n & (n - 1)) == 0);
+  const std::size_t half = n / 2;
+  Root* top = r + half;
+  RootPowers(RootOfUnity(n, m), half, m, top);
+  // omega^-j = -omega^(h - j), since omega^h = -1 for the 2h-th root.
+  Root* inv_top = inv + half;
+  inv_top[0] = top[0];
+  for (std::size_t j = 1; j < half; ++j) inv_top[j] = Negated(top[half - j], m.p);
+  for (std::size_t h = half / 2; h >= 1; h /= 2) {
+    for (std::size_t j = 0; j < h; ++j) {
+      r[h + j] = r[2 * h + 2 * j];
+      inv[h + j] = inv[2 * h + 2 * j];
+    }
+  }
+}
+
+// One level of the forward transform on x[0..n-1]: butterflies of span h.
+inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const Root* r, U64 p) {
+  const Root* rh = r + h;
+  const U64 p2 = 2 * p;
+  for (std::size_t s = 0; s < n; s += 2 * h) {
+    U64* lo = x + s;
+    U64* hi = x + s + h;
+    for (std::size_t j = 0; j < h; ++j) {
+      const U64 u = lo[j];
+      const U64 v = hi[j];
+      lo[j] = Reduce(u + v, p2);
+      hi[j] = MulRoot(u + p2 - v, rh[j], p);
+    }
+  }
+}
+
+// One level of the inverse transform on x[0..n-1]: butterflies of span h.
+inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const Root* r, U64 p) {
+  const Root* rh = r + h;
+  const U64 p2 = 2 * p;
+  for (std::size_t s = 0; s < n; s += 2 * h) {
+    U64* lo = x + s;
+    U64* hi = x + s + h;
+    for (std::size_t j = 0; j < h; ++j) {
+      const U64 u = lo[j];
+      const U64 v = MulRoot(hi[j], rh[j], p);
+      lo[j] = Reduce(u + v, p2);
+      hi[j] = Reduce(u + p2 - v, p2);
+    }
+  }
+}
+
+// Levels whose blocks fit in the first-level cache run block by block.
+constexpr std::size_t kCacheBlock = 2048;
+
+void ForwardRadix2(U64* x, std::size_t n, const Root* r, U64 p) {
+  std::size_t h = n / 2;
+  for (; h >= 1 && 2 * h > kCacheBlock; h /= 2) ForwardLevel(x, n, h, r, p);
+  const std::size_t block = std::min(n, kCacheBlock);
+  for (std::size_t s = 0; s < n; s += block) {
+    for (std::size_t g = h; g >= 1; g /= 2) ForwardLevel(x + s, block, g, r, p);
+  }
+}
+
+void InverseRadix2(U64* x, std::size_t n, const Root* r, U64 p) {
+  const std::size_t block = std::min(n, kCacheBlock);
+  for (std::size_t s = 0; s < n; s += block) {
+    for (std::size_t g = 1; g < block; g *= 2) InverseLevel(x + s, block, g, r, p);
+  }
+  for (std::size_t h = block; h < n; h *= 2) InverseLevel(x, n, h, r, p);
+}
+
+// A transform of length n = 3m (m a power of two) begins with one radix-3
+// stage: with W the primitive n-th root and w = W^m the cube root,
+//   y0 = x0 + x1 + x2,
+//   y1 = ((x0 - x2) + w (x1 - x2)) W^j,
+//   y2 = ((x0 - x1) - w (x1 - x2)) W^2j
+// for x_s = x[j + s m], since w^2 = -1 - w; then the three thirds are
+// transformed by radix 2 with W^3 (their frequencies are 3k + t for third
+// t). The inverse runs the other way with the inverse roots.
+struct Radix3Roots {
+  std::unique_ptr<Root[]> powers;          // W^j for j < 2m
+  std::unique_ptr<Root[]> inverse_powers;  // W^-j for j < 2m
+  Root cube;
+  Root inverse_cube;
+};
+
+void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod) {
+  r.powers.reset(new Root[2 * m]);
+  r.inverse_powers.reset(new Root[2 * m]);
+  RootPowers(RootOfUnity(3 * m, mod), 2 * m, mod, r.powers.get());
+  // The inverse powers are those of W^-1 = W^(3m - 1).
+  RootPowers(PowMont(RootOfUnity(3 * m, mod), 3 * m - 1, mod), 2 * m, mod, r.inverse_powers.get());
+  Root cubes[3];
+  RootPowers(RootOfUnity(3, mod), 3, mod, cubes);
+  r.cube = cubes[1];
+  r.inverse_cube = cubes[2];
+}
+
+void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, U64 p) {
+  const U64 p2 = 2 * p;
+  U64* x1s = x + m;
+  U64* x2s = x + 2 * m;
+  for (std::size_t j = 0; j < m; ++j) {
+    const U64 x0 = x[j], x1 = x1s[j], x2 = x2s[j];
+    const U64 u = MulRoot(x1 + p2 - x2, r.cube, p);
+    x[j] = Reduce(Reduce(x0 + x1, p2) + x2, p2);
+    x1s[j] = MulRoot(Reduce(x0 + p2 - x2, p2) + u, r.powers[j], p);
+    x2s[j] = MulRoot(Reduce(x0 + p2 - x1, p2) + p2 - u, r.powers[2 * j], p);
+  }
+}
+
+void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, U64 p) {
+  const U64 p2 = 2 * p;
+  U64* x1s = x + m;
+  U64* x2s = x + 2 * m;
+  for (std::size_t j = 0; j < m; ++j) {
+    const U64 z0 = x[j];
+    const U64 z1 = MulRoot(x1s[j], r.inverse_powers[j], p);
+    const U64 z2 = MulRoot(x2s[j], r.inverse_powers[2 * j], p);
+    const U64 u = MulRoot(z1 + p2 - z2, r.inverse_cube, p);
+    x[j] = Reduce(Reduce(z0 + z1, p2) + z2, p2);
+    x1s[j] = Reduce(Reduce(z0 + p2 - z2, p2) + u, p2);
+    x2s[j] = Reduce(Reduce(z0 + p2 - z1, p2) + p2 - u, p2);
+  }
+}
+
+// The transform of length n, a power of two or three times one: m is the
+// power of two, roots those of length m.
+void Forward(U64* x, std::size_t n, std::size_t m, const Root* roots, const Radix3Roots& r3,
+             U64 p) {
+  if (n == m) {
+    ForwardRadix2(x, n, roots, p);
+    return;
+  }
+  ForwardRadix3(x, m, r3, p);
+  for (std::size_t t = 0; t < 3; ++t) ForwardRadix2(x + t * m, m, roots, p);
+}
+
+void Inverse(U64* x, std::size_t n, std::size_t m, const Root* inv, const Radix3Roots& r3, U64 p) {
+  if (n == m) {
+    InverseRadix2(x, n, inv, p);
+    return;
+  }
+  for (std::size_t t = 0; t < 3; ++t) InverseRadix2(x + t * m, m, inv, p);
+  InverseRadix3(x, m, r3, p);
+}
+
+// Montgomery multiplication with the modulus's constants in registers (a
+// store into an array could otherwise alias the Modulus they live in).
+struct MontConstants {
+  U64 p;
+  U64 neg_inv;
+  explicit MontConstants(const Modulus& m) : p(m.p), neg_inv(m.neg_inv) {}
+  U64 Mul(U64 x, U64 y) const {
+    U128 t = MulWide(x, y);
+    U64 q = Lo(t) * neg_inv;
+    return Hi(t) + MulHigh(q, p) + (Lo(t) != 0);
+  }
+};
+
+// The cyclic convolution of a and b modulo mod, of length n = m or 3m, as
+// residues in [0, p): left in fa. fb, roots and inv are clobbered.
+void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                    std::size_t n, std::size_t m, Root* roots, Root* inv, const Modulus& mod) {
+  BuildRoots(roots, inv, m, mod);
+  Radix3Roots r3;
+  if (n != m) BuildRadix3Roots(r3, m, mod);
+  std::copy(a, a + na, fa);
+  std::fill(fa + na, fa + n, U64{0});
+  std::copy(b, b + nb, fb);
+  std::fill(fb + nb, fb + n, U64{0});
+  Forward(fa, n, m, roots, r3, mod.p);
+  Forward(fb, n, m, roots, r3, mod.p);
+  const MontConstants c(mod);
+  for (std::size_t i = 0; i < n; ++i) fa[i] = c.Mul(fa[i], fb[i]);
+  Inverse(fa, n, m, inv, r3, mod.p);
+  // The pointwise products carry a factor 1/R and the inverse transform a
+  // factor n: multiply by R / n, that is MulMont with R^2 / n.
+  const U64 inv_n = PowMont(ToMont(n % mod.p, mod), mod.p - 2, mod);
+  const U64 scale = Reduce(MulMont(inv_n, mod.r2, mod), mod.p);
+  for (std::size_t i = 0; i < n; ++i) fa[i] = Reduce(c.Mul(fa[i], scale), c.p);
+}
+
+// Garner's reconstruction of the coefficients from their residues and the
+// carrying into words: r[0..count] from the count coefficients.
+void Recombine(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t count) {
+  const Modulus& m1 = kModuli[0];
+  const Modulus& m2 = kModuli[1];
+  const Modulus& m3 = kModuli[2];
+  // c = c1 + p1 t2 + p1 p2 t3 with t2 = (c2 - c1) / p1 mod p2 and
+  // t3 = (c3 - c1 - p1 t2) / (p1 p2) mod p3; c1 < p1 < p2 < p3.
+  const U64 inv_p1_mod_p2 = PowMont(ToMont(m1.p, m2), m2.p - 2, m2);
+  const U64 p1_mod_p3 = ToMont(m1.p, m3);
+  const U64 p12_mod_p3 = Reduce(MulMont(ToMont(m1.p, m3), m2.p, m3), m3.p);
+  const U64 inv_p12_mod_p3 = PowMont(ToMont(p12_mod_p3, m3), m3.p - 2, m3);
+  const U128 p12 = MulWide(m1.p, m2.p);
+  U128 carry = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const U64 t2 = Reduce(MulMont(c2[i] + m2.p - c1[i], inv_p1_mod_p2, m2), m2.p);
+    const U64 low = Reduce(c1[i] + Reduce(MulMont(t2, p1_mod_p3, m3), m3.p), m3.p);
+    const U64 t3 = Reduce(MulMont(c3[i] + m3.p - low, inv_p12_mod_p3, m3), m3.p);
+    // v = c1 + p1 t2 + p1 p2 t3 + carry, in three words v2 v1 v0. The carry
+    // is below 2^125, so the sum of the terms below 2^126 stays below 2^128.
+    const U128 v = MulWide(m1.p, t2) + c1[i] + carry + MulWide(Lo(p12), t3);
+    const U128 y = MulWide(Hi(p12), t3);
+    const U64 v1 = Hi(v) + Lo(y);
+    const U64 v2 = Hi(y) + (v1 < Lo(y));
+    // v / 10^18 in two steps: v2 is below 10^18.
+    Word rem;
+    const U64 q1 = kWordBaseDivisor.DivRem(MakeU128(v2, v1), &rem);
+    const U64 q0 = kWordBaseDivisor.DivRem(MakeU128(rem, Lo(v)), &r[i]);
+    carry = MakeU128(q1, q0);
+  }
+  assert(Hi(carry) == 0 && Lo(carry) < kWordBase);
+  r[count] = Lo(carry);
+}
+
+}  // namespace
+
+void MulNtt(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= 1 && nb >= 1);
+  const std::size_t count = na + nb - 1;
+  // The shortest length 2^k or 3 2^k (k >= 1) that holds the product.
+  std::size_t m = 2;
+  while (m < count) m *= 2;
+  std::size_t n = m;
+  if (m >= 8 && 3 * (m / 4) >= count) {
+    m /= 4;
+    n = 3 * m;
+  }
+  assert(m <= (std::size_t{1} << kMaxLog));
+  std::unique_ptr<U64[]> buffer(new U64[4 * n]);
+  std::unique_ptr<Root[]> root_buffer(new Root[2 * m]);
+  U64* residues[3] = {buffer.get(), buffer.get() + n, buffer.get() + 2 * n};
+  U64* fb = buffer.get() + 3 * n;
+  Root* roots = root_buffer.get();
+  Root* inv = roots + m;
+  for (int k = 0; k < 3; ++k) {
+    ConvolveModulo(residues[k], fb, a, na, b, nb, n, m, roots, inv, kModuli[k]);
+  }
+  Recombine(r, residues[0], residues[1], residues[2], count);
+}
+
+}  // namespace corvelanth::internal

@@ -1,0 +1,127 @@
+// Double-word arithmetic for the word kernels: 128-bit values, the full
+// product of two 64-bit values, and division of a 128-bit value by a 64-bit
+// divisor with a precomputed reciprocal.
+//
+// Compilers with a 128-bit integer type get it as U128; elsewhere U128 is a
+// pair of 64-bit halves and the product is put together from four 32-bit
+// products. Code uses U128 only through MakeU128, Hi, Lo, MulWide, + and +=.
+#ifndef CORVELANTH_MULTIPLY_WIDE_MATH_H_
+#define CORVELANTH_MULTIPLY_WIDE_MATH_H_
+
+#include <bit>
+#include <cassert>
+#include <cstdint>
+
+namespace corvelanth::internal {
+
+#if defined(__SIZEOF_INT128__) && !defined(CORVELANTH_PORTABLE_WIDE_MATH)
+
+__extension__ typedef unsigned __int128 U128;
+
+constexpr U128 MakeU128(std::uint64_t hi, std::uint64_t lo) {
+  return (static_cast<U128>(hi) << 64) | lo;
+}
+constexpr std::uint64_t Hi(U128 x) { return static_cast<std::uint64_t>(x >> 64); }
+constexpr std::uint64_t Lo(U128 x) { return static_cast<std::uint64_t>(x); }
+constexpr U128 MulWide(std::uint64_t a, std::uint64_t b) { return static_cast<U128>(a) * b; }
+
+#else
+
+struct U128 {
+  std::uint64_t hi = 0;
+  std::uint64_t lo = 0;
+  constexpr U128() = default;
+  constexpr U128(std::uint64_t low) : lo(low) {}  // NOLINT: widens like an integer
+  constexpr U128(std::uint64_t high, std::uint64_t low) : hi(high), lo(low) {}
+  constexpr U128& operator+=(U128 y) {
+    lo += y.lo;
+    hi += y.hi + (lo < y.lo);
+    return *this;
+  }
+  friend constexpr U128 operator+(U128 x, U128 y) { return x += y; }
+};
+
+constexpr U128 MakeU128(std::uint64_t hi, std::uint64_t lo) { return U128(hi, lo); }
+constexpr std::uint64_t Hi(U128 x) { return x.hi; }
+constexpr std::uint64_t Lo(U128 x) { return x.lo; }
+constexpr U128 MulWide(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t mask = 0xffffffffu;
+  std::uint64_t a0 = a & mask, a1 = a >> 32, b0 = b & mask, b1 = b >> 32;
+  std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  std::uint64_t middle = (p00 >> 32) + (p01 & mask) + (p10 & mask);
+  return U128(p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & mask));
+}
+
+#endif
+
+constexpr std::uint64_t MulHigh(std::uint64_t a, std::uint64_t b) { return Hi(MulWide(a, b)); }
+
+// Division of a 128-bit value by a fixed divisor d, 0 < d < 2^64, with the
+// quotient below 2^64 (the value below d 2^64).
+//
+// The divisor is shifted to have its top bit set, and the quotient is
+// estimated from the reciprocal v = floor((2^128 - 1) / dn) - 2^64 of the
+// shifted divisor dn with two products and corrected at most twice (Moller and
+// Granlund, "Improved division by invariant integers"). The first correction,
+// needed about half the time, is done with a mask instead of a branch.
+class WideDivisor {
+ public:
+  constexpr explicit WideDivisor(std::uint64_t d)
+      : d_(d), shift_(std::countl_zero(d)), dn_(d << shift_) {
+    assert(d != 0);
+    // floor((2^128 - 1) / dn) - 2^64 = floor(((2^64 - 1 - dn) 2^64 + 2^64 - 1) / dn).
+    inverse_ = DivideSlow(~dn_, ~std::uint64_t{0}, dn_);
+  }
+
+  constexpr std::uint64_t divisor() const { return d_; }
+
+  // The quotient of n by d; the remainder goes to *rem. Requires Hi(n) < d.
+  constexpr std::uint64_t DivRem(U128 n, std::uint64_t* rem) const {
+    assert(Hi(n) < d_);
+    std::uint64_t u1 = Hi(n), u0 = Lo(n);
+    if (shift_ != 0) {
+      u1 = (u1 << shift_) | (u0 >> (64 - shift_));
+      u0 <<= shift_;
+    }
+    U128 q = MulWide(inverse_, u1) + MakeU128(u1 + 1, u0);
+    std::uint64_t q1 = Hi(q);
+    std::uint64_t r = u0 - q1 * dn_;
+    // over is all ones when r > Lo(q), else zero.
+    const std::uint64_t over = 0 - static_cast<std::uint64_t>(r > Lo(q));
+    q1 += over;
+    r += dn_ & over;
+    if (r >= dn_) {  // rare
+      ++q1;
+      r -= dn_;
+    }
+    *rem = r >> shift_;
+    return q1;
+  }
+
+ private:
+  // (hi 2^64 + lo) / d for a divisor with the top bit set and hi < d, one
+  // bit at a time; only for the reciprocal.
+  static constexpr std::uint64_t DivideSlow(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {
+    std::uint64_t q = 0;
+    for (int i = 0; i < 64; ++i) {
+      bool top = (hi >> 63) != 0;
+      hi = (hi << 1) | (lo >> 63);
+      lo <<= 1;
+      q <<= 1;
+      if (top || hi >= d) {
+        hi -= d;
+        q |= 1;
+      }
+    }
+    return q;
+  }
+
+  std::uint64_t d_;
+  int shift_;
+  std::uint64_t dn_;
+  std::uint64_t inverse_ = 0;
+};
+
+}  // namespace corvelanth::internal
+
+#endif  // CORVELANTH_MULTIPLY_WIDE_MATH_H_

@@ -1,0 +1,378 @@
+// Decimal words: conversion from and to digit runs, addition, subtraction,
+// operations with one word, the schoolbook product and the size dispatch of
+// MulWords.
+#include "multiply/word_arith.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstring>
+#include <utility>
+
+namespace corvelanth::internal {
+namespace {
+
+constexpr Word kPow10[19] = {1,
+                             10,
+                             100,
+                             1000,
+                             10000,
+                             100000,
+                             1000000,
+                             10000000,
+                             100000000,
+                             1000000000,
+                             10000000000,
+                             100000000000,
+                             1000000000000,
+                             10000000000000,
+                             100000000000000,
+                             1000000000000000,
+                             10000000000000000,
+                             100000000000000000,
+                             1000000000000000000};
+
+// The two digits of 0..99, for writing words two digits at a time.
+struct DigitPairs {
+  char text[200];
+  constexpr DigitPairs() : text() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = static_cast<char>('0' + i / 10);
+      text[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr DigitPairs kDigitPairs;
+
+// The value of the eight digits d[0..7]. On little-endian machines the eight
+// bytes are read as one integer and combined pairwise: digits to pairs, pairs
+// to fours, fours to eight.
+inline Word ParseEightDigits(const char* d) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t v;
+    std::memcpy(&v, d, 8);
+    v -= 0x3030303030303030u;
+    v = (v * 10 + (v >> 8)) & 0x00ff00ff00ff00ffu;
+    v = (v * 100 + (v >> 16)) & 0x0000ffff0000ffffu;
+    v = (v * 10000 + (v >> 32)) & 0xffffffffu;
+    return v;
+  } else {
+    Word v = 0;
+    for (int i = 0; i < 8; ++i) v = v * 10 + static_cast<Word>(d[i] - '0');
+    return v;
+  }
+}
+
+// The value of the digit run d[0..count-1], count <= 18.
+inline Word ParseDigits(const char* d, std::size_t count) {
+  assert(count <= kWordDigits);
+  for (std::size_t i = 0; i < count; ++i) assert(d[i] >= '0' && d[i] <= '9');
+  Word v = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) v = v * 100000000 + ParseEightDigits(d + i);
+  for (; i < count; ++i) v = v * 10 + static_cast<Word>(d[i] - '0');
+  return v;
+}
+
+inline void WriteFourDigits(char* out, std::uint32_t v) {
+  assert(v < 10000);
+  std::memcpy(out, kDigitPairs.text + 2 * (v / 100), 2);
+  std::memcpy(out + 2, kDigitPairs.text + 2 * (v % 100), 2);
+}
+
+// Writes the eight digits of v < 10^8, leading zeros included. On
+// little-endian machines all eight are made at once in one integer: v is
+// split into two halves of four digits in two 32-bit lanes, each lane into
+// two pairs in 16-bit lanes, each pair into two digits in bytes, with
+// products by 10486 / 2^20 and 103 / 2^10 standing for the divisions by 100
+// and 10 (exact for values below 10^4 and 10^2).
+inline void WriteEightDigits(char* out, std::uint32_t v) {
+  assert(v < 100000000);
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint64_t high = v / 10000;
+    const std::uint64_t fours =
+        high | (std::uint64_t{v - static_cast<std::uint32_t>(high) * 10000} << 32);
+    const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007f0000007fu;
+    const std::uint64_t pairs = hundreds | ((fours - hundreds * 100) << 16);
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000f000f000f000fu;
+    const std::uint64_t digits = tens | ((pairs - tens * 10) << 8);
+    const std::uint64_t text = digits + 0x3030303030303030u;
+    std::memcpy(out, &text, 8);
+  } else {
+    WriteFourDigits(out, v / 10000);
+    WriteFourDigits(out + 4, v % 10000);
+  }
+}
+
+// Writes the eighteen digits of a word, leading zeros included.
+inline void WriteWordDigits(char* out, Word v) {
+  assert(v < kWordBase);
+  const Word upper = v / 100000000;  // the first ten digits
+  const std::uint32_t last = static_cast<std::uint32_t>(v - upper * 100000000);
+  const std::uint32_t first = static_cast<std::uint32_t>(upper / 100000000);
+  std::memcpy(out, kDigitPairs.text + 2 * first, 2);
+  WriteEightDigits(out + 2, static_cast<std::uint32_t>(upper - Word{first} * 100000000));
+  WriteEightDigits(out + 10, last);
+}
+
+// Writes the last `count` digits of v (count < 18), leading zeros included.
+inline void WriteLastDigits(char* out, Word v, std::size_t count) {
+  assert(count < kWordDigits && v < kPow10[count]);
+  for (std::size_t i = count; i-- > 0;) {
+    out[i] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+}
+
+// Schoolbook block: adds a[0..la-1] * b[0..lb-1] into r[0..], which has room
+// for the carries; la <= kBlockColumns, lb <= kBlockRows.
+//
+// The products are summed in 128-bit columns t[k], four rows of b at a time
+// so that a column is read and written once per four products (a is copied
+// between zero words so that every row group covers the same columns). With
+// at most kBlockRows products below 10^36 and a word of r, a column stays
+// below 2^128. The columns are then split into words independently of each
+// other: column k leaves its low word at k, the next word of its quotient at
+// k + 1 and the rest (below 2^10) at k + 2; only the last pass over these
+// sums, each below 2 10^18 + 2^10, carries from word to word.
+constexpr std::size_t kBlockColumns = 64;
+constexpr std::size_t kBlockRows = 64;
+constexpr std::size_t kRowGroup = 4;
+// 2^64 = 18 10^18 + kTwo64Low.
+constexpr Word kTwo64High = 18;
+constexpr Word kTwo64Low = 446744073709551616u;
+static_assert(kTwo64High * kWordBase + (kTwo64Low - 1) == ~Word{0});
+
+void AddProductBlock(Word* r, const Word* a, std::size_t la, const Word* b, std::size_t lb) {
+  assert(la >= 1 && la <= kBlockColumns && lb >= 1 && lb <= kBlockRows);
+  Word padded[kBlockColumns + 2 * (kRowGroup - 1)];
+  Word* ap = padded + (kRowGroup - 1);
+  std::fill(padded, ap, Word{0});
+  std::copy(a, a + la, ap);
+  std::fill(ap + la, ap + la + (kRowGroup - 1), Word{0});
+  const std::size_t width = la + lb;
+  U128 t[kBlockColumns + kBlockRows];
+  for (std::size_t k = 0; k < width; ++k) t[k] = r[k];
+  std::size_t j = 0;
+  for (; j + kRowGroup <= lb; j += kRowGroup) {
+    const Word b0 = b[j], b1 = b[j + 1], b2 = b[j + 2], b3 = b[j + 3];
+    U128* row = t + j;
+    for (std::size_t k = 0; k < la + kRowGroup - 1; ++k) {
+      row[k] += MulWide(ap[k], b0) + MulWide(ap[k - 1], b1) + MulWide(ap[k - 2], b2) +
+                MulWide(ap[k - 3], b3);
+    }
+  }
+  for (; j < lb; ++j) {
+    const Word bj = b[j];
+    U128* row = t + j;
+    for (std::size_t k = 0; k < la; ++k) row[k] += MulWide(a[k], bj);
+  }
+  // Column k = q 10^18 + low, and q = q_high 10^18 + q_mid. A column below
+  // 10^18 2^64, the usual case, has q below 2^64; a larger one has
+  // q = top 2^64 + q_low with top <= 18.
+  Word spread[kBlockColumns + kBlockRows + 2];
+  std::fill(spread, spread + width + 2, Word{0});
+  for (std::size_t k = 0; k < width; ++k) {
+    Word low;
+    if (Hi(t[k]) < kWordBase) {
+      const Word q = kWordBaseDivisor.DivRem(t[k], &low);
+      const Word q_high = q / kWordBase;
+      spread[k] += low;
+      spread[k + 1] += q - q_high * kWordBase;
+      spread[k + 2] += q_high;
+    } else {
+      const Word top = Hi(t[k]) / kWordBase;
+      const Word q_low =
+          kWordBaseDivisor.DivRem(MakeU128(Hi(t[k]) - top * kWordBase, Lo(t[k])), &low);
+      const Word q_low_high = q_low / kWordBase;
+      const Word rest = (q_low - q_low_high * kWordBase) + top * kTwo64Low;
+      const Word rest_high = rest / kWordBase;
+      spread[k] += low;
+      spread[k + 1] += rest - rest_high * kWordBase;
+      spread[k + 2] += q_low_high + top * kTwo64High + rest_high;
+    }
+  }
+  Word carry = 0;
+  std::size_t k = 0;
+  for (; k < width; ++k) {
+    Word v = spread[k] + carry;
+    carry = (v >= kWordBase) + (v >= 2 * kWordBase);
+    r[k] = v - carry * kWordBase;
+  }
+  // Whatever reaches beyond the block's columns belongs to words of r that
+  // exist: a sum that long means the product is that long.
+  carry += spread[width];
+  Word next = spread[width + 1];
+  for (; carry != 0 || next != 0; ++k) {
+    Word v = r[k] + carry;
+    carry = (v >= kWordBase) + (v >= 2 * kWordBase);
+    r[k] = v - carry * kWordBase;
+    carry += next;
+    next = 0;
+  }
+}
+
+}  // namespace
+
+std::size_t SignificantWords(const Word* w, std::size_t n) {
+  while (n > 0 && w[n - 1] == 0) --n;
+  return n;
+}
+
+// Reads the run from its least significant end: the zeros fill whole words
+// first, then the first partly filled word takes the run's last digits
+// scaled by the leftover power of ten, then eighteen digits a word.
+void WordsFromDigits(const char* d, std::size_t length, std::size_t zeros, Word* out) {
+  assert(length >= 1);
+  std::size_t k = 0;
+  for (; k < zeros / kWordDigits; ++k) out[k] = 0;
+  std::size_t shift = zeros % kWordDigits;
+  std::size_t end = length;
+  std::size_t take = std::min(kWordDigits - shift, end);
+  out[k++] = ParseDigits(d + end - take, take) * kPow10[shift];
+  end -= take;
+  while (end > 0) {
+    take = std::min(kWordDigits, end);
+    out[k++] = ParseDigits(d + end - take, take);
+    end -= take;
+  }
+  assert(k == WordsForDigits(length + zeros));
+}
+
+void DigitsFromWords(const Word* w, std::size_t n, char* out, std::size_t length) {
+  std::size_t pos = length;
+  std::size_t i = 0;
+  for (; i < n && pos >= kWordDigits; ++i) {
+    pos -= kWordDigits;
+    WriteWordDigits(out + pos, w[i]);
+  }
+  if (i < n && pos > 0) {
+    WriteLastDigits(out, w[i], pos);
+    pos = 0;
+    ++i;
+  }
+  assert(SignificantWords(w + i, n - i) == 0);
+  std::memset(out, '0', pos);
+}
+
+std::size_t DigitCount(const Word* w, std::size_t n) {
+  n = SignificantWords(w, n);
+  if (n == 0) return 0;
+  std::size_t top = 1;
+  while (top < kWordDigits && w[n - 1] >= kPow10[top]) ++top;
+  return (n - 1) * kWordDigits + top;
+}
+
+int CompareWords(const Word* a, const Word* b, std::size_t n) {
+  for (std::size_t i = n; i-- > 0;) {
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+Word AddWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= nb);
+  Word carry = 0;
+  std::size_t i = 0;
+  for (; i < nb; ++i) {
+    Word s = a[i] + b[i] + carry;
+    carry = s >= kWordBase;
+    r[i] = carry ? s - kWordBase : s;
+  }
+  for (; i < na && carry != 0; ++i) {
+    Word s = a[i] + 1;
+    carry = s == kWordBase;
+    r[i] = carry ? 0 : s;
+  }
+  if (r != a) std::copy(a + i, a + na, r + i);
+  return carry;
+}
+
+Word SubWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= nb);
+  Word borrow = 0;
+  std::size_t i = 0;
+  for (; i < nb; ++i) {
+    Word s = a[i] - b[i] - borrow;
+    borrow = s >= kWordBase;  // wrapped below zero
+    r[i] = borrow ? s + kWordBase : s;
+  }
+  for (; i < na && borrow != 0; ++i) {
+    borrow = a[i] == 0;
+    r[i] = borrow ? kWordBase - 1 : a[i] - 1;
+  }
+  if (r != a) std::copy(a + i, a + na, r + i);
+  return borrow;
+}
+
+Word AddWordInPlace(Word* r, std::size_t n, Word c) {
+  assert(c < kWordBase);
+  for (std::size_t i = 0; i < n && c != 0; ++i) {
+    Word s = r[i] + c;
+    c = s >= kWordBase;
+    r[i] = c ? s - kWordBase : s;
+  }
+  return c;
+}
+
+Word SubWordInPlace(Word* r, std::size_t n, Word c) {
+  assert(c < kWordBase);
+  for (std::size_t i = 0; i < n && c != 0; ++i) {
+    Word s = r[i] - c;
+    c = s >= kWordBase;
+    r[i] = c ? s + kWordBase : s;
+  }
+  return c;
+}
+
+Word MulWordAdd(Word* r, const Word* a, std::size_t n, Word m, Word c) {
+  assert(m < kWordBase && c < kWordBase);
+  for (std::size_t i = 0; i < n; ++i) {
+    c = SplitWord(MulWide(a[i], m) + c, &r[i]);
+  }
+  return c;
+}
+
+Word DivWord(Word* q, const Word* a, std::size_t n, Word d) {
+  assert(d > 0 && d < kWordBase);
+  const WideDivisor divisor(d);
+  Word rem = 0;
+  for (std::size_t i = n; i-- > 0;) {
+    q[i] = divisor.DivRem(MulWide(rem, kWordBase) + a[i], &rem);
+  }
+  return rem;
+}
+
+// Long multiplication in blocks of kBlockColumns by kBlockRows words, each
+// block added into r as it is done.
+void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= 1 && nb >= 1);
+  if (na < nb) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
+  std::fill(r, r + na + nb, Word{0});
+  for (std::size_t j = 0; j < nb; j += kBlockRows) {
+    std::size_t lb = std::min(kBlockRows, nb - j);
+    for (std::size_t i = 0; i < na; i += kBlockColumns) {
+      AddProductBlock(r + i + j, a + i, std::min(kBlockColumns, na - i), b + j, lb);
+    }
+  }
+}
+
+void MulWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= 1 && nb >= 1);
+  if (na < nb) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
+  if (nb < kKaratsubaWords) {
+    MulSchoolbook(r, a, na, b, nb);
+  } else if (nb >= kNttWords && na + nb >= kNttTotalWords) {
+    MulNtt(r, a, na, b, nb);
+  } else {
+    MulKaratsuba(r, a, na, b, nb);
+  }
+}
+
+}  // namespace corvelanth::internal

@@ -1,0 +1,97 @@
+// Whole numbers as runs of decimal words, for the fast product and quotient
+// kernels.
+//
+// A word holds eighteen decimal digits, a value 0 to 10^18 - 1, in 64 bits,
+// so that the sum of two words and a carry never overflows and the product of
+// two words fits 128 bits with room for a few hundred more. A number of n
+// words is the array w[0..n-1] with the least significant word first: the
+// value is the sum of w[i] * 10^(18 i). Numbers may carry high zero words
+// unless a routine says otherwise. Every routine takes plain pointers and
+// sizes; outputs never overlap inputs unless a routine allows it.
+#ifndef CORVELANTH_MULTIPLY_WORD_ARITH_H_
+#define CORVELANTH_MULTIPLY_WORD_ARITH_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "multiply/wide_math.h"
+
+namespace corvelanth::internal {
+
+using Word = std::uint64_t;
+using WordVector = std::vector<Word>;
+
+inline constexpr Word kWordBase = 1'000'000'000'000'000'000;
+inline constexpr std::size_t kWordDigits = 18;
+
+// Products whose shorter operand has fewer words than this are multiplied by
+// the schoolbook method; from kNttWords words of the shorter operand (and
+// kNttTotalWords words together) on, by the number-theoretic transform;
+// Karatsuba in between. Chosen by measurement (bench/kernels_bench.cpp).
+inline constexpr std::size_t kKaratsubaWords = 64;
+inline constexpr std::size_t kNttWords = 1200;
+inline constexpr std::size_t kNttTotalWords = 2400;
+
+// Division by the word base with a precomputed reciprocal.
+inline constexpr WideDivisor kWordBaseDivisor{kWordBase};
+
+// v = q 10^18 + *low for v < 10^18 2^64: returns q (below 2^64).
+inline Word SplitWord(U128 v, Word* low) { return kWordBaseDivisor.DivRem(v, low); }
+
+// v = q 10^18 + *low for any v: returns q.
+inline U128 SplitWide(U128 v, Word* low) {
+  Word top = Hi(v) / kWordBase;
+  Word q = kWordBaseDivisor.DivRem(MakeU128(Hi(v) - top * kWordBase, Lo(v)), low);
+  return MakeU128(top, q);
+}
+
+// The number of words a run of `digits` decimal digits needs.
+constexpr std::size_t WordsForDigits(std::size_t digits) {
+  return (digits + kWordDigits - 1) / kWordDigits;
+}
+
+// The number of significant words of w[0..n-1]: n without its high zero words
+// (0 for zero).
+std::size_t SignificantWords(const Word* w, std::size_t n);
+
+// Reads the digit run d[0..length-1] (ASCII '0'..'9', most significant
+// first) followed by `zeros` zero digits as a number: writes
+// WordsForDigits(length + zeros) words to out.
+void WordsFromDigits(const char* d, std::size_t length, std::size_t zeros, Word* out);
+
+// Writes the value of w[0..n-1] as exactly `length` digits to out, most
+// significant first, left-padded with '0'. Requires the value to have at
+// most `length` digits.
+void DigitsFromWords(const Word* w, std::size_t n, char* out, std::size_t length);
+
+// The number of decimal digits of w[0..n-1] (0 for zero).
+std::size_t DigitCount(const Word* w, std::size_t n);
+
+// -1, 0 or 1 as a[0..n-1] is smaller than, equal to or greater than b[0..n-1].
+int CompareWords(const Word* a, const Word* b, std::size_t n);
+
+// r[0..na-1] = a + b for na >= nb; returns the carry out (0 or 1). r may be a.
+Word AddWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+// r[0..na-1] = a - b for na >= nb; returns the borrow out (0 or 1). r may be a.
+Word SubWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+// Adds the word c into r[0..n-1]; returns the carry out.
+Word AddWordInPlace(Word* r, std::size_t n, Word c);
+// Subtracts the word c from r[0..n-1]; returns the borrow out.
+Word SubWordInPlace(Word* r, std::size_t n, Word c);
+// r[0..n-1] = a * m + c for words m and c; returns the high word. r may be a.
+Word MulWordAdd(Word* r, const Word* a, std::size_t n, Word m, Word c);
+// q[0..n-1] = a / d for a word d > 0; returns the remainder. q may be a.
+Word DivWord(Word* q, const Word* a, std::size_t n, Word d);
+
+// r[0..na+nb-1] = a[0..na-1] * b[0..nb-1], for na, nb >= 1; r overlaps
+// neither operand. The schoolbook, Karatsuba and transform routines compute
+// the same thing by different means; MulWords picks the fastest by size.
+void MulWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+void MulKaratsuba(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+void MulNtt(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+
+}  // namespace corvelanth::internal
+
+#endif  // CORVELANTH_MULTIPLY_WORD_ARITH_H_

@@ -1,0 +1,445 @@
+// The fast kernels: ProductRun and QuotientRun against long multiplication
+// and long division done digit by digit here, and the word routines behind
+// them against each other, at, below and above every size where they change
+// method.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "divide/fast_quotient.h"
+#include "divide/word_division.h"
+#include "multiply/fast_product.h"
+#include "multiply/word_arith.h"
+
+namespace corvelanth::internal {
+namespace {
+
+// ---------------------------------------------------------------------------
+// References, digit by digit, as on paper.
+
+// a x b, most significant first, with max(m + n - 1, digits) digits.
+std::string LongMultiply(std::string_view a, std::string_view b) {
+  std::vector<unsigned> columns(a.size() + b.size(), 0);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (std::size_t j = 0; j < b.size(); ++j) {
+      columns[i + j + 1] += static_cast<unsigned>(a[i] - '0') * static_cast<unsigned>(b[j] - '0');
+    }
+    // Carry as we go so that no column grows past what an unsigned holds.
+    for (std::size_t k = i + b.size(); k > i; --k) {
+      columns[k - 1] += columns[k] / 10;
+      columns[k] %= 10;
+    }
+  }
+  for (std::size_t k = columns.size() - 1; k > 0; --k) {
+    columns[k - 1] += columns[k] / 10;
+    columns[k] %= 10;
+  }
+  std::string text;
+  for (unsigned d : columns) text.push_back(static_cast<char>('0' + d));
+  if (text.size() > a.size() + b.size() - 1 && text[0] == '0') text.erase(0, 1);
+  return text;
+}
+
+// x - y for digit texts without leading zeros, x >= y; no leading zeros.
+std::string Subtract(const std::string& x, const std::string& y) {
+  std::string out = x;
+  int borrow = 0;
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    std::size_t i = out.size() - 1 - k;
+    int d = (out[i] - '0') - borrow - (k < y.size() ? y[y.size() - 1 - k] - '0' : 0);
+    borrow = d < 0;
+    out[i] = static_cast<char>('0' + d + 10 * borrow);
+  }
+  std::size_t first = out.find_first_not_of('0');
+  return first == std::string::npos ? "0" : out.substr(first);
+}
+
+bool NotLess(const std::string& x, const std::string& y) {
+  return x.size() != y.size() ? x.size() > y.size() : x >= y;
+}
+
+// The long division of a by b with at most `limit` fraction digits: bring
+// down a digit, count the subtractions of b, until the digits of a are used
+// up and then while the remainder is not zero and fraction digits are left.
+QuotientDigits LongDivide(const std::string& a, const std::string& b, std::size_t limit) {
+  QuotientDigits out;
+  std::string remainder = "0";
+  auto step = [&](char down) {
+    remainder = remainder == "0" ? std::string(1, down) : remainder + down;
+    char digit = '0';
+    while (NotLess(remainder, b)) {
+      remainder = Subtract(remainder, b);
+      ++digit;
+    }
+    return digit;
+  };
+  for (char c : a) out.integer.push_back(step(c));
+  std::size_t first = out.integer.find_first_not_of('0');
+  out.integer = first == std::string::npos ? "0" : out.integer.substr(first);
+  while (remainder != "0" && out.fraction.size() < limit) out.fraction.push_back(step('0'));
+  return out;
+}
+
+// base^k for each k in `ks` (ascending), by repeated multiplication.
+std::vector<std::string> Powers(unsigned base, const std::vector<std::size_t>& ks) {
+  std::vector<std::string> out;
+  std::string digits = "1";  // units first
+  std::size_t k = 0;
+  for (std::size_t want : ks) {
+    for (; k < want; ++k) {
+      unsigned carry = 0;
+      for (char& c : digits) {
+        unsigned v = static_cast<unsigned>(c - '0') * base + carry;
+        c = static_cast<char>('0' + v % 10);
+        carry = v / 10;
+      }
+      if (carry != 0) digits.push_back(static_cast<char>('0' + carry));
+    }
+    out.emplace_back(digits.rbegin(), digits.rend());
+  }
+  return out;
+}
+
+// The digit text times a single digit.
+std::string TimesDigit(const std::string& x, unsigned m) {
+  std::string out = x;
+  unsigned carry = 0;
+  for (std::size_t i = out.size(); i-- > 0;) {
+    unsigned v = static_cast<unsigned>(out[i] - '0') * m + carry;
+    out[i] = static_cast<char>('0' + v % 10);
+    carry = v / 10;
+  }
+  if (carry != 0) out.insert(out.begin(), static_cast<char>('0' + carry));
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Operands.
+
+enum class Kind { kRandom, kNines, kPowerOfTen, kLeadingZeros };
+
+std::string RandomRun(std::mt19937_64& rng, std::size_t length, Kind kind) {
+  std::string text(length, '0');
+  switch (kind) {
+    case Kind::kRandom:
+      for (char& c : text) c = static_cast<char>('0' + rng() % 10);
+      text[0] = static_cast<char>('1' + rng() % 9);
+      break;
+    case Kind::kNines:
+      text.assign(length, '9');
+      break;
+    case Kind::kPowerOfTen:
+      text[0] = '1';
+      break;
+    case Kind::kLeadingZeros:
+      for (char& c : text) c = static_cast<char>('0' + rng() % 10);
+      for (std::size_t i = 0; i < std::min<std::size_t>(length, 1 + length / 3); ++i) text[i] = '0';
+      break;
+  }
+  return text;
+}
+
+WordVector RandomWords(std::mt19937_64& rng, std::size_t n, bool all_top) {
+  WordVector w(n);
+  for (Word& x : w) x = all_top ? kWordBase - 1 : rng() % kWordBase;
+  if (!all_top && w[n - 1] == 0) w[n - 1] = 1;
+  return w;
+}
+
+// Lengths in digits just below, at and just above a size in words.
+std::vector<std::size_t> AroundWords(std::size_t words) {
+  std::size_t digits = words * kWordDigits;
+  return {digits - kWordDigits - 1, digits - 1, digits, digits + 1, digits + kWordDigits + 1};
+}
+
+// ---------------------------------------------------------------------------
+// ProductRun.
+
+TEST(ProductRunTest, ContractExamples) {
+  struct Case {
+    std::string a, b, product;
+  };
+  const Case cases[] = {
+      {"05", "02", "010"}, {"99", "99", "9801"}, {"0", "7", "0"},     {"000", "5", "000"},
+      {"7", "0", "0"},     {"1", "1", "1"},      {"10", "10", "100"}, {"001", "001", "00001"},
+      {"9", "9", "81"},    {"00", "00", "000"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProductRun(c.a.data(), c.a.size(), c.b.data(), c.b.size()), c.product)
+        << c.a << " x " << c.b;
+  }
+}
+
+// Lengths around one word, the schoolbook blocks and the Karatsuba threshold,
+// balanced and not, of every kind.
+TEST(ProductRunTest, MatchesLongMultiplication) {
+  std::mt19937_64 rng(20240611);
+  std::vector<std::size_t> lengths = {1, 2, 8, 9, 17, 18, 19, 35, 36, 37, 100};
+  for (std::size_t words : {std::size_t{64}, kKaratsubaWords}) {
+    for (std::size_t d : AroundWords(words)) lengths.push_back(d);
+  }
+  const Kind kinds[] = {Kind::kRandom, Kind::kNines, Kind::kPowerOfTen, Kind::kLeadingZeros};
+  for (std::size_t m : lengths) {
+    for (Kind kind : kinds) {
+      std::size_t n = lengths[rng() % lengths.size()];
+      std::string a = RandomRun(rng, m, kind);
+      std::string b = RandomRun(rng, n, kinds[rng() % 4]);
+      EXPECT_EQ(ProductRun(a.data(), m, b.data(), n), LongMultiply(a, b))
+          << m << " x " << n << " digits, kind " << static_cast<int>(kind);
+      // Both factors the same length, where Karatsuba splits evenly.
+      std::string c = RandomRun(rng, m, kind);
+      EXPECT_EQ(ProductRun(a.data(), m, c.data(), m), LongMultiply(a, c)) << m << " x " << m;
+    }
+  }
+}
+
+// The residue of a digit run modulo p, Horner's way.
+std::uint64_t Residue(std::string_view run, std::uint64_t p) {
+  std::uint64_t r = 0;
+  for (char c : run) r = (r * 10 + static_cast<std::uint64_t>(c - '0')) % p;
+  return r;
+}
+
+// Products long enough for the transform, checked by their length and their
+// residues modulo primes near 2^31 (long multiplication would take too long).
+TEST(ProductRunTest, TransformProductsKeepResiduesAndLength) {
+  std::mt19937_64 rng(77);
+  const std::uint64_t primes[] = {2147483647, 2147483629, 2147483587};
+  const std::size_t at = kNttWords * kWordDigits;
+  const std::size_t sizes[][2] = {{at - 1, at - 1}, {at, at}, {at + 20, at + 1}, {3 * at, at + 5}};
+  for (const auto& size : sizes) {
+    for (Kind kind : {Kind::kRandom, Kind::kNines}) {
+      std::string a = RandomRun(rng, size[0], kind);
+      std::string b = RandomRun(rng, size[1], kind);
+      std::string p = ProductRun(a.data(), a.size(), b.data(), b.size());
+      SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
+      ASSERT_TRUE(p.size() == a.size() + b.size() || p.size() == a.size() + b.size() - 1);
+      EXPECT_NE(p[0], '0');
+      for (std::uint64_t prime : primes) {
+        EXPECT_EQ(Residue(p, prime), Residue(a, prime) * Residue(b, prime) % prime);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The word products against each other.
+
+TEST(WordProductTest, AllMethodsAgree) {
+  std::mt19937_64 rng(5);
+  const std::size_t sizes[][2] = {
+      {1, 1},
+      {kKaratsubaWords - 1, kKaratsubaWords - 1},
+      {kKaratsubaWords, kKaratsubaWords},
+      {kKaratsubaWords + 1, kKaratsubaWords},
+      {3 * kKaratsubaWords + 7, kKaratsubaWords + 2},  // unbalanced: in pieces
+      {129, 65},                                       // past one schoolbook block
+      {kNttWords - 1, kNttWords - 1},
+      {kNttWords, kNttWords},
+      {kNttWords + 1, kNttWords + 3},
+      {2 * kNttWords + 11, kNttWords},
+  };
+  for (const auto& size : sizes) {
+    for (bool all_top : {false, true}) {
+      const std::size_t na = size[0], nb = size[1];
+      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
+                   (all_top ? ", all 10^18 - 1" : ""));
+      WordVector a = RandomWords(rng, na, all_top);
+      WordVector b = RandomWords(rng, nb, all_top);
+      WordVector school(na + nb), karatsuba(na + nb), ntt(na + nb), best(na + nb);
+      MulSchoolbook(school.data(), a.data(), na, b.data(), nb);
+      MulKaratsuba(karatsuba.data(), a.data(), na, b.data(), nb);
+      MulNtt(ntt.data(), a.data(), na, b.data(), nb);
+      MulWords(best.data(), b.data(), nb, a.data(), na);  // either order
+      EXPECT_EQ(karatsuba, school);
+      EXPECT_EQ(ntt, school);
+      EXPECT_EQ(best, school);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// QuotientRun.
+
+struct DivisionCase {
+  std::string a, b;
+  std::size_t limit;
+};
+
+void ExpectLongDivision(const DivisionCase& c) {
+  QuotientDigits expected = LongDivide(c.a, c.b, c.limit);
+  QuotientDigits got = QuotientRun(c.a, c.b, c.limit);
+  EXPECT_EQ(got.integer, expected.integer)
+      << c.a.size() << " / " << c.b.size() << " digits, F = " << c.limit;
+  EXPECT_EQ(got.fraction, expected.fraction)
+      << c.a.size() << " / " << c.b.size() << " digits, F = " << c.limit;
+}
+
+TEST(QuotientRunTest, SmallCasesAsLongDivisionGivesThem) {
+  const DivisionCase cases[] = {
+      {"1", "8", 9999},    {"10", "4", 9999}, {"2", "3", 9999},
+      {"150", "25", 9999}, {"5", "5", 9999},  {"5", "1", 9999},
+      {"123", "1", 9999},  {"1", "7", 40},    {"7", "9", 0},
+      {"1", "3", 1},       {"99", "3", 9999}, {"3", "99", 9999},
+      {"1", "1000000", 3}, {"1", "1024", 9},  {"1", "1024", 10},
+      {"1", "1024", 11},   {"22", "7", 36},   {"22", "7", 37},
+      {"1", "80", 36},     {"1", "625", 4},   {"12345678901234567890123", "3", 9999},
+  };
+  for (const DivisionCase& c : cases) ExpectLongDivision(c);
+}
+
+// c / 2^k has exactly k fraction digits (c 5^k, padded to k digits) for c
+// not even, and c / 5^k likewise with 2^k: quotients ending early (the first,
+// short try), just within, at and just beyond the limit.
+TEST(QuotientRunTest, QuotientsEndingNearTheLimit) {
+  constexpr std::size_t kLimit = 9999;
+  const std::vector<std::size_t> ks = {1, 35, 36, 37, kLimit - 1, kLimit, kLimit + 1, kLimit + 20};
+  for (unsigned base : {2u, 5u}) {
+    std::vector<std::string> divisors = Powers(base, ks);
+    std::vector<std::string> expansions = Powers(base == 2 ? 5 : 2, ks);
+    for (std::size_t i = 0; i < ks.size(); ++i) {
+      const std::size_t k = ks[i];
+      for (unsigned c : {1u, 3u}) {
+        SCOPED_TRACE(std::to_string(c) + " / " + std::to_string(base) + "^" + std::to_string(k));
+        // c / base^k = c expansion / 10^k.
+        std::string digits = TimesDigit(expansions[i], c);
+        if (digits.size() < k) digits.insert(0, k - digits.size(), '0');
+        std::string integer = digits.size() > k ? digits.substr(0, digits.size() - k) : "0";
+        digits.erase(0, digits.size() - k);
+        QuotientDigits q = QuotientRun(std::to_string(c), divisors[i], kLimit);
+        EXPECT_EQ(q.integer, integer);
+        EXPECT_EQ(q.fraction, digits.substr(0, std::min(k, kLimit)));
+      }
+    }
+  }
+}
+
+// Random operands around the schoolbook and recursive division sizes, with
+// quotients of one to several blocks of the divisor's length.
+TEST(QuotientRunTest, RandomOperandsAsLongDivisionGivesThem) {
+  std::mt19937_64 rng(99);
+  std::vector<std::size_t> divisors = {1, 5, 18, 19, 36, 40};
+  for (std::size_t d : AroundWords(kRecursiveDivisionWords)) divisors.push_back(d);
+  for (std::size_t d : AroundWords(2 * kRecursiveDivisionWords + 1)) divisors.push_back(d);
+  const Kind kinds[] = {Kind::kRandom, Kind::kNines, Kind::kPowerOfTen};
+  for (std::size_t nb : divisors) {
+    for (std::size_t quotient_digits : {std::size_t{0}, std::size_t{1}, nb / 2, nb, 3 * nb + 5}) {
+      for (Kind kind : kinds) {
+        std::size_t limit = rng() % 3 == 0 ? 0 : rng() % 60;
+        std::size_t na = std::max<std::size_t>(1, nb + quotient_digits - std::min(limit, nb));
+        Kind divisor_kind = rng() % 4 == 0 ? kinds[rng() % 3] : Kind::kRandom;
+        ExpectLongDivision({RandomRun(rng, na, kind), RandomRun(rng, nb, divisor_kind), limit});
+      }
+    }
+  }
+  // Recursion three levels deep, and a quotient of two blocks and a part.
+  ExpectLongDivision(
+      {RandomRun(rng, 3300, Kind::kRandom), RandomRun(rng, 1150, Kind::kRandom), 40});
+}
+
+// Dividends below, equal to and multiples of the divisor.
+TEST(QuotientRunTest, ExactAndSmallerDividends) {
+  std::mt19937_64 rng(3);
+  for (std::size_t nb : {std::size_t{7}, std::size_t{300}, std::size_t{700}}) {
+    std::string b = RandomRun(rng, nb, Kind::kRandom);
+    std::string c = RandomRun(rng, nb / 2 + 1, Kind::kRandom);
+    QuotientDigits equal = QuotientRun(b, b, 9999);
+    EXPECT_EQ(equal.integer, "1");
+    EXPECT_EQ(equal.fraction, "");
+    QuotientDigits exact = QuotientRun(LongMultiply(b, c), b, 9999);
+    EXPECT_EQ(exact.integer, c);
+    EXPECT_EQ(exact.fraction, "");
+    QuotientDigits one = QuotientRun(b, "1", 9999);
+    EXPECT_EQ(one.integer, b);
+    EXPECT_EQ(one.fraction, "");
+    // A below B: the integer part 0.
+    ExpectLongDivision({c, b, 50});
+    // B longer than A 10^F: zeros only, all F of them.
+    QuotientDigits tiny = QuotientRun("20", b + std::string(50, '0'), 30);
+    EXPECT_EQ(tiny.integer, "0");
+    EXPECT_EQ(tiny.fraction, std::string(30, '0'));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The word divisions.
+
+// q b + r == a and r < b.
+void ExpectDivision(const WordVector& a, const WordVector& b, const WordVector& q,
+                    const WordVector& r) {
+  ASSERT_LT(CompareWords(r.data(), b.data(), b.size()), 0);
+  WordVector back(q.size() + b.size());
+  MulWords(back.data(), q.data(), q.size(), b.data(), b.size());
+  Word carry = AddWords(back.data(), back.data(), back.size(), r.data(), r.size());
+  EXPECT_EQ(carry, 0u);
+  back.resize(a.size(), 0);
+  EXPECT_EQ(back, a);
+}
+
+TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
+  std::mt19937_64 rng(11);
+  const std::size_t sizes[][2] = {
+      {1, 1},
+      {5, 1},
+      {2, 2},
+      {40, 3},
+      {kRecursiveDivisionWords * 2, kRecursiveDivisionWords - 1},
+      {kRecursiveDivisionWords * 2, kRecursiveDivisionWords},
+      {kRecursiveDivisionWords * 3 + 1, kRecursiveDivisionWords + 1},
+      {200, 67},
+      {260, 130},
+      {kRecursiveDivisionWords * 5, 2 * kRecursiveDivisionWords + 3},
+  };
+  for (const auto& size : sizes) {
+    for (int variant = 0; variant < 3; ++variant) {
+      const std::size_t na = size[0], nb = size[1];
+      SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
+                   std::to_string(variant));
+      WordVector a = RandomWords(rng, na, variant == 1);
+      WordVector b = RandomWords(rng, nb, false);
+      if (variant == 2) b[nb - 1] = kWordBase / 2;  // normalised already: the factor is 1
+      WordVector q(na - nb + 1), r(nb), q2(na - nb + 1), r2(nb);
+      DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
+      DivideWordsSchoolbook(q2.data(), r2.data(), a.data(), na, b.data(), nb);
+      EXPECT_EQ(q, q2);
+      EXPECT_EQ(r, r2);
+      ExpectDivision(a, b, q, r);
+    }
+  }
+}
+
+// The quotient word estimated from the top two words of the remainder and the
+// top two of the divisor is one too large only when the divisor's lower
+// words make the product exceed the remainder: here 3 (10^18 / 2) 10^36 over
+// (10^18 / 2) 10^36 + 10^18 - 1, which the schoolbook method must fix by
+// adding the divisor back.
+TEST(WordDivisionTest, EstimateOneTooLargeIsCorrected) {
+  const WordVector a = {0, 0, kWordBase / 2, 1};
+  const WordVector b = {kWordBase - 1, 0, kWordBase / 2};
+  WordVector q(2), r(3);
+  DivideWordsSchoolbook(q.data(), r.data(), a.data(), a.size(), b.data(), b.size());
+  EXPECT_EQ(q, (WordVector{2, 0}));
+  ExpectDivision(a, b, q, r);
+}
+
+// Long operands through the transform products, by the identity alone.
+TEST(WordDivisionTest, LongDivisionsCheckOut) {
+  std::mt19937_64 rng(12);
+  const std::size_t sizes[][2] = {{3 * kNttWords, kNttWords + 7},
+                                  {4 * kNttWords + 3, 2 * kNttWords}};
+  for (const auto& size : sizes) {
+    WordVector a = RandomWords(rng, size[0], false);
+    WordVector b = RandomWords(rng, size[1], false);
+    WordVector q(size[0] - size[1] + 1), r(size[1]);
+    DivideWords(q.data(), r.data(), a.data(), a.size(), b.data(), b.size());
+    ExpectDivision(a, b, q, r);
+  }
+}
+
+}  // namespace
+}  // namespace corvelanth::internal
