@@ -13,10 +13,6 @@
 # agrees with bc's are printed. Exit status 1 when the ratio is below 3 or an
 # answer differs.
 #
-# The two operands of a division share their point position: the integer
-# step of our long division counts multiples of the divisor one by one, so
-# the job is kept to quotients below 100 with 9999 fraction digits.
-#
 # Without PROGRAM the release build of the tree (build/release) is brought up
 # to date and used.
 set -euo pipefail
@@ -61,11 +57,7 @@ with open(f"{work}/batch", "w") as ours, open(f"{work}/bc_batch", "w") as bc:
     bc.write("scale=9999\n")
     for _ in range(lines):
         op, bc_op = ops[rand(4)]
-        if op == "/":
-            point = 1 + rand(20)
-            a, b = operand(point), operand(point)
-        else:
-            a, b = operand(1 + rand(20)), operand(1 + rand(20))
+        a, b = operand(1 + rand(20)), operand(1 + rand(20))
         ours.write(f"{a} {op} {b}\n")
         bc.write(f"{a} {bc_op} {b}\n")
 EOF

@@ -1,0 +1,24 @@
+// The check groups of com_client; each is one CTest test.
+#ifndef CORVELANTH_TESTS_COM_CLIENT_GROUPS_H_
+#define CORVELANTH_TESTS_COM_CLIENT_GROUPS_H_
+
+namespace corvelanth::comtest {
+
+// Need the registered server.
+void RegistryGroup();     // the keys registration wrote
+void ObjectsGroup();      // creation, interfaces, members through the vtable
+void DispatchGroup();     // GetIDsOfNames and Invoke
+void TypeLibraryGroup();  // the registered type library, member by member
+void LifetimeGroup();     // DllCanUnloadNow, locks, unloading
+
+// After unregistration.
+void RegistryGoneGroup();
+
+// Need no registration.
+void VersionGroup();    // the version record of Corvelanth.dll
+void TestBuildGroup();  // failures, operand text and the message box, via the test build
+void TextGroup();       // the BSTR <-> UTF-8 conversion itself
+
+}  // namespace corvelanth::comtest
+
+#endif  // CORVELANTH_TESTS_COM_CLIENT_GROUPS_H_

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Cross-builds Corvelanth.dll for 64-bit and 32-bit Windows with MinGW-w64
+# and tests both under Wine, in a Wine prefix of their own.
+#
+#   bash tests/com/run-wine-tests.sh BUILD_DIR [--binding-only]
+#
+# BUILD_DIR/com/x86_64 and BUILD_DIR/com/i686 receive the two cross builds
+# (each the CTest project of tests/com/CMakeLists.txt, which builds the
+# server from the main project), BUILD_DIR/com/wineprefix the prefix, made
+# afresh on every run; the user's ~/.wine is never used. Each build's tests
+# register its DLL with regsvr32, run the C++ client and the scripts, and
+# unregister it; afterwards no key may be left in either registry view.
+# --binding-only skips the checks of arithmetic results.
+#
+# Needs mingw-w64, wine, wine64, wine64-tools, cmake and ninja-build, and for
+# the 32-bit tests wine32:i386, which it installs when run as root. Runs
+# without a display and without network access (apart from that install).
+set -euo pipefail
+
+usage() {
+  echo "usage: $0 BUILD_DIR [--binding-only]" >&2
+  exit 2
+}
+[ $# -ge 1 ] && [ $# -le 2 ] || usage
+arithmetic=ON
+case "${2:-}" in
+  "") ;;
+  --binding-only) arithmetic=OFF ;;
+  *) usage ;;
+esac
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+mkdir -p "$1"
+out=$(cd "$1" && pwd)/com
+jobs=$(nproc)
+archs=(x86_64 i686)
+
+# 32-bit Windows programs need the i386 build of Wine.
+if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'ok installed'; then
+  if [ "$(id -u)" = 0 ]; then
+    echo "run-wine-tests: installing wine32:i386 for the 32-bit tests"
+    export DEBIAN_FRONTEND=noninteractive
+    dpkg --add-architecture i386
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends wine32:i386 >/dev/null
+  else
+    echo "run-wine-tests: wine32:i386 is missing; run: sudo dpkg --add-architecture i386 &&" \
+         "sudo apt-get update && sudo apt-get install -y wine32:i386" >&2
+    exit 1
+  fi
+fi
+
+# The cross builds: Corvelanth.dll, the test build and the C++ client.
+for arch in "${archs[@]}"; do
+  echo "run-wine-tests: building for $arch-w64-mingw32"
+  cmake -S "$root/tests/com" -B "$out/$arch" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$arch-w64-mingw32.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVELANTH_WERROR=ON \
+    -DCORVELANTH_WINEPREFIX="$out/wineprefix" -DCORVELANTH_COM_ARITHMETIC="$arithmetic" >/dev/null
+  cmake --build "$out/$arch" -j "$jobs"
+done
+
+# A fresh prefix, headless, without the Mono and Gecko installers or menu
+# entries. The server is kept alive for the whole run (each Wine program
+# then starts in well under a second) and stopped at the end.
+export WINEPREFIX="$out/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+unset DISPLAY WAYLAND_DISPLAY
+if [ -d "$WINEPREFIX" ]; then
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX"
+fi
+mkdir -p "$WINEPREFIX"
+stop_wine() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+}
+trap stop_wine EXIT
+echo "run-wine-tests: making the Wine prefix $WINEPREFIX"
+wineserver -p >/dev/null 2>&1
+wineboot -i >"$out/wineboot.log" 2>&1
+
+# One build after the other: both register the same program identifier.
+status=0
+for arch in "${archs[@]}"; do
+  echo "run-wine-tests: testing the $arch DLL"
+  (cd "$out/$arch" && ctest -j "$jobs" --output-on-failure --timeout 300) || status=1
+done
+
+# Nothing of either registration may be left, in either registry view.
+keys=('HKCR\CLSID\{060777F6-2422-488C-B5A1-C8698EDDDE0F}'
+      'HKCR\Corvelanth.MathOperator'
+      'HKCR\TypeLib\{8CFFF236-A4A8-451E-A01F-83882F8FFE72}'
+      'HKCR\Interface\{F8C4C074-0511-4303-AD45-098B7A7F1271}')
+for view in 64 32; do
+  for key in "${keys[@]}"; do
+    if wine reg query "$key" "/reg:$view" >/dev/null 2>&1; then
+      echo "run-wine-tests: FAIL - $key is left in the $view-bit registry view" >&2
+      status=1
+    fi
+  done
+done
+
+if [ "$status" = 0 ]; then
+  echo "run-wine-tests: all Windows component tests passed"
+else
+  echo "run-wine-tests: Windows component tests FAILED" >&2
+fi
+exit "$status"

@@ -1,0 +1,79 @@
+// The MathOperator object from JScript, through new ActiveXObject.
+//
+//   cscript suite.js [full|binding]
+//
+// "binding" skips the checks of arithmetic results. Each failed check prints
+// "FAIL - ..."; the last line is "jscript suite: all passed" or a count.
+var failures = 0;
+var arithmetic = !(WScript.Arguments.length > 0 && WScript.Arguments(0) == "binding");
+
+function check(ok, what) {
+  if (!ok) {
+    failures++;
+    WScript.Echo("FAIL - " + what);
+  }
+}
+
+function checkEqual(actual, expected, what) {
+  check(typeof actual === typeof expected && actual === expected,
+        what + ": got " + typeof actual + " " + actual + ", expected " + typeof expected + " " +
+        expected);
+}
+
+var calc = new ActiveXObject("Corvelanth.MathOperator");
+checkEqual(calc.ErrNum, 0, "ErrNum");
+checkEqual(calc.ErrDescription, "", "ErrDescription");
+checkEqual(calc.ExpeledTime(), 0, "ExpeledTime");
+check(calc.About().indexOf("Corvelanth") >= 0, "About names Corvelanth");
+calc.FirstNum = "";
+checkEqual(calc.ErrNum, 9, "FirstNum = '': ErrNum");
+checkEqual(calc.ErrDescription, "Subscript out of range", "FirstNum = '': ErrDescription");
+var threw = false;
+try {
+  var operand = calc.FirstNum;
+} catch (e) {
+  threw = true;
+  // 438 (object doesn't support this property) as Windows reports it; Wine
+  // passes DISP_E_MEMBERNOTFOUND on as it is.
+  check(e.number == 0x800A01B6 - 0x100000000 || e.number == 0x80020003 - 0x100000000,
+        "reading FirstNum: error number " + e.number);
+}
+check(threw, "reading FirstNum throws");
+checkEqual(typeof calc.Addtion(), "boolean", "Addtion gives a boolean");
+
+if (arithmetic) {
+  calc = new ActiveXObject("Corvelanth.MathOperator");
+  calc.FirstNum = "12.5";
+  calc.SecondNum = "-0.25";
+  checkEqual(calc.Addtion(), true, "Addtion");
+  checkEqual(calc.Result(), "+12.25", "12.5 + -0.25");
+  calc.FirstNum = "1";
+  calc.SecondNum = "8";
+  calc.Division();
+  checkEqual(calc.Result(), "+.125", "1 / 8");
+  calc.Multiply();
+  checkEqual(calc.Result(), "+8", "1 * 8");
+
+  // Characters beyond ASCII never count as digits, signs or points, not even
+  // a lone surrogate whose low byte is one.
+  var u = String.fromCharCode;
+  var operands = [
+    [u(0x131) + "5", "+5"],           // low byte "1"
+    [u(0xD831) + "2", "+2"],          // lone high surrogate, low byte "1"
+    [u(0xDC2D) + "5", "+5"],          // lone low surrogate, low byte "-"
+    [u(0xD820) + "-7", "+7"],         // low byte " ": not trimmed
+    ["1" + u(0xD82E) + "5", "+15"],   // low byte ".": no point
+    [u(0xD83D, 0xDE00) + "4", "+4"],  // a surrogate pair
+    [u(0xFF11) + "3", "+3"]           // a fullwidth digit is no digit
+  ];
+  for (var i = 0; i < operands.length; i++) {
+    calc = new ActiveXObject("Corvelanth.MathOperator");
+    calc.FirstNum = operands[i][0];
+    calc.SecondNum = "0";
+    calc.Addtion();
+    checkEqual(calc.Result(), operands[i][1], "operand " + i + " + 0");
+  }
+}
+
+WScript.Echo(failures == 0 ? "jscript suite: all passed" : "jscript suite: " + failures +
+             " checks failed");
