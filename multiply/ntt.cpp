@@ -409,7 +409,7 @@ void MulNtt(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t n
     m /= 4;
     n = 3 * m;
   }
-  assert(m <= (std::size_t{1} << kMaxLog));
+  assert(static_cast<U64>(m) <= (U64{1} << kMaxLog));
   std::unique_ptr<U64[]> buffer(new U64[4 * n]);
   std::unique_ptr<Root[]> root_buffer(new Root[2 * m]);
   U64* residues[3] = {buffer.get(), buffer.get() + n, buffer.get() + 2 * n};
