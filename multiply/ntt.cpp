@@ -421,17 +421,17 @@ void Recombine(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t
 
 }  // namespace
 
+std::size_t NttLength(std::size_t count) {
+  std::size_t m = 2;
+  while (m < count) m *= 2;
+  return m >= 8 && 3 * (m / 4) >= count ? 3 * (m / 4) : m;
+}
+
 void MulNtt(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= 1 && nb >= 1);
   const std::size_t count = na + nb - 1;
-  // The shortest length 2^k or 3 2^k (k >= 1) that holds the product.
-  std::size_t m = 2;
-  while (m < count) m *= 2;
-  std::size_t n = m;
-  if (m >= 8 && 3 * (m / 4) >= count) {
-    m /= 4;
-    n = 3 * m;
-  }
+  const std::size_t n = NttLength(count);
+  const std::size_t m = n % 3 == 0 ? n / 3 : n;
   assert(static_cast<U64>(m) <= (U64{1} << kMaxLog));
   std::unique_ptr<U64[]> buffer(new U64[4 * n + 2 * m]);
   U64* residues[3] = {buffer.get(), buffer.get() + n, buffer.get() + 2 * n};
