@@ -74,12 +74,6 @@ inline Word ParseDigits(const char* d, std::size_t count) {
   return v;
 }
 
-inline void WriteFourDigits(char* out, std::uint32_t v) {
-  assert(v < 10000);
-  std::memcpy(out, kDigitPairs.text + 2 * (v / 100), 2);
-  std::memcpy(out + 2, kDigitPairs.text + 2 * (v % 100), 2);
-}
-
 // Writes the eight digits of v < 10^8, leading zeros included. On
 // little-endian machines all eight are made at once in one integer: v is
 // split into two halves of four digits in two 32-bit lanes, each lane into
@@ -99,8 +93,10 @@ inline void WriteEightDigits(char* out, std::uint32_t v) {
     const std::uint64_t text = digits + 0x3030303030303030u;
     std::memcpy(out, &text, 8);
   } else {
-    WriteFourDigits(out, v / 10000);
-    WriteFourDigits(out + 4, v % 10000);
+    for (std::uint32_t pair = 0; pair < 4; ++pair) {
+      std::memcpy(out + 6 - 2 * pair, kDigitPairs.text + 2 * (v % 100), 2);
+      v /= 100;
+    }
   }
 }
 
