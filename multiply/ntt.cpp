@@ -104,6 +104,9 @@ constexpr int kMaxLog = 54;
 constexpr Modulus kModuli[3] = {Modulus(57 * (U64{1} << 55) + 1), Modulus(69 * (U64{1} << 55) + 1),
                                 Modulus(177 * (U64{1} << 54) + 1)};
 static_assert(kModuli[0].p < kModuli[1].p && kModuli[1].p < kModuli[2].p);
+static_assert((kModuli[0].p - 1) % (U64{3} << kMaxLog) == 0 &&
+              (kModuli[1].p - 1) % (U64{3} << kMaxLog) == 0 &&
+              (kModuli[2].p - 1) % (U64{3} << kMaxLog) == 0);
 static_assert(kModuli[2].p < (U64{1} << 62) && kModuli[0].p > 2 * kWordBase);
 
 inline U64 MulMont(U64 x, U64 y, const Modulus& m) {
