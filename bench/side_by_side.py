@@ -83,7 +83,12 @@ def cases(seed, max_digits):
         if max(na, nb) > max_digits:
             continue
         rng = random.Random(f"{seed}:div:{na}:{nb}")
-        a = operand(rng, na, na // 4, rng.random() < 0.4)
+        # Different scales; a dividend far longer than the divisor gets a
+        # scale below the divisor's length, so that scaling both to whole
+        # numbers does not lengthen the divisor (1,000,000 / 10 stays a
+        # division by an 11-digit number).
+        a_scale = na // 4 if na <= 100 * nb else nb // 2
+        a = operand(rng, na, a_scale, rng.random() < 0.4)
         b = operand(rng, nb, nb // 3, rng.random() < 0.5)
         out.append(("div", f"{na:,} / {nb:,}", a, b))
     return out
@@ -407,6 +412,28 @@ def time_gmp(exe, op, path, out_path, min_time):
 
 
 # ---------------------------------------------------------------------------
+# Peak memory of one job.
+
+def peak_memory(bench, op, path, tmp):
+    """Peak resident memory in KiB of a Corvelanth and a Python decimal
+    process doing the job. Under /usr/bin/time when present (a child forked
+    from this process would count this process's memory as its own);
+    otherwise from the rusage of the timing runs, marked as such."""
+    out = os.path.join(tmp, "memory.txt")
+    jobs = [[bench, "--result", out, "--min-time", "0", op, path],
+            [sys.executable, "-c", DECIMAL_JOB, op, path, out, "0", str(FRACTION_LIMIT)]]
+    if not os.access("/usr/bin/time", os.X_OK):
+        return tuple(run_child(j)[2] for j in jobs) + (False,)
+    peaks = []
+    for argv in jobs:
+        report = os.path.join(tmp, "time.txt")
+        run_child(["/usr/bin/time", "-f", "%M", "-o", report] + argv)
+        with open(report) as f:
+            peaks.append(int(f.read().split()[-1]))
+    return peaks[0], peaks[1], True
+
+
+# ---------------------------------------------------------------------------
 # The table.
 
 def show(seconds):
@@ -465,8 +492,8 @@ def main():
             path = os.path.join(tmp, "operands.txt")
             with open(path, "w") as f:
                 f.write(a + "\n" + b + "\n")
-            ours, our_text, our_rss = time_corvelanth(bench, op, path,
-                                                      os.path.join(tmp, "ours.txt"), min_time)
+            ours, our_text, _ = time_corvelanth(bench, op, path, os.path.join(tmp, "ours.txt"),
+                                                min_time)
             expected = canonical(our_text)
             results = {}
             peers = {}
@@ -478,7 +505,7 @@ def main():
                 peers["bc"] = seconds if seconds is not None else f"skipped (>{bc_cap:g}s)"
                 if text is not None:
                     results["bc"] = text
-            dec, dec_text, dec_rss = time_decimal(op, path, os.path.join(tmp, "dec.txt"), min_time)
+            dec, dec_text, _ = time_decimal(op, path, os.path.join(tmp, "dec.txt"), min_time)
             peers["decimal"] = dec
             results["decimal"] = dec_text
             arith = None
@@ -499,7 +526,7 @@ def main():
                          show(peers.get("GMP text")), show(arith), ratio,
                          "ok" if not agree else "DIFFERS: " + ", ".join(agree)])
             if "1,000,000" in label:
-                memory.append((op, label, our_rss, dec_rss))
+                memory.append((op, label) + peak_memory(bench, op, path, tmp))
             print(".", end="", flush=True, file=sys.stderr)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
@@ -516,10 +543,11 @@ def main():
           "GMP arith is the mpz operation alone.")
     if memory:
         print()
-        print("Peak resident memory of the process (whole job, repeated):")
-        for op, label, ours, dec in memory:
+        print("Peak resident memory of a process doing the job (max RSS):")
+        for op, label, ours, dec, exact in memory:
+            note = "" if exact else " (from the timing runs: includes this runner's memory)"
             print(f"  {op} {label}: Corvelanth {ours / 1024:.1f} MiB, "
-                  f"Python decimal {dec / 1024:.1f} MiB")
+                  f"Python decimal {dec / 1024:.1f} MiB{note}")
     if mismatches:
         print(f"{mismatches} answers differ from Corvelanth's", file=sys.stderr)
         return 1

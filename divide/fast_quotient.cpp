@@ -29,7 +29,7 @@ QuotientDigits Quotient(std::string_view dividend, std::string_view divisor, std
     return result;
   }
   const std::size_t nq = na - nb + 1;
-  WordVector words(na + nb + nq + nb);
+  WordBuffer<64> words(na + nb + nq + nb);
   Word* a = words.data();
   Word* b = a + na;
   Word* q = b + nb;

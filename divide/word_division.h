@@ -12,7 +12,7 @@ namespace corvelanth::internal {
 // (Knuth's algorithm D); longer ones by recursive halving of the quotient
 // (Burnikel and Ziegler) with MulWords for the products. Chosen by
 // measurement (bench/kernels_bench.cpp).
-inline constexpr std::size_t kRecursiveDivisionWords = 16;
+inline constexpr std::size_t kRecursiveDivisionWords = 20;
 
 // q[0..na-nb] = a / b and r[0..nb-1] = a mod b, for na >= nb >= 1 and
 // b[nb-1] != 0. q and r overlap neither operand nor each other.

@@ -26,7 +26,7 @@ std::string ProductRun(const char* a, std::size_t m, const char* b, std::size_t 
   if (la == 0 || lb == 0) return std::string(padded, '0');
   const std::size_t wa = WordsForDigits(la);
   const std::size_t wb = WordsForDigits(lb);
-  WordVector words(wa + wb + wa + wb);
+  WordBuffer<64> words(wa + wb + wa + wb);
   Word* x = words.data();
   Word* y = x + wa;
   Word* product = y + wb;

@@ -1,6 +1,7 @@
 // Karatsuba multiplication of decimal words.
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <utility>
 
 #include "multiply/word_arith.h"
@@ -29,6 +30,26 @@ bool AbsDifference(Word* out, const Word* x, std::size_t nx, const Word* y, std:
     SubWords(out, x, nx, y, ny);
   }
   return x_smaller;
+}
+
+// t[0..n-1] = z0 + z2 - z1 (subtract) or z0 + z2 + z1, for z0 and z1 of n
+// words and z2 of nz2 <= n; returns the word above (the sum is not
+// negative). One pass, the carry running from -1 to 2.
+Word MiddleTerm(Word* t, const Word* z0, const Word* z2, std::size_t nz2, const Word* z1,
+                std::size_t n, bool subtract) {
+  assert(nz2 <= n);
+  constexpr std::int64_t kBase = static_cast<std::int64_t>(kWordBase);
+  const std::int64_t sign = subtract ? -1 : 1;
+  std::int64_t carry = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::int64_t v = static_cast<std::int64_t>(z0[i]) + sign * static_cast<std::int64_t>(z1[i]) +
+                     carry + (i < nz2 ? static_cast<std::int64_t>(z2[i]) : 0);
+    carry = static_cast<std::int64_t>(v >= kBase) + static_cast<std::int64_t>(v >= 2 * kBase) -
+            static_cast<std::int64_t>(v < 0);
+    t[i] = static_cast<Word>(v - carry * kBase);
+  }
+  assert(carry >= 0);
+  return static_cast<Word>(carry);
 }
 
 void KaratsubaStep(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
@@ -87,17 +108,7 @@ void KaratsubaStep(Word* r, const Word* a, std::size_t na, const Word* b, std::s
   bool b_negative = AbsDifference(db, b0, h, b1, nb1);
   KaratsubaStep(z1, da, h, db, h, scratch + 4 * h);
 
-  const std::size_t nz2 = na1 + nb1;
-  middle[2 * h] = AddWords(middle, r, 2 * h, r + 2 * h, nz2);
-  if (a_negative == b_negative) {
-    Word borrow = SubWords(middle, middle, 2 * h + 1, z1, 2 * h);
-    assert(borrow == 0);
-    (void)borrow;
-  } else {
-    Word carry = AddWords(middle, middle, 2 * h + 1, z1, 2 * h);
-    assert(carry == 0);
-    (void)carry;
-  }
+  middle[2 * h] = MiddleTerm(middle, r, r + 2 * h, na1 + nb1, z1, 2 * h, a_negative == b_negative);
   // The middle term fits what is left of r above h; a top word beyond it is 0.
   std::size_t room = na + nb - h;
   std::size_t len = std::min(room, 2 * h + 1);

@@ -11,7 +11,8 @@
 // Arithmetic modulo p is Montgomery's with R = 2^64: MulMont(x, y) is
 // x y / R mod p, in [0, 2p) for x y < 2^64 p. Transform values are kept in
 // [0, 2p) and reduced lazily; roots of unity are stored in Montgomery form
-// (w R mod p), so MulMont(x, wR) = x w mod p. The forward transform is
+// (w R mod p), so MulMont(x, wR) = x w mod p. Lengths are 2^k or 3 2^k: the
+// latter begin with one radix-3 stage. The forward transform is
 // decimation in frequency (natural order in, bit-reversed order out), the
 // inverse decimation in time (bit-reversed in, natural out), so no bit
 // reversal pass is needed.
@@ -129,205 +130,10 @@ U64 PowMont(U64 base, U64 exponent, const Modulus& m) {
   return result;
 }
 
-// A root of unity w below p with its Shoup quotient floor(w 2^64 / p):
-// MulRoot(x, root) is x w mod p in [0, 2p) for any x, with one high and two
-// low products.
-struct Root {
-  U64 w;
-  U64 quotient;
-};
-
-inline U64 MulRoot(U64 x, Root root, U64 p) {
-  U64 q = MulHigh(x, root.quotient);
-  return x * root.w - q * p;
-}
-
-// out[j] = omega^j for j < count (omega in Montgomery form), as roots below p
-// with their quotients. A short run of powers is made one at a time, then
-// whole runs at once times omega^run, so that the products do not wait on
-// each other.
-void RootPowers(U64 omega, std::size_t count, const Modulus& m, Root* out) {
-  constexpr std::size_t kRun = 16;
-  std::unique_ptr<U64[]> powers(new U64[count]);
-  powers[0] = m.r1;
-  const std::size_t first = std::min(count, kRun);
-  for (std::size_t j = 1; j < first; ++j) {
-    powers[j] = Reduce(MulMont(powers[j - 1], omega, m), m.p);
-  }
-  if (count > kRun) {
-    const U64 step = Reduce(MulMont(powers[kRun - 1], omega, m), m.p);
-    for (std::size_t j = kRun; j < count; ++j) {
-      powers[j] = Reduce(MulMont(powers[j - kRun], step, m), m.p);
-    }
-  }
-  const WideDivisor by_p(m.p);
-  for (std::size_t j = 0; j < count; ++j) {
-    U64 w = Reduce(MulMont(powers[j], 1, m), m.p);  // out of Montgomery form
-    U64 rem;
-    out[j] = Root{w, by_p.DivRem(MakeU128(w, 0), &rem)};
-  }
-}
-
-// The primitive n-th root of unity in Montgomery form, n dividing p - 1.
-U64 RootOfUnity(std::size_t n, const Modulus& m) {
-  assert((m.p - 1) % n == 0);
-  return PowMont(ToMont(m.root, m), (m.p - 1) / n, m);
-}
-
-// The inverse of a root: p - w has the quotient 2^64 - 1 minus w's (w is
-// not 0).
-Root Negated(Root r, U64 p) { return Root{p - r.w, ~r.quotient}; }
-
-// Roots of unity for radix-2 transforms of length n: r[h + j] holds
-// (primitive 2h-th root)^j for every power of two h < n and j < h; inv holds
-// the inverse roots the same way.
-void BuildRoots(Root* r, Root* inv, std::size_t n, const Modulus& m) {
-  assert(n >= 2 && (n & (n - 1)) == 0);
-  const std::size_t half = n / 2;
-  Root* top = r + half;
-  RootPowers(RootOfUnity(n, m), half, m, top);
-  // omega^-j = -omega^(h - j), since omega^h = -1 for the 2h-th root.
-  Root* inv_top = inv + half;
-  inv_top[0] = top[0];
-  for (std::size_t j = 1; j < half; ++j) inv_top[j] = Negated(top[half - j], m.p);
-  for (std::size_t h = half / 2; h >= 1; h /= 2) {
-    for (std::size_t j = 0; j < h; ++j) {
-      r[h + j] = r[2 * h + 2 * j];
-      inv[h + j] = inv[2 * h + 2 * j];
-    }
-  }
-}
-
-// One level of the forward transform on x[0..n-1]: butterflies of span h.
-inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const Root* r, U64 p) {
-  const Root* rh = r + h;
-  const U64 p2 = 2 * p;
-  for (std::size_t s = 0; s < n; s += 2 * h) {
-    U64* lo = x + s;
-    U64* hi = x + s + h;
-    for (std::size_t j = 0; j < h; ++j) {
-      const U64 u = lo[j];
-      const U64 v = hi[j];
-      lo[j] = Reduce(u + v, p2);
-      hi[j] = MulRoot(u + p2 - v, rh[j], p);
-    }
-  }
-}
-
-// One level of the inverse transform on x[0..n-1]: butterflies of span h.
-inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const Root* r, U64 p) {
-  const Root* rh = r + h;
-  const U64 p2 = 2 * p;
-  for (std::size_t s = 0; s < n; s += 2 * h) {
-    U64* lo = x + s;
-    U64* hi = x + s + h;
-    for (std::size_t j = 0; j < h; ++j) {
-      const U64 u = lo[j];
-      const U64 v = MulRoot(hi[j], rh[j], p);
-      lo[j] = Reduce(u + v, p2);
-      hi[j] = Reduce(u + p2 - v, p2);
-    }
-  }
-}
-
-// Levels whose blocks fit in the first-level cache run block by block.
-constexpr std::size_t kCacheBlock = 2048;
-
-void ForwardRadix2(U64* x, std::size_t n, const Root* r, U64 p) {
-  std::size_t h = n / 2;
-  for (; h >= 1 && 2 * h > kCacheBlock; h /= 2) ForwardLevel(x, n, h, r, p);
-  const std::size_t block = std::min(n, kCacheBlock);
-  for (std::size_t s = 0; s < n; s += block) {
-    for (std::size_t g = h; g >= 1; g /= 2) ForwardLevel(x + s, block, g, r, p);
-  }
-}
-
-void InverseRadix2(U64* x, std::size_t n, const Root* r, U64 p) {
-  const std::size_t block = std::min(n, kCacheBlock);
-  for (std::size_t s = 0; s < n; s += block) {
-    for (std::size_t g = 1; g < block; g *= 2) InverseLevel(x + s, block, g, r, p);
-  }
-  for (std::size_t h = block; h < n; h *= 2) InverseLevel(x, n, h, r, p);
-}
-
-// A transform of length n = 3m (m a power of two) begins with one radix-3
-// stage: with W the primitive n-th root and w = W^m the cube root,
-//   y0 = x0 + x1 + x2,
-//   y1 = ((x0 - x2) + w (x1 - x2)) W^j,
-//   y2 = ((x0 - x1) - w (x1 - x2)) W^2j
-// for x_s = x[j + s m], since w^2 = -1 - w; then the three thirds are
-// transformed by radix 2 with W^3 (their frequencies are 3k + t for third
-// t). The inverse runs the other way with the inverse roots.
-struct Radix3Roots {
-  std::unique_ptr<Root[]> powers;          // W^j for j < 2m
-  std::unique_ptr<Root[]> inverse_powers;  // W^-j for j < 2m
-  Root cube;
-  Root inverse_cube;
-};
-
-void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod) {
-  r.powers.reset(new Root[2 * m]);
-  r.inverse_powers.reset(new Root[2 * m]);
-  RootPowers(RootOfUnity(3 * m, mod), 2 * m, mod, r.powers.get());
-  // The inverse powers are those of W^-1 = W^(3m - 1).
-  RootPowers(PowMont(RootOfUnity(3 * m, mod), 3 * m - 1, mod), 2 * m, mod, r.inverse_powers.get());
-  Root cubes[3];
-  RootPowers(RootOfUnity(3, mod), 3, mod, cubes);
-  r.cube = cubes[1];
-  r.inverse_cube = cubes[2];
-}
-
-void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, U64 p) {
-  const U64 p2 = 2 * p;
-  U64* x1s = x + m;
-  U64* x2s = x + 2 * m;
-  for (std::size_t j = 0; j < m; ++j) {
-    const U64 x0 = x[j], x1 = x1s[j], x2 = x2s[j];
-    const U64 u = MulRoot(x1 + p2 - x2, r.cube, p);
-    x[j] = Reduce(Reduce(x0 + x1, p2) + x2, p2);
-    x1s[j] = MulRoot(Reduce(x0 + p2 - x2, p2) + u, r.powers[j], p);
-    x2s[j] = MulRoot(Reduce(x0 + p2 - x1, p2) + p2 - u, r.powers[2 * j], p);
-  }
-}
-
-void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, U64 p) {
-  const U64 p2 = 2 * p;
-  U64* x1s = x + m;
-  U64* x2s = x + 2 * m;
-  for (std::size_t j = 0; j < m; ++j) {
-    const U64 z0 = x[j];
-    const U64 z1 = MulRoot(x1s[j], r.inverse_powers[j], p);
-    const U64 z2 = MulRoot(x2s[j], r.inverse_powers[2 * j], p);
-    const U64 u = MulRoot(z1 + p2 - z2, r.inverse_cube, p);
-    x[j] = Reduce(Reduce(z0 + z1, p2) + z2, p2);
-    x1s[j] = Reduce(Reduce(z0 + p2 - z2, p2) + u, p2);
-    x2s[j] = Reduce(Reduce(z0 + p2 - z1, p2) + p2 - u, p2);
-  }
-}
-
-// The transform of length n, a power of two or three times one: m is the
-// power of two, roots those of length m.
-void Forward(U64* x, std::size_t n, std::size_t m, const Root* roots, const Radix3Roots& r3,
-             U64 p) {
-  if (n == m) {
-    ForwardRadix2(x, n, roots, p);
-    return;
-  }
-  ForwardRadix3(x, m, r3, p);
-  for (std::size_t t = 0; t < 3; ++t) ForwardRadix2(x + t * m, m, roots, p);
-}
-
-void Inverse(U64* x, std::size_t n, std::size_t m, const Root* inv, const Radix3Roots& r3, U64 p) {
-  if (n == m) {
-    InverseRadix2(x, n, inv, p);
-    return;
-  }
-  for (std::size_t t = 0; t < 3; ++t) InverseRadix2(x + t * m, m, inv, p);
-  InverseRadix3(x, m, r3, p);
-}
-
-// Montgomery multiplication with the modulus's constants in registers (a
-// store into an array could otherwise alias the Modulus they live in).
+// Roots of unity are kept in Montgomery form, below p: c.Mul(x, wR) is
+// x w mod p in [0, 2p) for x < 4p, with the modulus's constants copied into
+// registers (a store into a transform could otherwise alias the Modulus they
+// live in).
 struct MontConstants {
   U64 p;
   U64 neg_inv;
@@ -339,22 +145,239 @@ struct MontConstants {
   }
 };
 
+// out[j] = omega^j for j < count, all in Montgomery form. A short run of
+// powers is made one at a time, then whole runs at once times omega^run, so
+// that the products do not wait on each other.
+void RootPowers(U64 omega, std::size_t count, const Modulus& m, U64* out) {
+  constexpr std::size_t kRun = 16;
+  out[0] = m.r1;
+  const std::size_t first = std::min(count, kRun);
+  for (std::size_t j = 1; j < first; ++j) out[j] = Reduce(MulMont(out[j - 1], omega, m), m.p);
+  if (count > kRun) {
+    const U64 step = Reduce(MulMont(out[kRun - 1], omega, m), m.p);
+    for (std::size_t j = kRun; j < count; ++j) {
+      out[j] = Reduce(MulMont(out[j - kRun], step, m), m.p);
+    }
+  }
+}
+
+// The primitive n-th root of unity in Montgomery form, n dividing p - 1.
+U64 RootOfUnity(std::size_t n, const Modulus& m) {
+  assert((m.p - 1) % n == 0);
+  return PowMont(ToMont(m.root, m), (m.p - 1) / n, m);
+}
+
+// Roots of unity for radix-2 transforms of length n: r[h + j] holds
+// (primitive 2h-th root)^j for every power of two h < n and j < h; inv holds
+// the inverse roots the same way.
+void BuildRoots(U64* r, U64* inv, std::size_t n, const Modulus& m) {
+  assert(n >= 2 && (n & (n - 1)) == 0);
+  const std::size_t half = n / 2;
+  U64* top = r + half;
+  RootPowers(RootOfUnity(n, m), half, m, top);
+  // omega^-j = -omega^(h - j), since omega^h = -1 for the 2h-th root.
+  U64* inv_top = inv + half;
+  inv_top[0] = top[0];
+  for (std::size_t j = 1; j < half; ++j) inv_top[j] = m.p - top[half - j];
+  for (std::size_t h = half / 2; h >= 1; h /= 2) {
+    for (std::size_t j = 0; j < h; ++j) {
+      r[h + j] = r[2 * h + 2 * j];
+      inv[h + j] = inv[2 * h + 2 * j];
+    }
+  }
+}
+
+// One level of the forward transform on x[0..n-1]: butterflies of span h.
+inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
+                         const MontConstants& c) {
+  const U64* rh = r + h;
+  const U64 p2 = 2 * c.p;
+  for (std::size_t s = 0; s < n; s += 2 * h) {
+    U64* lo = x + s;
+    U64* hi = x + s + h;
+    for (std::size_t j = 0; j < h; ++j) {
+      const U64 u = lo[j];
+      const U64 v = hi[j];
+      lo[j] = Reduce(u + v, p2);
+      hi[j] = c.Mul(u + p2 - v, rh[j]);
+    }
+  }
+}
+
+// One level of the inverse transform on x[0..n-1]: butterflies of span h.
+inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
+                         const MontConstants& c) {
+  const U64* rh = r + h;
+  const U64 p2 = 2 * c.p;
+  for (std::size_t s = 0; s < n; s += 2 * h) {
+    U64* lo = x + s;
+    U64* hi = x + s + h;
+    for (std::size_t j = 0; j < h; ++j) {
+      const U64 u = lo[j];
+      const U64 v = c.Mul(hi[j], rh[j]);
+      lo[j] = Reduce(u + v, p2);
+      hi[j] = Reduce(u + p2 - v, p2);
+    }
+  }
+}
+
+// The last two levels of the forward transform (spans 2 and 1) on blocks of
+// four, whose roots are 1, i (the fourth root, r[3]) and 1: one product per
+// block instead of four.
+inline void ForwardLastLevels(U64* x, std::size_t n, U64 i4, const MontConstants& c) {
+  const U64 p2 = 2 * c.p;
+  for (std::size_t s = 0; s < n; s += 4) {
+    U64* b = x + s;
+    const U64 a0 = Reduce(b[0] + b[2], p2);
+    const U64 a2 = Reduce(b[0] + p2 - b[2], p2);
+    const U64 a1 = Reduce(b[1] + b[3], p2);
+    const U64 a3 = c.Mul(b[1] + p2 - b[3], i4);
+    b[0] = Reduce(a0 + a1, p2);
+    b[1] = Reduce(a0 + p2 - a1, p2);
+    b[2] = Reduce(a2 + a3, p2);
+    b[3] = Reduce(a2 + p2 - a3, p2);
+  }
+}
+
+// The first two levels of the inverse transform (spans 1 and 2) on blocks
+// of four, with the inverse fourth root inv[3].
+inline void InverseFirstLevels(U64* x, std::size_t n, U64 inv_i4, const MontConstants& c) {
+  const U64 p2 = 2 * c.p;
+  for (std::size_t s = 0; s < n; s += 4) {
+    U64* b = x + s;
+    const U64 b0 = Reduce(b[0] + b[1], p2);
+    const U64 b1 = Reduce(b[0] + p2 - b[1], p2);
+    const U64 b2 = Reduce(b[2] + b[3], p2);
+    const U64 b3 = c.Mul(b[2] + p2 - b[3], inv_i4);
+    b[0] = Reduce(b0 + b2, p2);
+    b[2] = Reduce(b0 + p2 - b2, p2);
+    b[1] = Reduce(b1 + b3, p2);
+    b[3] = Reduce(b1 + p2 - b3, p2);
+  }
+}
+
+// Levels whose blocks fit in the first-level cache run block by block.
+constexpr std::size_t kCacheBlock = 2048;
+
+void ForwardRadix2(U64* x, std::size_t n, const U64* r, const MontConstants& c) {
+  std::size_t h = n / 2;
+  for (; h >= 1 && 2 * h > kCacheBlock; h /= 2) ForwardLevel(x, n, h, r, c);
+  const std::size_t block = std::min(n, kCacheBlock);
+  for (std::size_t s = 0; s < n; s += block) {
+    if (n < 4) {
+      for (std::size_t g = h; g >= 1; g /= 2) ForwardLevel(x + s, block, g, r, c);
+    } else {
+      for (std::size_t g = h; g >= 4; g /= 2) ForwardLevel(x + s, block, g, r, c);
+      ForwardLastLevels(x + s, block, r[3], c);
+    }
+  }
+}
+
+void InverseRadix2(U64* x, std::size_t n, const U64* r, const MontConstants& c) {
+  const std::size_t block = std::min(n, kCacheBlock);
+  for (std::size_t s = 0; s < n; s += block) {
+    if (n < 4) {
+      for (std::size_t g = 1; g < block; g *= 2) InverseLevel(x + s, block, g, r, c);
+    } else {
+      InverseFirstLevels(x + s, block, r[3], c);
+      for (std::size_t g = 4; g < block; g *= 2) InverseLevel(x + s, block, g, r, c);
+    }
+  }
+  for (std::size_t h = block; h < n; h *= 2) InverseLevel(x, n, h, r, c);
+}
+
+// A transform of length n = 3m (m a power of two) begins with one radix-3
+// stage: with W the primitive n-th root and w = W^m the cube root,
+//   y0 = x0 + x1 + x2,
+//   y1 = ((x0 - x2) + w (x1 - x2)) W^j,
+//   y2 = ((x0 - x1) - w (x1 - x2)) W^2j
+// for x_s = x[j + s m], since w^2 = -1 - w; then the three thirds are
+// transformed by radix 2 with W^3 (their frequencies are 3k + t for third
+// t). The inverse runs the other way with the inverse roots.
+struct Radix3Roots {
+  std::unique_ptr<U64[]> powers;          // W^j for j < 2m
+  std::unique_ptr<U64[]> inverse_powers;  // W^-j for j < 2m
+  U64 cube = 0;
+  U64 inverse_cube = 0;
+};
+
+void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod) {
+  r.powers.reset(new U64[2 * m]);
+  r.inverse_powers.reset(new U64[2 * m]);
+  const U64 w = RootOfUnity(3 * m, mod);
+  RootPowers(w, 2 * m, mod, r.powers.get());
+  // The inverse powers are those of W^-1 = W^(3m - 1).
+  RootPowers(PowMont(w, 3 * m - 1, mod), 2 * m, mod, r.inverse_powers.get());
+  r.cube = RootOfUnity(3, mod);
+  r.inverse_cube = Reduce(MulMont(r.cube, r.cube, mod), mod.p);
+}
+
+void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConstants& c) {
+  const U64 p2 = 2 * c.p;
+  U64* x1s = x + m;
+  U64* x2s = x + 2 * m;
+  for (std::size_t j = 0; j < m; ++j) {
+    const U64 x0 = x[j], x1 = x1s[j], x2 = x2s[j];
+    const U64 u = c.Mul(x1 + p2 - x2, r.cube);
+    x[j] = Reduce(Reduce(x0 + x1, p2) + x2, p2);
+    x1s[j] = c.Mul(Reduce(x0 + p2 - x2, p2) + u, r.powers[j]);
+    x2s[j] = c.Mul(Reduce(x0 + p2 - x1, p2) + p2 - u, r.powers[2 * j]);
+  }
+}
+
+void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConstants& c) {
+  const U64 p2 = 2 * c.p;
+  U64* x1s = x + m;
+  U64* x2s = x + 2 * m;
+  for (std::size_t j = 0; j < m; ++j) {
+    const U64 z0 = x[j];
+    const U64 z1 = c.Mul(x1s[j], r.inverse_powers[j]);
+    const U64 z2 = c.Mul(x2s[j], r.inverse_powers[2 * j]);
+    const U64 u = c.Mul(z1 + p2 - z2, r.inverse_cube);
+    x[j] = Reduce(Reduce(z0 + z1, p2) + z2, p2);
+    x1s[j] = Reduce(Reduce(z0 + p2 - z2, p2) + u, p2);
+    x2s[j] = Reduce(Reduce(z0 + p2 - z1, p2) + p2 - u, p2);
+  }
+}
+
+// The transform of length n, a power of two or three times one: m is the
+// power of two, roots those of length m.
+void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
+             const MontConstants& c) {
+  if (n == m) {
+    ForwardRadix2(x, n, roots, c);
+    return;
+  }
+  ForwardRadix3(x, m, r3, c);
+  for (std::size_t t = 0; t < 3; ++t) ForwardRadix2(x + t * m, m, roots, c);
+}
+
+void Inverse(U64* x, std::size_t n, std::size_t m, const U64* inv, const Radix3Roots& r3,
+             const MontConstants& c) {
+  if (n == m) {
+    InverseRadix2(x, n, inv, c);
+    return;
+  }
+  for (std::size_t t = 0; t < 3; ++t) InverseRadix2(x + t * m, m, inv, c);
+  InverseRadix3(x, m, r3, c);
+}
+
 // The cyclic convolution of a and b modulo mod, of length n = m or 3m, as
 // residues in [0, p): left in fa. fb, roots and inv are clobbered.
 void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word* b, std::size_t nb,
-                    std::size_t n, std::size_t m, Root* roots, Root* inv, const Modulus& mod) {
+                    std::size_t n, std::size_t m, U64* roots, U64* inv, const Modulus& mod) {
   BuildRoots(roots, inv, m, mod);
   Radix3Roots r3;
   if (n != m) BuildRadix3Roots(r3, m, mod);
+  const MontConstants c(mod);
   std::copy(a, a + na, fa);
   std::fill(fa + na, fa + n, U64{0});
   std::copy(b, b + nb, fb);
   std::fill(fb + nb, fb + n, U64{0});
-  Forward(fa, n, m, roots, r3, mod.p);
-  Forward(fb, n, m, roots, r3, mod.p);
-  const MontConstants c(mod);
+  Forward(fa, n, m, roots, r3, c);
+  Forward(fb, n, m, roots, r3, c);
   for (std::size_t i = 0; i < n; ++i) fa[i] = c.Mul(fa[i], fb[i]);
-  Inverse(fa, n, m, inv, r3, mod.p);
+  Inverse(fa, n, m, inv, r3, c);
   // The pointwise products carry a factor 1/R and the inverse transform a
   // factor n: multiply by R / n, that is MulMont with R^2 / n.
   const U64 inv_n = PowMont(ToMont(n % mod.p, mod), mod.p - 2, mod);
@@ -398,24 +421,23 @@ void Recombine(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t
 
 }  // namespace
 
+std::size_t NttLength(std::size_t count) {
+  std::size_t m = 2;
+  while (m < count) m *= 2;
+  return m >= 8 && 3 * (m / 4) >= count ? 3 * (m / 4) : m;
+}
+
 void MulNtt(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= 1 && nb >= 1);
   const std::size_t count = na + nb - 1;
-  // The shortest length 2^k or 3 2^k (k >= 1) that holds the product.
-  std::size_t m = 2;
-  while (m < count) m *= 2;
-  std::size_t n = m;
-  if (m >= 8 && 3 * (m / 4) >= count) {
-    m /= 4;
-    n = 3 * m;
-  }
-  assert(m <= (std::size_t{1} << kMaxLog));
-  std::unique_ptr<U64[]> buffer(new U64[4 * n]);
-  std::unique_ptr<Root[]> root_buffer(new Root[2 * m]);
+  const std::size_t n = NttLength(count);
+  const std::size_t m = n % 3 == 0 ? n / 3 : n;
+  assert(static_cast<U64>(m) <= (U64{1} << kMaxLog));
+  std::unique_ptr<U64[]> buffer(new U64[4 * n + 2 * m]);
   U64* residues[3] = {buffer.get(), buffer.get() + n, buffer.get() + 2 * n};
   U64* fb = buffer.get() + 3 * n;
-  Root* roots = root_buffer.get();
-  Root* inv = roots + m;
+  U64* roots = buffer.get() + 4 * n;
+  U64* inv = roots + m;
   for (int k = 0; k < 3; ++k) {
     ConvolveModulo(residues[k], fb, a, na, b, nb, n, m, roots, inv, kModuli[k]);
   }

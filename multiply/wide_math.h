@@ -4,7 +4,8 @@
 //
 // Compilers with a 128-bit integer type get it as U128; elsewhere U128 is a
 // pair of 64-bit halves and the product is put together from four 32-bit
-// products. Code uses U128 only through MakeU128, Hi, Lo, MulWide, + and +=.
+// products. Code uses U128 only through MakeU128, Hi, Lo, MulWide, +, +=, ==,
+// < and >.
 #ifndef CORVELANTH_MULTIPLY_WIDE_MATH_H_
 #define CORVELANTH_MULTIPLY_WIDE_MATH_H_
 
@@ -39,6 +40,11 @@ struct U128 {
     return *this;
   }
   friend constexpr U128 operator+(U128 x, U128 y) { return x += y; }
+  friend constexpr bool operator==(U128 x, U128 y) { return x.hi == y.hi && x.lo == y.lo; }
+  friend constexpr bool operator<(U128 x, U128 y) {
+    return x.hi != y.hi ? x.hi < y.hi : x.lo < y.lo;
+  }
+  friend constexpr bool operator>(U128 x, U128 y) { return y < x; }
 };
 
 constexpr U128 MakeU128(std::uint64_t hi, std::uint64_t lo) { return U128(hi, lo); }

@@ -74,12 +74,6 @@ inline Word ParseDigits(const char* d, std::size_t count) {
   return v;
 }
 
-inline void WriteFourDigits(char* out, std::uint32_t v) {
-  assert(v < 10000);
-  std::memcpy(out, kDigitPairs.text + 2 * (v / 100), 2);
-  std::memcpy(out + 2, kDigitPairs.text + 2 * (v % 100), 2);
-}
-
 // Writes the eight digits of v < 10^8, leading zeros included. On
 // little-endian machines all eight are made at once in one integer: v is
 // split into two halves of four digits in two 32-bit lanes, each lane into
@@ -99,8 +93,10 @@ inline void WriteEightDigits(char* out, std::uint32_t v) {
     const std::uint64_t text = digits + 0x3030303030303030u;
     std::memcpy(out, &text, 8);
   } else {
-    WriteFourDigits(out, v / 10000);
-    WriteFourDigits(out + 4, v % 10000);
+    for (std::uint32_t pair = 0; pair < 4; ++pair) {
+      std::memcpy(out + 6 - 2 * pair, kDigitPairs.text + 2 * (v % 100), 2);
+      v /= 100;
+    }
   }
 }
 
@@ -360,6 +356,36 @@ void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::s
   }
 }
 
+namespace {
+
+// Estimated times, in nanoseconds on the machine they were measured on (only
+// their ratio matters): the schoolbook product costs about 2/3 ns a word
+// product and 8 ns a column; a Karatsuba step 10 ns a word besides its three
+// half products, or for a short operand ceil(na / nb) balanced products; the
+// transform 13.5 ns per n log2 n of its length n. The Karatsuba estimate
+// comes out about a fifth too high for balanced products, which the
+// comparison allows for.
+std::uint64_t KaratsubaCost(std::size_t na, std::size_t nb) {
+  if (nb < kKaratsubaWords) return std::uint64_t{na} * nb * 2 / 3 + 8 * std::uint64_t{na + nb};
+  const std::size_t h = (na + 1) / 2;
+  if (nb <= h) return ((na + nb - 1) / nb) * KaratsubaCost(nb, nb) + 4 * std::uint64_t{na};
+  return 3 * KaratsubaCost(h, nb - h < h ? h : nb - h) + 10 * std::uint64_t{na};
+}
+
+std::uint64_t NttCost(std::size_t na, std::size_t nb) {
+  const std::uint64_t n = NttLength(na + nb - 1);
+  std::uint64_t log2 = 0;
+  while ((std::uint64_t{1} << log2) < n) ++log2;
+  return n * log2 * 27 / 2;
+}
+
+}  // namespace
+
+bool NttPreferred(std::size_t na, std::size_t nb) {
+  assert(na >= nb);
+  return nb >= kNttMinWords && 6 * NttCost(na, nb) < 5 * KaratsubaCost(na, nb);
+}
+
 void MulWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= 1 && nb >= 1);
   if (na < nb) {
@@ -368,7 +394,7 @@ void MulWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
   }
   if (nb < kKaratsubaWords) {
     MulSchoolbook(r, a, na, b, nb);
-  } else if (nb >= kNttWords && na + nb >= kNttTotalWords) {
+  } else if (NttPreferred(na, nb)) {
     MulNtt(r, a, na, b, nb);
   } else {
     MulKaratsuba(r, a, na, b, nb);

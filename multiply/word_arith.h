@@ -25,13 +25,13 @@ using WordVector = std::vector<Word>;
 inline constexpr Word kWordBase = 1'000'000'000'000'000'000;
 inline constexpr std::size_t kWordDigits = 18;
 
-// Products whose shorter operand has fewer words than this are multiplied by
-// the schoolbook method; from kNttWords words of the shorter operand (and
-// kNttTotalWords words together) on, by the number-theoretic transform;
-// Karatsuba in between. Chosen by measurement (bench/kernels_bench.cpp).
+// Products whose shorter operand has fewer words than kKaratsubaWords are
+// multiplied by the schoolbook method. From kNttMinWords words of the shorter
+// operand on, MulWords estimates the time of Karatsuba and of the transform
+// and takes the shorter (NttPreferred); in between, Karatsuba. The sizes and
+// the estimates' constants were measured (bench/kernels_bench.cpp).
 inline constexpr std::size_t kKaratsubaWords = 64;
-inline constexpr std::size_t kNttWords = 1200;
-inline constexpr std::size_t kNttTotalWords = 2400;
+inline constexpr std::size_t kNttMinWords = 400;
 
 // Division by the word base with a precomputed reciprocal.
 inline constexpr WideDivisor kWordBaseDivisor{kWordBase};
@@ -45,6 +45,21 @@ inline U128 SplitWide(U128 v, Word* low) {
   Word q = kWordBaseDivisor.DivRem(MakeU128(Hi(v) - top * kWordBase, Lo(v)), low);
   return MakeU128(top, q);
 }
+
+// Storage for n words: on the stack up to N words, else on the heap. The
+// words are not initialised.
+template <std::size_t N>
+class WordBuffer {
+ public:
+  explicit WordBuffer(std::size_t n) {
+    if (n > N) heap_.resize(n);
+  }
+  Word* data() { return heap_.empty() ? local_ : heap_.data(); }
+
+ private:
+  Word local_[N];
+  WordVector heap_;
+};
 
 // The number of words a run of `digits` decimal digits needs.
 constexpr std::size_t WordsForDigits(std::size_t digits) {
@@ -91,6 +106,13 @@ void MulWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
 void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 void MulKaratsuba(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 void MulNtt(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+
+// Whether MulWords multiplies a product of na x nb words (na >= nb) by the
+// transform.
+bool NttPreferred(std::size_t na, std::size_t nb);
+// The transform length MulNtt uses for a product of `count` coefficients:
+// the shortest 2^k or 3 2^k (k >= 1) that holds them.
+std::size_t NttLength(std::size_t count);
 
 }  // namespace corvelanth::internal
 

@@ -210,7 +210,7 @@ std::uint64_t Residue(std::string_view run, std::uint64_t p) {
 TEST(ProductRunTest, TransformProductsKeepResiduesAndLength) {
   std::mt19937_64 rng(77);
   const std::uint64_t primes[] = {2147483647, 2147483629, 2147483587};
-  const std::size_t at = kNttWords * kWordDigits;
+  const std::size_t at = 1000 * kWordDigits;  // the transform's: 1000 x 1000 words
   const std::size_t sizes[][2] = {{at - 1, at - 1}, {at, at}, {at + 20, at + 1}, {3 * at, at + 5}};
   for (const auto& size : sizes) {
     for (Kind kind : {Kind::kRandom, Kind::kNines}) {
@@ -239,10 +239,11 @@ TEST(WordProductTest, AllMethodsAgree) {
       {kKaratsubaWords + 1, kKaratsubaWords},
       {3 * kKaratsubaWords + 7, kKaratsubaWords + 2},  // unbalanced: in pieces
       {129, 65},                                       // past one schoolbook block
-      {kNttWords - 1, kNttWords - 1},
-      {kNttWords, kNttWords},
-      {kNttWords + 1, kNttWords + 3},
-      {2 * kNttWords + 11, kNttWords},
+      {kNttMinWords - 1, kNttMinWords - 1},
+      {2 * kNttMinWords + 11, kNttMinWords},  // unbalanced: the transform
+      {1024, 1024},                           // a transform of 2^11
+      {1100, 1099},                           // Karatsuba
+      {1500, 1400},                           // a transform of 3 2^10
   };
   for (const auto& size : sizes) {
     for (bool all_top : {false, true}) {
@@ -430,8 +431,7 @@ TEST(WordDivisionTest, EstimateOneTooLargeIsCorrected) {
 // Long operands through the transform products, by the identity alone.
 TEST(WordDivisionTest, LongDivisionsCheckOut) {
   std::mt19937_64 rng(12);
-  const std::size_t sizes[][2] = {{3 * kNttWords, kNttWords + 7},
-                                  {4 * kNttWords + 3, 2 * kNttWords}};
+  const std::size_t sizes[][2] = {{3600, 1207}, {4803, 2400}};
   for (const auto& size : sizes) {
     WordVector a = RandomWords(rng, size[0], false);
     WordVector b = RandomWords(rng, size[1], false);
