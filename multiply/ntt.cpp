@@ -100,7 +100,7 @@ struct Modulus {
 
 // Three primes c 2^k + 1 between 2 10^18 and 2^62, k >= 54, in increasing
 // order: a word (below 10^18) is already below p, and 4p fits in 64 bits.
-constexpr int kMaxLog = 54;
+[[maybe_unused]] constexpr int kMaxLog = 54;
 constexpr Modulus kModuli[3] = {Modulus(57 * (U64{1} << 55) + 1), Modulus(69 * (U64{1} << 55) + 1),
                                 Modulus(177 * (U64{1} << 54) + 1)};
 static_assert(kModuli[0].p < kModuli[1].p && kModuli[1].p < kModuli[2].p);
