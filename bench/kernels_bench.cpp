@@ -71,7 +71,8 @@ BENCHMARK(BM_WordProduct<MulKaratsuba>)
     ->Arg(2000)
     ->Arg(2800)
     ->Unit(benchmark::kMicrosecond);
-// Around kNttWords; 556 words are 10,000 digits, 55,556 words 1,000,000.
+// The transform, chosen by estimated time from kNttMinWords on (NttPreferred);
+// 556 words are 10,000 digits, 55,556 words 1,000,000.
 BENCHMARK(BM_WordProduct<MulNtt>)
     ->Arg(556)
     ->Arg(1000)

@@ -3,10 +3,11 @@
 // The words of each operand are the coefficients of a polynomial; a
 // coefficient of their product is a sum of at most n products of two words,
 // each below 10^36. The cyclic convolution of length n is computed modulo
-// three primes p below 2^62 whose group of units has order divisible by 2^54
-// (a transform of length n needs an n-th root of unity), and the coefficients,
-// below p1 p2 p3 > 2^183, are put back together by the Chinese remainder
-// theorem in Garner's form straight into words, carrying as they go.
+// three primes p below 2^62 whose group of units has order divisible by
+// 3 2^54 (a transform of length n needs an n-th root of unity), and the
+// coefficients, below p1 p2 p3 > 2^183, are put back together by the Chinese
+// remainder theorem in Garner's form straight into words, carrying as they
+// go.
 //
 // Arithmetic modulo p is Montgomery's with R = 2^64: MulMont(x, y) is
 // x y / R mod p, in [0, 2p) for x y < 2^64 p. Transform values are kept in
