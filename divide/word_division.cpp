@@ -30,6 +30,15 @@ void SchoolbookDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_
   const Word top = v[n - 1];
   const Word second = v[n - 2];
   const WideDivisor by_top(top);
+  // scaled[i] = floor(v[i] 2^64 / 10^18): the high half of qhat scaled[i]
+  // is floor(qhat v[i] / 10^18) or one less, which saves a division per
+  // product word.
+  WordBuffer<64> scaled_buffer(n);
+  Word* scaled = scaled_buffer.data();
+  for (std::size_t i = 0; i < n; ++i) {
+    Word rem;
+    scaled[i] = kWordBaseDivisor.DivRem(MakeU128(v[i], 0), &rem);
+  }
   for (std::size_t j = m - n; j-- > 0;) {
     Word* w = u + j;  // the partial remainder w[0..n]
     const U128 head = MulWide(w[n], kWordBase) + w[n - 1];
@@ -50,8 +59,13 @@ void SchoolbookDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_
     Word high = 0;
     Word borrow = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      Word low;
-      const Word next_high = SplitWord(MulWide(qhat, v[i]), &low);
+      // qhat v[i] = next_high 10^18 + low; the estimate's remainder is below
+      // 2 10^18, so its low 64 bits are all of it.
+      Word next_high = MulHigh(qhat, scaled[i]);
+      Word low = qhat * v[i] - next_high * kWordBase;
+      const Word over = 0 - static_cast<Word>(low >= kWordBase);
+      next_high -= over;
+      low -= kWordBase & over;
       const Word x = w[i] + 2 * kWordBase - low - high - borrow;
       const Word c = static_cast<Word>(x >= kWordBase) + static_cast<Word>(x >= 2 * kWordBase);
       w[i] = x - c * kWordBase;
@@ -89,7 +103,7 @@ void DivideTop(Word* q, Word* a, const Word* d, std::size_t n, std::size_t k) {
   const std::size_t rest = n - k;
   Word qh = DivideBlock(q, a + rest, d + rest, k);
   // a[0..n-1] now holds the top division's remainder above the low words.
-  WordVector product(n);
+  WordBuffer<256> product(n);
   MulWords(product.data(), q, k, d, rest);
   Word borrow = SubWords(a, a, n, product.data(), n);
   if (qh != 0) borrow += SubWords(a + k, a + k, rest, d, rest);

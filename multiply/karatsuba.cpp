@@ -126,7 +126,7 @@ void MulKaratsuba(Word* r, const Word* a, std::size_t na, const Word* b, std::si
     std::swap(a, b);
     std::swap(na, nb);
   }
-  WordVector scratch(ScratchWords(na) + 2 * nb + ScratchWords(nb) + 1);
+  WordBuffer<1024> scratch(ScratchWords(na) + 2 * nb + ScratchWords(nb) + 1);
   KaratsubaStep(r, a, na, b, nb, scratch.data());
 }
 
