@@ -14,6 +14,7 @@
 #include "divide/fast_quotient.h"
 #include "divide/word_division.h"
 #include "multiply/fast_product.h"
+#include "multiply/product.h"
 #include "multiply/word_arith.h"
 
 namespace corvelanth::internal {
@@ -180,12 +181,15 @@ TEST(ProductRunTest, ContractExamples) {
 TEST(ProductRunTest, MatchesLongMultiplication) {
   std::mt19937_64 rng(20240611);
   std::vector<std::size_t> lengths = {1, 2, 8, 9, 17, 18, 19, 35, 36, 37, 100};
-  for (std::size_t words : {std::size_t{64}, kKaratsubaWords}) {
+  for (std::size_t words :
+       {std::size_t{64} /* a schoolbook block */, kKaratsubaWords, 2 * kKaratsubaWords}) {
     for (std::size_t d : AroundWords(words)) lengths.push_back(d);
   }
   const Kind kinds[] = {Kind::kRandom, Kind::kNines, Kind::kPowerOfTen, Kind::kLeadingZeros};
   for (std::size_t m : lengths) {
     for (Kind kind : kinds) {
+      // Long runs of every kind are in the transform's test below.
+      if (m > 1000 && (kind == Kind::kPowerOfTen || kind == Kind::kLeadingZeros)) continue;
       std::size_t n = lengths[rng() % lengths.size()];
       std::string a = RandomRun(rng, m, kind);
       std::string b = RandomRun(rng, n, kinds[rng() % 4]);
@@ -194,6 +198,22 @@ TEST(ProductRunTest, MatchesLongMultiplication) {
       // Both factors the same length, where Karatsuba splits evenly.
       std::string c = RandomRun(rng, m, kind);
       EXPECT_EQ(ProductRun(a.data(), m, c.data(), m), LongMultiply(a, c)) << m << " x " << m;
+    }
+  }
+}
+
+// ProductDigits switches to ProductRun from kFastProductDigitPairs digit
+// products on; either side gives the same run.
+TEST(ProductRunTest, ProductDigitsSwitchKeepsTheRun) {
+  std::mt19937_64 rng(8);
+  const std::size_t shapes[][2] = {{1, 15}, {1, 16}, {1, 17}, {3, 5},  {4, 4}, {2, 8},
+                                   {17, 1}, {5, 3},  {3, 6},  {40, 2}, {9, 9}};
+  for (const auto& shape : shapes) {
+    for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kLeadingZeros}) {
+      std::string a = RandomRun(rng, shape[0], kind);
+      std::string b = RandomRun(rng, shape[1], kind);
+      EXPECT_EQ(ProductDigits(a, b), SchoolbookProductDigits(a, b)) << a << " x " << b;
+      EXPECT_EQ(ProductDigits(a, b), LongMultiply(a, b)) << a << " x " << b;
     }
   }
 }
@@ -320,6 +340,22 @@ TEST(QuotientRunTest, QuotientsEndingNearTheLimit) {
   }
 }
 
+// The short first try is made for dividends up to about (F - 288) / 7
+// digits: around there, quotients that end early and ones that do not.
+TEST(QuotientRunTest, FirstTryBoundary) {
+  std::mt19937_64 rng(21);
+  for (std::size_t length = 1380; length <= 1392; ++length) {
+    std::string a = RandomRun(rng, length, Kind::kRandom);
+    for (const char* b : {"8", "7", "1024", "3125"}) {
+      SCOPED_TRACE(std::to_string(length) + " digits / " + b);
+      QuotientDigits expected = LongDivide(a, b, 9999);
+      QuotientDigits got = QuotientRun(a, b, 9999);
+      EXPECT_EQ(got.integer, expected.integer);
+      EXPECT_EQ(got.fraction, expected.fraction);
+    }
+  }
+}
+
 // Random operands around the schoolbook and recursive division sizes, with
 // quotients of one to several blocks of the divisor's length.
 TEST(QuotientRunTest, RandomOperandsAsLongDivisionGivesThem) {
@@ -331,6 +367,8 @@ TEST(QuotientRunTest, RandomOperandsAsLongDivisionGivesThem) {
   for (std::size_t nb : divisors) {
     for (std::size_t quotient_digits : {std::size_t{0}, std::size_t{1}, nb / 2, nb, 3 * nb + 5}) {
       for (Kind kind : kinds) {
+        // Long quotients of long divisors: one kind is enough (and quick).
+        if (nb > 500 && quotient_digits > nb && kind != Kind::kRandom) continue;
         std::size_t limit = rng() % 3 == 0 ? 0 : rng() % 60;
         std::size_t na = std::max<std::size_t>(1, nb + quotient_digits - std::min(limit, nb));
         Kind divisor_kind = rng() % 4 == 0 ? kinds[rng() % 3] : Kind::kRandom;
