@@ -46,6 +46,10 @@ class CounterClock {
     if (rate_ > 0 && tsc >= anchor_tsc_ && tsc < valid_until_tsc_) {
       now =
           anchor_nanos_ + static_cast<std::int64_t>(static_cast<double>(tsc - anchor_tsc_) * rate_);
+    } else if (std::int64_t system = SystemNanos(); rate_ == 0 && span_tsc_ != 0 &&
+                                                    system >= span_nanos_ &&
+                                                    system - span_nanos_ < kMinSpanNanos) {
+      now = system;  // the rate is still being measured: the system clock as it is
     } else {
       now = Recalibrate();
     }

@@ -27,25 +27,31 @@ void AppendSetElements(const DigitArray& digits, std::string& out) {
 // Fails with 9 when ResultFrac has no element 0.
 std::string Result(Fields& f) {
   f.StartTime = ClockReading();
-  std::string text;
-  text.reserve(f.ResultSign.size() + f.ResultInt.size() + f.ResultFrac.size() + 1);
-  AppendSetElements(f.ResultInt, text);
+  // The answer is built in one buffer: the sign first, then the joined text,
+  // whose leading zeros are then cut out in place.
+  std::string answer;
+  answer.reserve(f.ResultSign.size() + f.ResultInt.size() + f.ResultFrac.size() + 1);
+  answer.append(f.ResultSign);
+  const std::size_t body = answer.size();
+  AppendSetElements(f.ResultInt, answer);
   if (f.ResultFrac.empty()) throw Error(9);
   bool first_above_zero = static_cast<unsigned char>(f.ResultFrac[0]) > '0';
   bool fraction_shown =
       f.ResultFrac.size() > 1 || (DigitArray::IsTextCell(f.ResultFrac[0]) && first_above_zero);
   if (fraction_shown) {
-    text.push_back('.');
-    AppendSetElements(f.ResultFrac, text);
+    answer.push_back('.');
+    AppendSetElements(f.ResultFrac, answer);
   }
+  std::string_view text = std::string_view(answer).substr(body);
   if (text == "0") {
     f.ResultSign.clear();
+    answer.assign(1, '0');
   } else {
-    text = ModFilter::TrimLeadingZeros(std::move(text));
+    std::size_t zeros = text.size() - ModFilter::TrimLeadingZeros(text).size();
+    answer.erase(body, zeros);
   }
-  text.insert(0, f.ResultSign);
   f.EndTime = ClockReading();
-  return text;
+  return answer;
 }
 
 }  // namespace corvelanth::internal

@@ -21,8 +21,8 @@ DigitArray FilterIntegerPart(std::string_view text);
 DigitArray FilterFractionPart(std::string_view text);
 
 // `text` without its leading "0" characters (all of them, also the one before
-// a decimal point).
-std::string TrimLeadingZeros(std::string text);
+// a decimal point): a view of the rest of `text`.
+std::string_view TrimLeadingZeros(std::string_view text) noexcept;
 
 // A new array with indices 0 to last_index: the elements of `digits` in the
 // last positions, "0" before them. Requires last_index > digits.LastIndex().

@@ -2,10 +2,9 @@
 
 namespace corvelanth::ModFilter {
 
-std::string TrimLeadingZeros(std::string text) {
+std::string_view TrimLeadingZeros(std::string_view text) noexcept {
   std::size_t first = text.find_first_not_of('0');
-  text.erase(0, first == std::string::npos ? text.size() : first);
-  return text;
+  return text.substr(first == std::string_view::npos ? text.size() : first);
 }
 
 }  // namespace corvelanth::ModFilter
