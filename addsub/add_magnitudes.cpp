@@ -15,10 +15,7 @@ namespace corvelanth::internal {
 // is not a digit stops the work there, with the columns to its right written.
 bool AddMagnitudes(Fields& f) noexcept {
   return Guarded(f, [&] {
-    assert(f.FirstInt.size() == f.SecondInt.size());
-    assert(f.FirstFrac.size() == f.SecondFrac.size());
-    assert(f.ResultInt.size() == f.FirstInt.size() + 1);
-    assert(f.ResultFrac.size() == f.FirstFrac.size());
+    AssertColumnShape(f);
     f.Carry = 0;
     RequireDigitTable(f);
     const char* first = f.FirstFrac.data();

@@ -64,6 +64,15 @@ bool AddMagnitudes(Fields& f) noexcept;
 // like AddMagnitudes.
 bool SubtractMagnitudes(Fields& f, bool second_is_larger) noexcept;
 
+// The precondition of both magnitude algorithms: the operands aligned and
+// the result arrays sized by AddSubCore.
+inline void AssertColumnShape([[maybe_unused]] const Fields& f) {
+  assert(f.FirstInt.size() == f.SecondInt.size());
+  assert(f.FirstFrac.size() == f.SecondFrac.size());
+  assert(f.ResultInt.size() == f.FirstInt.size() + 1);
+  assert(f.ResultFrac.size() == f.FirstFrac.size());
+}
+
 // The column routines, inline so that the column loops compile to tight
 // loops over the cells.
 

@@ -15,10 +15,7 @@ namespace corvelanth::internal {
 // ResultInt[0] stays unset. Leading and trailing zeros are written as digits.
 bool SubtractMagnitudes(Fields& f, bool second_is_larger) noexcept {
   return Guarded(f, [&] {
-    assert(f.FirstInt.size() == f.SecondInt.size());
-    assert(f.FirstFrac.size() == f.SecondFrac.size());
-    assert(f.ResultInt.size() == f.FirstInt.size() + 1);
-    assert(f.ResultFrac.size() == f.FirstFrac.size());
+    AssertColumnShape(f);
     f.Carry = 0;
     RequireDigitTable(f);
     const char* minuend = second_is_larger ? f.SecondFrac.data() : f.FirstFrac.data();
