@@ -63,8 +63,8 @@ bool AddSubCore(Fields& f, std::uint8_t operation) noexcept {
     if (f.FirstInt.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
       throw Error(6);
     }
-    f.ResultInt = DigitArray::Unset(f.FirstInt.size() + 1);
-    f.ResultFrac = DigitArray::Unset(f.FirstFrac.size());
+    f.ResultInt.AssignUnset(f.FirstInt.size() + 1);
+    f.ResultFrac.AssignUnset(f.FirstFrac.size());
 
     std::string_view second_sign = f.SecondSign;
     if (operation == kOperationSubtract) second_sign = (f.SecondSign == "+") ? "-" : "+";

@@ -52,6 +52,9 @@ class DigitArray {
 
   void Append(char cell) { cells_.push_back(cell); }
   void Append(std::string_view cells) { cells_.append(cells); }
+  // Makes the array `count` unset elements, as Unset(count) would, keeping
+  // the storage it already has.
+  void AssignUnset(std::size_t count) { cells_.assign(count, kUnset); }
   // Lengthens the array with unset elements, or shortens it.
   void Resize(std::size_t count) { cells_.resize(count, kUnset); }
   void Reserve(std::size_t count) { cells_.reserve(count); }

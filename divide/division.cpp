@@ -78,8 +78,8 @@ bool PrepareDivision(Fields& f) noexcept {
 // it, or of its own, which its tail records; the result fields stay as they
 // stand and EndTime is not stamped.
 void Division(Fields& f) noexcept {
-  f.ResultInt = DigitArray::Unset(1);
-  f.ResultFrac = DigitArray::Unset(1);
+  f.ResultInt.AssignUnset(1);
+  f.ResultFrac.AssignUnset(1);
   f.StartTime = ClockReading();
   Guarded(f, [&] {
     if (!PrepareDivision(f)) return false;

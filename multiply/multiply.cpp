@@ -72,10 +72,10 @@ void Multiply(Fields& f) noexcept {
 
     std::int32_t int_last =
         LastIndexSum(LastIndexSum(LastIndexOf(f.FirstDigits), LastIndexOf(f.SecondDigits)), 1);
-    f.ResultInt = DigitArray::Unset(static_cast<std::size_t>(int_last) + 1);
+    f.ResultInt.AssignUnset(static_cast<std::size_t>(int_last) + 1);
     std::int32_t scale = LastIndexSum(f.FirstScale, f.SecondScale);
     assert(scale >= 0);
-    f.ResultFrac = DigitArray::Unset(static_cast<std::size_t>(scale) + 1);
+    f.ResultFrac.AssignUnset(static_cast<std::size_t>(scale) + 1);
 
     bool first_is_zero = ModFilter::IsAllZero(f.FirstDigits);
     bool second_is_zero = ModFilter::IsAllZero(f.SecondDigits);
