@@ -72,6 +72,13 @@ class DigitArray {
 
   static constexpr bool IsTextCell(char c) noexcept { return c != kUnset && c != kEmpty; }
   static constexpr bool IsDigitCell(char c) noexcept { return c >= '0' && c <= '9'; }
+  // Whether every cell is one of "0" to "9". Looks at every cell without
+  // stopping, which compilers turn into vector code.
+  static bool AllDigitCells(std::string_view cells) noexcept {
+    unsigned not_digit = 0;
+    for (char c : cells) not_digit |= static_cast<unsigned char>(c - '0') > 9 ? 1u : 0u;
+    return not_digit == 0;
+  }
 
  private:
   explicit DigitArray(std::string cells) : cells_(std::move(cells)) {}

@@ -23,14 +23,6 @@ const char* DigitTexts(const Fields& f) {
   return f.DigitTable.data();
 }
 
-// Fails with 13 unless every element is a digit.
-void RequireDigits(const DigitArray& digits) {
-  const char* cells = digits.data();
-  for (std::size_t i = 0, n = digits.size(); i < n; ++i) {
-    if (static_cast<unsigned char>(cells[i]) - static_cast<unsigned>('0') > 9) throw Error(13);
-  }
-}
-
 [[maybe_unused]] bool HasLeadingZero(const DigitArray& digits) {
   return digits.size() > 1 && digits[0] == '0';
 }
@@ -85,20 +77,9 @@ void AddToQuotient(const Fields& f, DigitArray& accumulator, std::string_view nu
   const std::size_t length = number.size();
   unsigned carry = 0;
   // Position k of the number counted from its units digit meets accumulator
-  // element k.
-  std::size_t k = 0;
-  for (; k < length; ++k) {
-    unsigned sum = Digit(number[length - 1 - k]) + carry;
-    if (k == accumulator.size()) {
-      accumulator.Append(DigitArray::kEmpty);
-    } else if (accumulator[k] != DigitArray::kEmpty) {
-      sum += Digit(accumulator[k]);
-    }
-    carry = sum > 9 ? 1 : 0;
-    accumulator[k] = table[sum - 10 * carry];
-  }
-  for (; carry == 1; ++k) {
-    unsigned sum = carry;
+  // element k; past the number's first digit the carry goes on while it is 1.
+  for (std::size_t k = 0; k < length || carry == 1; ++k) {
+    unsigned sum = carry + (k < length ? Digit(number[length - 1 - k]) : 0);
     if (k == accumulator.size()) {
       accumulator.Append(DigitArray::kEmpty);
     } else if (accumulator[k] != DigitArray::kEmpty) {
@@ -179,8 +160,8 @@ std::string DivideStep(Fields& f, const DigitArray& divisor, DigitArray& dividen
                        StepBuffers& b) noexcept {
   std::string quotient;
   bool done = Guarded(f, [&] {
-    RequireDigits(divisor);
-    RequireDigits(dividend);
+    RequireDigitCells(divisor.Cells());
+    RequireDigitCells(dividend.Cells());
     assert(!divisor.empty() && !dividend.empty());
     assert(!HasLeadingZero(divisor) && !HasLeadingZero(dividend));
     assert(!ModFilter::IsAllZero(divisor));

@@ -30,13 +30,7 @@ void RemoveLeadingZeros(DigitArray& digits) {
 bool FastQuotientApplies(const Fields& f, const DigitArray& dividend, const DigitArray& divisor) {
   constexpr std::string_view kDigits = "0123456789";
   if (std::string_view(f.DigitTable).substr(0, kDigits.size()) != kDigits) return false;
-  // Over every cell without stopping, which compilers turn into vector code.
-  auto digits_only = [](const DigitArray& a) {
-    unsigned not_digit = 0;
-    for (char c : a.Cells()) not_digit |= static_cast<unsigned char>(c - '0') > 9 ? 1u : 0u;
-    return not_digit == 0;
-  };
-  return digits_only(dividend) && digits_only(divisor);
+  return DigitArray::AllDigitCells(dividend.Cells()) && DigitArray::AllDigitCells(divisor.Cells());
 }
 
 }  // namespace
@@ -84,29 +78,31 @@ void Division(Fields& f) noexcept {
   Guarded(f, [&] {
     if (!PrepareDivision(f)) return false;
     SetProductSign(f);
-    DigitArray dividend = f.DividendDigits;
-    const DigitArray divisor = f.DivisorDigits;
+    // The divisor is never changed, so the steps read it in place; the
+    // working dividend is copied only when the digit steps run.
+    const DigitArray& divisor = f.DivisorDigits;
     if (ModFilter::IsAllZero(divisor)) {
       f.ResultInt = DigitArray::FromDigits("E");
       f.ResultSign.clear();
       f.EndTime = ClockReading();
       return true;
     }
-    if (ModFilter::IsAllZero(dividend)) {
+    if (ModFilter::IsAllZero(f.DividendDigits)) {
       f.ResultInt = DigitArray::FromDigits("0");
       f.ResultSign.clear();
       f.EndTime = ClockReading();
       return true;
     }
-    if (FastQuotientApplies(f, dividend, divisor)) {
+    if (FastQuotientApplies(f, f.DividendDigits, divisor)) {
       QuotientDigits quotient =
-          QuotientRun(dividend.Cells(), divisor.Cells(), kMaxDivisionSteps - 1);
+          QuotientRun(f.DividendDigits.Cells(), divisor.Cells(), kMaxDivisionSteps - 1);
       f.ResultInt = DigitArray::FromCells(std::move(quotient.integer));
       quotient.fraction.push_back(DigitArray::kUnset);
       f.ResultFrac = DigitArray::FromCells(std::move(quotient.fraction));
       f.EndTime = ClockReading();
       return true;
     }
+    DigitArray dividend = f.DividendDigits;
     StepBuffers buffers;
     bool first_done = false;
     for (std::int32_t steps = 0; steps != kMaxDivisionSteps && !ModFilter::IsAllZero(dividend);) {

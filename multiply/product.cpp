@@ -6,20 +6,12 @@
 #include <cstdint>
 
 #include "component/digit_array.h"
+#include "component/fields.h"
 #include "corvelanth/math_operator.h"
 #include "multiply/fast_product.h"
 
 namespace corvelanth::internal {
 namespace {
-
-// Fails with 13 unless every cell is a digit character.
-// (The test runs over every cell without stopping, which compilers turn
-// into vector code.)
-void RequireDigits(std::string_view cells) {
-  unsigned not_digit = 0;
-  for (char c : cells) not_digit |= static_cast<unsigned char>(c - '0') > 9 ? 1u : 0u;
-  if (not_digit != 0) throw Error(13);
-}
 
 // Unsigned throughout: the divisions by 10 of the carry chain then compile to
 // a multiply and a shift.
@@ -94,8 +86,8 @@ std::string LongMultiplication(std::string_view first, std::string_view second) 
 
 std::string ProductDigits(std::string_view first, std::string_view second) {
   assert(!first.empty() && !second.empty());
-  RequireDigits(first);
-  RequireDigits(second);
+  RequireDigitCells(first);
+  RequireDigitCells(second);
   if (first.size() * second.size() >= kFastProductDigitPairs) {
     return ProductRun(first.data(), first.size(), second.data(), second.size());
   }
@@ -104,8 +96,8 @@ std::string ProductDigits(std::string_view first, std::string_view second) {
 
 std::string SchoolbookProductDigits(std::string_view first, std::string_view second) {
   assert(!first.empty() && !second.empty());
-  RequireDigits(first);
-  RequireDigits(second);
+  RequireDigitCells(first);
+  RequireDigitCells(second);
   return LongMultiplication(first, second);
 }
 
