@@ -24,8 +24,10 @@ fraction digits and mixed signs. Each case is one whole job, text to text:
   GMP text        a small C program built here against libgmp (when
                   libgmp-dev is installed): mpz from the digit strings, the
                   operation, back to a string; benchmark-only;
-  GMP arithmetic  the same program timing the mpz operation alone (addition,
-                  subtraction and multiplication).
+  GMP arithmetic  the same program timing the arithmetic alone, everything
+                  but the text conversions: for addition and subtraction
+                  the alignment of the scales (a multiplication by a power
+                  of ten) and the mpz operation, for multiplication mpz_mul.
 
 Every answer is compared with Corvelanth's after both are put in one form (no
 "+", no leading zeros, no trailing fraction zeros). The table shows the
@@ -324,10 +326,11 @@ static char* job(const char* op, double* arith) {
   long sa = parse(a, a_text, buf), sb = parse(b, b_text, buf), scale;
   double t0 = 0;
   if (op[0] == 'a' || op[0] == 's') {
+    /* Aligning the scales is part of decimal addition, so it is timed. */
     scale = sa > sb ? sa : sb;
+    t0 = now();
     times_ten_to(a, scale - sa, t);
     times_ten_to(b, scale - sb, t);
-    t0 = now();
     if (op[0] == 'a') mpz_add(r, a, b); else mpz_sub(r, a, b);
     *arith = now() - t0;
   } else if (op[0] == 'm') {
@@ -540,7 +543,7 @@ def main():
     for r in rows:
         print(line(r))
     print("ratio: Corvelanth over the fastest text-to-text peer (bc, decimal, GMP text); "
-          "GMP arith is the mpz operation alone.")
+          "GMP arith is its arithmetic without the text conversions.")
     if memory:
         print()
         print("Peak resident memory of a process doing the job (max RSS):")
