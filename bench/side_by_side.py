@@ -157,9 +157,12 @@ def last_line_seconds(text):
 # Corvelanth.
 
 def build_bench():
-    build = os.path.join(ROOT, "build", "release")
+    # A build directory of its own: the ./corvelanth launcher configures
+    # build/release without the benchmarks.
+    build = os.path.join(ROOT, "build", "bench-release")
     subprocess.run(["cmake", "-S", ROOT, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
-                    "-DCORVELANTH_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
+                    "-DCORVELANTH_TESTS=OFF", "-DCORVELANTH_BENCH=ON"], check=True,
+                   stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", build, "--target", "corvelanth-bench"], check=True,
                    stdout=subprocess.DEVNULL)
     return os.path.join(build, "bench", "corvelanth-bench")
