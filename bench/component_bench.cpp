@@ -51,4 +51,47 @@ void BM_Result(benchmark::State& state) {
 }
 BENCHMARK(BM_Result)->Arg(10)->Arg(1'000'000);
 
+// Linear cost in the length of the text: FirstNum of N digits with one point
+// in the middle, FirstNum of N bytes of junk with a digit in every 16, and
+// Result of N digits. The fitted complexity and its RMS show whether the time
+// per character stays the same from 10^5 to 10^7.
+void LengthArgs(benchmark::internal::Benchmark* b) {
+  for (std::int64_t n : {100'000, 300'000, 1'000'000, 3'000'000, 10'000'000}) b->Arg(n);
+  b->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+}
+
+void BM_FirstNumLength(benchmark::State& state) {
+  std::size_t n = static_cast<std::size_t>(state.range(0));
+  std::string text = Digits(n, 4);
+  text[n / 2] = '.';
+  corvelanth::MathOperator calc;
+  for (auto _ : state) calc.FirstNum(text);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FirstNumLength)->Apply(LengthArgs);
+
+void BM_FirstNumJunkLength(benchmark::State& state) {
+  std::size_t n = static_cast<std::size_t>(state.range(0));
+  std::string text(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) {
+    text[i] = i % 16 == 15 ? static_cast<char>('1' + i % 9) : static_cast<char>(0x80 + i % 64);
+  }
+  corvelanth::MathOperator calc;
+  for (auto _ : state) calc.FirstNum(text);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FirstNumJunkLength)->Apply(LengthArgs);
+
+void BM_ResultLength(benchmark::State& state) {
+  std::size_t n = static_cast<std::size_t>(state.range(0));
+  corvelanth::MathOperator calc;
+  auto& f = corvelanth::internal::FieldsAccess::Of(calc);
+  f.ResultSign = "-";
+  f.ResultInt = corvelanth::internal::DigitArray::FromDigits(Digits(n / 2, 5));
+  f.ResultFrac = corvelanth::internal::DigitArray::FromDigits(Digits(n - n / 2, 6));
+  for (auto _ : state) benchmark::DoNotOptimize(calc.Result());
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ResultLength)->Apply(LengthArgs);
+
 }  // namespace

@@ -10,6 +10,7 @@ void ObjectsGroup();      // creation, interfaces, members through the vtable
 void DispatchGroup();     // GetIDsOfNames and Invoke
 void TypeLibraryGroup();  // the registered type library, member by member
 void LifetimeGroup();     // DllCanUnloadNow, locks, unloading
+void BadInputGroup();     // null, non-text and very long operands
 
 // After unregistration.
 void RegistryGoneGroup();

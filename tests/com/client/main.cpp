@@ -27,6 +27,7 @@ constexpr Group kGroups[] = {
     {"dispatch", corvelanth::comtest::DispatchGroup},
     {"type-library", corvelanth::comtest::TypeLibraryGroup},
     {"lifetime", corvelanth::comtest::LifetimeGroup},
+    {"bad-input", corvelanth::comtest::BadInputGroup},
     {"registry-gone", corvelanth::comtest::RegistryGoneGroup},
     {"version", corvelanth::comtest::VersionGroup},
     {"test-build", corvelanth::comtest::TestBuildGroup},
