@@ -18,6 +18,12 @@ class AllocationFailure {
   bool Triggered() const;
 };
 
+// The number of blocks handed out by operator new (any of its replaceable
+// forms but the aligned ones) and not yet given back to operator delete, over
+// the whole program. A difference of two readings around a piece of work
+// that leaves nothing behind is zero.
+long LiveAllocations();
+
 // For n = 0, 1, 2, ...: calls `run()` with allocations failing after n
 // successes, then, with allocation working again, `check(n, refused)`, where
 // refused tells whether some allocation was refused during the run. Stops
