@@ -165,6 +165,19 @@ const State kStates[] = {
        SetLong(c);
        c.Division();
      }},
+    // The zero results: "E" and no sign, and a difference of zero.
+    {"long by zero+Division",
+     [](MathOperator& c) {
+       c.FirstNum(kLongFirst);
+       c.SecondNum("-0.000");
+       c.Division();
+     }},
+    {"long equal+Subtraction",
+     [](MathOperator& c) {
+       c.FirstNum(kLongSecond);
+       c.SecondNum(kLongSecond);
+       c.Subtraction();
+     }},
     // Refused with 9, whose description is too long for a string's own
     // buffer: ErrDescription then allocates.
     {"long+refused FirstNum",
@@ -186,17 +199,20 @@ const State kStates[] = {
 
 // What a call gave: its value, or the failure it threw (held without a copy,
 // so that taking it needs no memory).
+// An object made or assigned to by the call lives in `other`.
 struct Outcome {
   std::exception_ptr failure;
   std::string text;
   double number = 0;
+  std::optional<MathOperator> other;
 };
 
 enum class Kind {
   kIntake,     // guarded, no result; its filters show the message box
   kBoolean,    // guarded, false on failure
   kNoResult,   // guarded, no result
-  kUnguarded,  // throws to the caller, record untouched
+  kUnguarded,  // throws corvelanth::Error to the caller, record untouched
+  kObject,     // construction, copy, assignment: std::bad_alloc to the caller
 };
 
 struct Member {
@@ -206,7 +222,20 @@ struct Member {
   int operand = 0;           // intake: 1 or 2
   const char* sign = "";     // intake: the sign its text gives
   bool clock_value = false;  // the value depends on clock readings
+  // Made ready before the call, with allocation working.
+  void (*setup)(Outcome&) = nullptr;
+  // The call does not depend on the state: swept from a new object only.
+  bool fresh_only = false;
 };
+
+// The object assigned to: other operands, a result and a failure of its own.
+void SetupTarget(Outcome& o) {
+  o.other.emplace();
+  o.other->FirstNum("-0.0009");
+  o.other->SecondNum("4");
+  o.other->Division();
+  o.other->FirstNum("");
+}
 
 const Member kMembers[] = {
     {"FirstNum", Kind::kIntake, [](MathOperator& c, Outcome&) { c.FirstNum(kNewFirst); }, 1, "+"},
@@ -224,6 +253,18 @@ const Member kMembers[] = {
      [](MathOperator& c, Outcome& o) { o.text = c.ErrDescription(); }},
     {"ExpeledTime", Kind::kUnguarded,
      [](MathOperator& c, Outcome& o) { o.number = c.ExpeledTime(); }, 0, "", true},
+    // The C++ class's own members: they throw std::bad_alloc as they are.
+    {.name = "Construction",
+     .kind = Kind::kObject,
+     .call = [](MathOperator&, Outcome& o) { o.other.emplace(); },
+     .fresh_only = true},
+    {.name = "CopyConstruction",
+     .kind = Kind::kObject,
+     .call = [](MathOperator& c, Outcome& o) { o.other.emplace(c); }},
+    {.name = "CopyAssignment",
+     .kind = Kind::kObject,
+     .call = [](MathOperator& c, Outcome& o) { *o.other = c; },
+     .setup = SetupTarget},
 };
 
 void PrintTo(const Member& m, std::ostream* os) { *os << m.name; }
@@ -233,6 +274,16 @@ void Call(const Member& m, MathOperator& calc, Outcome& out) {
     m.call(calc, out);
   } catch (...) {
     out.failure = std::current_exception();
+  }
+}
+
+bool ThrewBadAlloc(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::bad_alloc&) {
+    return true;
+  } catch (...) {
+    return false;
   }
 }
 
@@ -316,9 +367,25 @@ void ExpectSameFields(const Fields& got, const Fields& want) {
 // ---------------------------------------------------------------------------
 // The checks of one run.
 
-// After the call under test refused an allocation.
-void CheckRefusedCall(const Member& m, const Fields& before, const Fields& f, const Outcome& out) {
-  if (m.kind == Kind::kUnguarded) {
+// After the call under test refused an allocation. `other_before` is the
+// object assigned to, as it was before the call.
+void CheckRefusedCall(const Member& m, const Fields& before, const Fields& f, const Outcome& out,
+                      const std::optional<Fields>& other_before) {
+  if (m.kind == Kind::kObject) {
+    ASSERT_TRUE(out.failure) << "completed although an allocation was refused";
+    EXPECT_TRUE(ThrewBadAlloc(out.failure));
+    // All or nothing: an object assigned to keeps every field it had, one
+    // being made does not come to be.
+    if (other_before) {
+      ASSERT_TRUE(out.other);
+      SCOPED_TRACE("the object assigned to");
+      ExpectSameFields(internal::FieldsAccess::Of(*out.other), *other_before);
+      EXPECT_EQ(internal::FieldsAccess::Of(*out.other).EndTime, other_before->EndTime);
+    } else {
+      EXPECT_FALSE(out.other);
+    }
+    ExpectSameFields(f, before);
+  } else if (m.kind == Kind::kUnguarded) {
     ASSERT_TRUE(out.failure) << "completed although an allocation was refused";
     auto [number, description] = Thrown(out.failure);
     EXPECT_EQ(number, 7);
@@ -368,6 +435,12 @@ void CheckCompletedCall(const Member& m, const Fields& f, const Outcome& out,
     EXPECT_EQ(out.number, reference_out.number);
   }
   ExpectSameFields(f, reference);
+  EXPECT_EQ(bool(out.other), bool(reference_out.other));
+  if (out.other && reference_out.other) {
+    SCOPED_TRACE("the object made or assigned to");
+    ExpectSameFields(internal::FieldsAccess::Of(*out.other),
+                     internal::FieldsAccess::Of(*reference_out.other));
+  }
   EXPECT_EQ(box_count, 0);
 }
 
@@ -388,17 +461,25 @@ int FailureParts() {
 // ---------------------------------------------------------------------------
 // The sweep.
 
-// Allocation points refused, by member and state.
+struct Mode {
+  const char* name;
+  Refusal refusal;
+};
+const Mode kModes[] = {{"every later", Refusal::kEveryLater},
+                       {"only the next", Refusal::kOnlyNext}};
+
+// Allocation points refused, by mode and member.
 std::map<std::string, std::map<std::string, long>> refused_points;
 
 // Sweeps one (state, member) case; returns the number of allocation points
 // refused.
-long SweepCase(const State& state, const Member& m) {
+long SweepCase(const State& state, const Member& m, Refusal refusal) {
   SCOPED_TRACE(std::string(m.name) + " from state " + state.name);
 
   MathOperator reference;
   state.prepare(reference);
   Outcome reference_out;
+  if (m.setup) m.setup(reference_out);
   box_count = 0;
   Call(m, reference, reference_out);
   EXPECT_EQ(box_count, 0);
@@ -409,6 +490,7 @@ long SweepCase(const State& state, const Member& m) {
     MathOperator calc;
     Fields before;
     Outcome out;
+    std::optional<Fields> other_before;
   };
   std::optional<Trial> trial;
   long live_before = 0;
@@ -419,35 +501,39 @@ long SweepCase(const State& state, const Member& m) {
     trial.emplace();
     state.prepare(trial->calc);
     trial->before = FieldsOf(trial->calc);
+    if (m.setup) m.setup(trial->out);
+    if (trial->out.other) trial->other_before = FieldsOf(*trial->out.other);
     box_count = 0;
   };
 
   long points = 0;
   prepare();
-  ForEachAllocationFailure([&] { Call(m, trial->calc, trial->out); },
-                           [&](long n, bool refused) {
-                             {
-                               SCOPED_TRACE("allocations granted: " + std::to_string(n));
-                               const Fields& f = FieldsOf(trial->calc);
-                               if (refused) {
-                                 CheckRefusedCall(m, trial->before, f, trial->out);
-                               } else {
-                                 CheckCompletedCall(m, f, trial->out, FieldsOf(reference),
-                                                    reference_out);
-                               }
-                               CheckRecovery(trial->calc);
-                             }
-                             trial.reset();
-                             // A failure message above holds memory of its own.
-                             if (FailureParts() == parts_before) {
-                               EXPECT_EQ(LiveAllocations(), live_before)
-                                   << "blocks left behind, allocations granted: " << n;
-                             }
-                             if (refused) {
-                               ++points;
-                               prepare();
-                             }
-                           });
+  ForEachAllocationFailure(
+      [&] { Call(m, trial->calc, trial->out); },
+      [&](long n, bool refused) {
+        {
+          SCOPED_TRACE("allocations granted: " + std::to_string(n));
+          const Fields& f = FieldsOf(trial->calc);
+          if (refused) {
+            CheckRefusedCall(m, trial->before, f, trial->out, trial->other_before);
+          } else {
+            CheckCompletedCall(m, f, trial->out, FieldsOf(reference), reference_out);
+          }
+          CheckRecovery(trial->calc);
+          if (trial->out.other) CheckRecovery(*trial->out.other);
+        }
+        trial.reset();
+        // A failure message above holds memory of its own.
+        if (FailureParts() == parts_before) {
+          EXPECT_EQ(LiveAllocations(), live_before)
+              << "blocks left behind, allocations granted: " << n;
+        }
+        if (refused) {
+          ++points;
+          prepare();
+        }
+      },
+      refusal);
   return points;
 }
 
@@ -464,21 +550,25 @@ TEST_P(AllocSweepTest, EveryAllocationOfOneCallRefusedInTurn) {
   // The live count must see the blocks a call keeps, or the leak check says
   // nothing.
   long live = LiveAllocations();
-  auto* block = new std::string(100, 'x');
-  ASSERT_EQ(LiveAllocations(), live + 2);
-  delete block;
+  void* block = ::operator new(100);
+  ASSERT_EQ(LiveAllocations(), live + 1);
+  ::operator delete(block);
   ASSERT_EQ(LiveAllocations(), live);
 
   const Member& m = GetParam();
-  long total = 0;
-  std::string line;
-  for (const State& state : kStates) {
-    long points = SweepCase(state, m);
-    refused_points[m.name][state.name] = points;
-    total += points;
-    line += std::string(" ") + state.name + "=" + std::to_string(points);
+  for (const Mode& mode : kModes) {
+    long total = 0;
+    std::string line;
+    for (const State& state : kStates) {
+      if (m.fresh_only && &state != &kStates[0]) continue;
+      long points = SweepCase(state, m, mode.refusal);
+      total += points;
+      line += std::string(" ") + state.name + "=" + std::to_string(points);
+    }
+    refused_points[mode.name][m.name] = total;
+    std::printf("[ sweep    ] %s, %s refused: %ld allocation points:%s\n", m.name, mode.name, total,
+                line.c_str());
   }
-  std::printf("[ sweep    ] %s: %ld allocation points refused:%s\n", m.name, total, line.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, AllocSweepTest, ::testing::ValuesIn(kMembers),
@@ -486,20 +576,20 @@ INSTANTIATE_TEST_SUITE_P(Members, AllocSweepTest, ::testing::ValuesIn(kMembers),
                            return std::string(info.param.name);
                          });
 
-// The summary line of the whole run.
+// The summary lines of the whole run, one for each mode.
 class SweepSummary : public ::testing::Environment {
  public:
   void TearDown() override {
-    long total = 0;
-    std::string line;
-    for (const auto& [member, by_state] : refused_points) {
-      long sum = 0;
-      for (const auto& [state, points] : by_state) sum += points;
-      total += sum;
-      line += " " + member + "=" + std::to_string(sum);
+    for (const auto& [mode, by_member] : refused_points) {
+      long total = 0;
+      std::string line;
+      for (const auto& [member, points] : by_member) {
+        total += points;
+        line += " " + member + "=" + std::to_string(points);
+      }
+      std::printf("[ sweep    ] %s refused: %ld allocation points in total over %zu members:%s\n",
+                  mode.c_str(), total, by_member.size(), line.c_str());
     }
-    std::printf("[ sweep    ] %ld allocation points refused in total over %zu members:%s\n", total,
-                refused_points.size(), line.c_str());
   }
 };
 

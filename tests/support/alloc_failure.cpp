@@ -9,12 +9,13 @@ namespace {
 
 bool armed = false;
 long remaining = 0;
+bool only_next = false;
 bool triggered = false;
 // Relaxed: only the count matters, not what it orders.
 std::atomic<long> live{0};
 
 void* Allocate(std::size_t size) noexcept {
-  if (armed) {
+  if (armed && !(only_next && triggered)) {
     if (remaining == 0) {
       triggered = true;
       return nullptr;
@@ -42,8 +43,9 @@ void* AllocateOrThrow(std::size_t size) {
 
 namespace corvelanth::testing {
 
-AllocationFailure::AllocationFailure(long successes) {
+AllocationFailure::AllocationFailure(long successes, Refusal refusal) {
   remaining = successes;
+  only_next = refusal == Refusal::kOnlyNext;
   triggered = false;
   armed = true;
 }
