@@ -13,14 +13,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <new>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "corvelanth/math_operator.h"
 #include "support/alloc_failure.h"
@@ -55,9 +58,11 @@ std::string OperandText(std::string_view sign, int int_digits, int frac_digits) 
 // the divisor long enough for the recursive division.
 const std::string kLongFirst = OperandText("-", 300, 41);
 const std::string kLongSecond = OperandText("", 240, 160);
-// Products of these run Karatsuba, of the next the transform.
-const std::string kKaratsubaFirst = OperandText("", 1500, 50);
-const std::string kKaratsubaSecond = OperandText("-", 1300, 30);
+// Products of these run Karatsuba, of the next the transform. Alignment
+// widens the second operand's integer part and the first one's fraction for
+// the long operands, the other two for these.
+const std::string kKaratsubaFirst = OperandText("", 1300, 50);
+const std::string kKaratsubaSecond = OperandText("-", 1500, 30);
 const std::string kTransformFirst = OperandText("-", 30000, 20);
 const std::string kTransformSecond = OperandText("-", 29000, 10);
 // The texts the intake members read under the countdown: long enough that
@@ -103,8 +108,8 @@ struct State {
 };
 
 void SetShort(MathOperator& c) {
-  c.FirstNum("-12.5");  // products of 3 x 3 digits stay with the schoolbook
-  c.SecondNum("3.25");
+  c.FirstNum("-2.375");  // products of 4 x 3 digits stay with the schoolbook
+  c.SecondNum("31.5");
 }
 void SetLong(MathOperator& c) {
   c.FirstNum(kLongFirst);
@@ -198,8 +203,8 @@ const State kStates[] = {
 // The members under test.
 
 // What a call gave: its value, or the failure it threw (held without a copy,
-// so that taking it needs no memory).
-// An object made or assigned to by the call lives in `other`.
+// so that taking it needs no memory). An object the call makes or assigns to
+// lives in `other`.
 struct Outcome {
   std::exception_ptr failure;
   std::string text;
@@ -314,17 +319,45 @@ void RecordBox(std::string_view text) {
 // ---------------------------------------------------------------------------
 // Comparing fields.
 
+// Cells as a failure message shows them: in full when short, else by their
+// number and the place of the first difference from `other`.
+std::string Brief(const std::string& cells, const std::string& other) {
+  if (cells.size() <= 40) return DigitArray::FromCells(cells).Describe();
+  std::size_t i = 0;
+  while (i < cells.size() && i < other.size() && cells[i] == other[i]) ++i;
+  return std::to_string(cells.size()) + " cells, the first difference at index " +
+         std::to_string(i);
+}
+
+::testing::AssertionResult SameCells(const char* got_text, const char* want_text,
+                                     const std::string& got, const std::string& want) {
+  if (got == want) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << got_text << " is " << Brief(got, want) << ", "
+                                       << want_text << " is " << Brief(want, got);
+}
+::testing::AssertionResult SameArray(const char* got_text, const char* want_text,
+                                     const DigitArray& got, const DigitArray& want) {
+  return SameCells(got_text, want_text, got.Cells(), want.Cells());
+}
+
 // An operand's value as its cells show it: the integer cells without leading
 // "0", the fraction cells without trailing "0". Alignment pads with such
 // zeros, so it keeps this value.
 struct OperandValue {
   std::string sign, integer, fraction;
-  friend bool operator==(const OperandValue&, const OperandValue&) = default;
 };
 
-void PrintTo(const OperandValue& v, std::ostream* os) {
-  *os << "sign \"" << v.sign << "\" integer " << DigitArray::FromCells(v.integer).Describe()
-      << " fraction " << DigitArray::FromCells(v.fraction).Describe();
+::testing::AssertionResult SameValue(const char* got_text, const char* want_text,
+                                     const OperandValue& got, const OperandValue& want) {
+  if (got.sign != want.sign) {
+    return ::testing::AssertionFailure() << got_text << " has the sign \"" << got.sign << "\", "
+                                         << want_text << " \"" << want.sign << "\"";
+  }
+  ::testing::AssertionResult integer = SameCells(got_text, want_text, got.integer, want.integer);
+  if (!integer) return integer << " (integer digits)";
+  ::testing::AssertionResult fraction = SameCells(got_text, want_text, got.fraction, want.fraction);
+  if (!fraction) return fraction << " (fraction digits)";
+  return ::testing::AssertionSuccess();
 }
 
 OperandValue ValueOf(const std::string& sign, const DigitArray& integer,
@@ -344,22 +377,22 @@ OperandValue SecondValue(const Fields& f) {
 // Every field but the clock readings.
 void ExpectSameFields(const Fields& got, const Fields& want) {
   EXPECT_EQ(got.FirstSign, want.FirstSign);
-  EXPECT_EQ(got.FirstInt, want.FirstInt);
-  EXPECT_EQ(got.FirstFrac, want.FirstFrac);
+  EXPECT_PRED_FORMAT2(SameArray, got.FirstInt, want.FirstInt);
+  EXPECT_PRED_FORMAT2(SameArray, got.FirstFrac, want.FirstFrac);
   EXPECT_EQ(got.SecondSign, want.SecondSign);
-  EXPECT_EQ(got.SecondInt, want.SecondInt);
-  EXPECT_EQ(got.SecondFrac, want.SecondFrac);
+  EXPECT_PRED_FORMAT2(SameArray, got.SecondInt, want.SecondInt);
+  EXPECT_PRED_FORMAT2(SameArray, got.SecondFrac, want.SecondFrac);
   EXPECT_EQ(got.ResultSign, want.ResultSign);
-  EXPECT_EQ(got.ResultInt, want.ResultInt);
-  EXPECT_EQ(got.ResultFrac, want.ResultFrac);
+  EXPECT_PRED_FORMAT2(SameArray, got.ResultInt, want.ResultInt);
+  EXPECT_PRED_FORMAT2(SameArray, got.ResultFrac, want.ResultFrac);
   EXPECT_EQ(got.Carry, want.Carry);
   EXPECT_EQ(got.DigitTable, want.DigitTable);
-  EXPECT_EQ(got.FirstDigits, want.FirstDigits);
-  EXPECT_EQ(got.SecondDigits, want.SecondDigits);
+  EXPECT_PRED_FORMAT2(SameArray, got.FirstDigits, want.FirstDigits);
+  EXPECT_PRED_FORMAT2(SameArray, got.SecondDigits, want.SecondDigits);
   EXPECT_EQ(got.FirstScale, want.FirstScale);
   EXPECT_EQ(got.SecondScale, want.SecondScale);
-  EXPECT_EQ(got.DividendDigits, want.DividendDigits);
-  EXPECT_EQ(got.DivisorDigits, want.DivisorDigits);
+  EXPECT_PRED_FORMAT2(SameArray, got.DividendDigits, want.DividendDigits);
+  EXPECT_PRED_FORMAT2(SameArray, got.DivisorDigits, want.DivisorDigits);
   EXPECT_EQ(got.LastErrNum, want.LastErrNum);
   EXPECT_EQ(got.LastErrDescription, want.LastErrDescription);
 }
@@ -407,17 +440,19 @@ void CheckRefusedCall(const Member& m, const Fields& before, const Fields& f, co
     // with the sign read from the new text.
     const bool first = m.operand == 1;
     EXPECT_EQ(first ? f.FirstSign : f.SecondSign, m.sign);
-    EXPECT_EQ(first ? f.FirstInt : f.SecondInt, first ? before.FirstInt : before.SecondInt);
-    EXPECT_EQ(first ? f.FirstFrac : f.SecondFrac, first ? before.FirstFrac : before.SecondFrac);
-    EXPECT_EQ(first ? SecondValue(f) : FirstValue(f),
-              first ? SecondValue(before) : FirstValue(before));
+    EXPECT_PRED_FORMAT2(SameArray, first ? f.FirstInt : f.SecondInt,
+                        first ? before.FirstInt : before.SecondInt);
+    EXPECT_PRED_FORMAT2(SameArray, first ? f.FirstFrac : f.SecondFrac,
+                        first ? before.FirstFrac : before.SecondFrac);
+    EXPECT_PRED_FORMAT2(SameValue, first ? SecondValue(f) : FirstValue(f),
+                        first ? SecondValue(before) : FirstValue(before));
     // Every allocation of intake is a filter's: the filter shows the box.
     EXPECT_EQ(box_count, 1);
     EXPECT_EQ(std::string_view(last_box, last_box_size),
               "The Error No is = 7 Error Description = Out of memory");
   } else {
-    EXPECT_EQ(FirstValue(f), FirstValue(before)) << "the first operand changed its value";
-    EXPECT_EQ(SecondValue(f), SecondValue(before)) << "the second operand changed its value";
+    EXPECT_PRED_FORMAT2(SameValue, FirstValue(f), FirstValue(before));
+    EXPECT_PRED_FORMAT2(SameValue, SecondValue(f), SecondValue(before));
     EXPECT_EQ(box_count, 0);
   }
 }
