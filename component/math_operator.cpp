@@ -2,6 +2,8 @@
 // class forwarding to the routines on its fields.
 #include <cmath>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 #include "component/digit_array.h"
 #include "component/fields.h"
@@ -51,8 +53,15 @@ MathOperator::MathOperator() : fields_(std::make_unique<Fields>()) {
 MathOperator::MathOperator(const MathOperator& other)
     : fields_(std::make_unique<Fields>(*other.fields_)) {}
 
+// Copies all of `other` before replacing anything: an assignment that runs
+// out of memory throws with this object as it was, not with some fields
+// taken from `other` and the rest its own.
 MathOperator& MathOperator::operator=(const MathOperator& other) {
-  if (this != &other) *fields_ = *other.fields_;
+  static_assert(std::is_nothrow_move_assignable_v<Fields>);
+  if (this != &other) {
+    Fields copy(*other.fields_);
+    *fields_ = std::move(copy);
+  }
   return *this;
 }
 
