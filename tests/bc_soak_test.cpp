@@ -8,6 +8,7 @@
 //   CORVELANTH_SOAK_OPERATIONS  number of operations (10000 by default)
 //   CORVELANTH_SOAK_SEED        seed (fixed by default; "random" for a new one)
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <array>
@@ -309,6 +310,13 @@ std::string Difference(const std::string& actual, const std::string& expected) {
          expected.substr(from, 100);
 }
 
+// The processors this process may run on.
+int UsableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -415,7 +423,7 @@ class Runner {
 TEST(BcSoakTest, RandomCallSequencesAgreeWithBc) {
   const std::uint64_t seed = SeedFromEnvironment();
   const int operations = OperationsFromEnvironment();
-  const int processes = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 8);
+  const int processes = std::clamp(UsableCores(), 2, 8);
   std::printf("soak: seed %llu, %d operations, bc on %d processes\n",
               static_cast<unsigned long long>(seed), operations, processes);
   Planner planner(seed);
