@@ -99,9 +99,10 @@ struct Plan {
   std::vector<BcQuery> queries;
 };
 
-// An operand text of 1 to kMaxDigits digits, with a random
-// sign and fraction width, at times zero, at times written loosely (spaces,
-// "+", leading and trailing zeros); `m` becomes what intake makes of it.
+// An operand text of 1 to kMaxDigits digits, with a random sign and
+// fraction width, at times zero, at times written loosely (spaces, "+",
+// leading and trailing zeros, a stray comma); `m` becomes what intake makes
+// of it.
 std::string NewOperand(std::mt19937_64& rng, OperandModel& m) {
   auto percent = [&] { return std::uniform_int_distribution<int>(0, 99)(rng); };
   std::string text;
@@ -120,6 +121,7 @@ std::string NewOperand(std::mt19937_64& rng, OperandModel& m) {
   m.zero = m.magnitude.find_first_of("123456789") == std::string::npos;
   std::size_t point = m.magnitude.find('.');
   m.int_digits = static_cast<int>(std::min(point, m.magnitude.size()));
+  if (m.int_digits == 1 && m.magnitude[0] == '0' && point != std::string::npos) m.int_digits = 0;
   m.frac_digits = point == std::string::npos ? 0 : static_cast<int>(m.magnitude.size() - point - 1);
 
   switch (percent() % 10) {
@@ -131,6 +133,8 @@ std::string NewOperand(std::mt19937_64& rng, OperandModel& m) {
       return m.sign == "+" ? "00" + text : "-00" + m.magnitude;
     case 3:
       return point == std::string::npos ? text + ".000" : text + "00";
+    case 4:
+      return text.substr(0, text.size() - m.magnitude.size() + 1) + "," + m.magnitude.substr(1);
     default:
       return text;
   }
