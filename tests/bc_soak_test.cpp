@@ -150,8 +150,11 @@ void Expect(Step& s, Plan& plan) {
     s.success = false;
     s.record = number;
   };
-  auto query = [&](const char* symbol, int scale) {
+  // The sum of the operands' scales keeps sums, differences and products
+  // exact; quotients are cut off after 9999 fraction digits.
+  auto query = [&](const char* symbol) {
     s.query = static_cast<int>(plan.queries.size());
+    int scale = s.op == Op::kDivision ? 9999 : f.frac_digits + g.frac_digits;
     plan.queries.push_back({Bc(f) + symbol + Bc(g), scale});
   };
   switch (s.op) {
@@ -162,7 +165,7 @@ void Expect(Step& s, Plan& plan) {
       std::string second_sign = g.sign;
       if (subtract) second_sign = g.sign == "+" ? "-" : "+";
       if (f.set && g.set) {
-        query(subtract ? "-" : "+", 0);
+        query(subtract ? "-" : "+");
       } else if (!f.set && !g.set && f.sign != second_sign) {
         s.text = "0";  // equal (empty) magnitudes of different signs
       } else {
@@ -172,7 +175,7 @@ void Expect(Step& s, Plan& plan) {
     }
     case Op::kMultiply:
       if (f.set && g.set) {
-        query("*", 2 * kMaxDigits);  // at least the sum of the scales: exact
+        query("*");
       } else if ((f.set && f.zero) || (g.set && g.zero)) {
         s.text = "0";  // the zero shortcut
       } else {
@@ -185,7 +188,7 @@ void Expect(Step& s, Plan& plan) {
       } else if (f.set && f.zero) {
         s.text = "0";
       } else if (f.set && g.set) {
-        query("/", 9999);
+        query("/");
       } else {
         fail(13);
       }
