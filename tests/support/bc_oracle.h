@@ -14,6 +14,18 @@ namespace corvelanth::testing {
 // order, on one line (no line breaks).
 std::vector<std::string> RunBc(const std::vector<std::string>& expressions, int scale);
 
+// One expression for bc and the scale to evaluate it at.
+struct BcQuery {
+  std::string expression;
+  int scale;
+};
+
+// Evaluates the queries with up to `processes` bc processes at once, each
+// taking the next batch of `batch` queries as it finishes one; the answers,
+// one line each, in the order of the queries.
+std::vector<std::string> RunBcParallel(const std::vector<BcQuery>& queries, int processes,
+                                       int batch);
+
 // A decimal text in canonical form: "-" for negatives, no leading zeros
 // before the point (but "0" for a zero integer part), no trailing fraction
 // zeros, no point without fraction digits, and "0" for zero of either sign.
