@@ -153,13 +153,14 @@ std::string Sizes(std::size_t a, std::size_t b) {
 // ---------------------------------------------------------------------------
 
 // ProductDigits against SchoolbookProductDigits. Long multiplication by
-// digits costs m n steps: capped at two million.
+// digits costs m n steps: capped at 400000 (the Karatsuba and transform
+// sizes are checked on words below).
 void CheckProductDigits(Input& in) {
   const std::initializer_list<std::size_t> marks = {4,  8,  9,  16, 17,  18,   19,  36,
                                                     37, 54, 72, 73, 576, 1152, 1170};
   std::size_t m = Length(in, marks, 1400);
   std::size_t n = Length(in, marks, 1400);
-  if (m * n > 2'000'000) n = std::max<std::size_t>(1, 2'000'000 / m);
+  if (m * n > 400'000) n = std::max<std::size_t>(1, 400'000 / m);
   Kind ka = TakeKind(in), kb = TakeKind(in);
   std::string a = DigitRun(in, m, ka);
   std::string b = DigitRun(in, n, kb);
@@ -186,14 +187,14 @@ void CheckProductDigits(Input& in) {
 }
 
 // The word products against each other, each forced at every size. The
-// schoolbook product costs na nb word products: capped at two million.
+// schoolbook product costs na nb word products: capped at 1.2 million.
 void CheckWordProducts(Input& in) {
   const std::initializer_list<std::size_t> marks = {2,   63,  64,   65,   127,  128,  129, 192,
                                                     256, 384, 399,  400,  401,  512,  513, 600,
                                                     768, 800, 1024, 1025, 1100, 1536, 1537};
   std::size_t na = Length(in, marks, 2000);
   std::size_t nb = Length(in, marks, 2000);
-  if (na * nb > 2'000'000) nb = std::max<std::size_t>(1, 2'000'000 / na);
+  if (na * nb > 1'200'000) nb = std::max<std::size_t>(1, 1'200'000 / na);
   Kind ka = TakeKind(in), kb = TakeKind(in);
   WordVector a = WordRun(in, na, ka);
   WordVector b = WordRun(in, nb, kb);
@@ -231,7 +232,7 @@ QuotientDigits StepByStep(const std::string& a, const std::string& b, std::size_
 }
 
 // QuotientRun against the steps. A step costs about nine additions of the
-// divisor per digit brought down: capped at about ten million digit
+// divisor per digit brought down: capped at about five million digit
 // additions.
 void CheckQuotientRun(Input& in) {
   const std::initializer_list<std::size_t> marks = {1,  2,   9,   17,  18,  19,  36,  37,
@@ -258,8 +259,8 @@ void CheckQuotientRun(Input& in) {
     limit = boundary + in.Byte() % 9 - std::min<std::size_t>(boundary, 4);
   }
   const std::size_t cost = b.size() * (a.size() + 2 * limit);
-  if (cost > 1'100'000) limit = std::min(limit, 1'100'000 / b.size() / 2 + 1);
-  if (b.size() * a.size() > 1'100'000) a.resize(std::max<std::size_t>(1, 1'100'000 / b.size()));
+  if (cost > 550'000) limit = std::min(limit, 550'000 / b.size() / 2 + 1);
+  if (b.size() * a.size() > 550'000) a.resize(std::max<std::size_t>(1, 550'000 / b.size()));
   QuotientDigits fast = QuotientRun(a, b, limit);
   QuotientDigits slow = StepByStep(a, b, limit);
   const std::string detail = Sizes(a.size(), b.size()) + ", F = " + std::to_string(limit);

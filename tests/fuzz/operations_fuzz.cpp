@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "component/digit_array.h"
 #include "component/fields.h"
@@ -218,6 +219,99 @@ std::optional<Int> SmallValue(const std::string& sign, const DigitArray& int_par
 bool IsZero(const DigitArray& a) { return a.Cells().find_first_not_of('0') == std::string::npos; }
 
 // ---------------------------------------------------------------------------
+// Whole numbers of any length in base 10^9, least significant limb first,
+// without high zero limbs (zero has none): an oracle that shares nothing with
+// the library's digit and word arithmetic.
+
+using Big = std::vector<std::uint32_t>;
+constexpr std::uint32_t kLimb = 1'000'000'000;
+
+void Trim(Big& a) {
+  while (!a.empty() && a.back() == 0) a.pop_back();
+}
+
+Big FromDigits(std::string_view digits) {
+  Big a;
+  for (std::size_t end = digits.size(); end > 0;) {
+    std::size_t begin = end >= 9 ? end - 9 : 0;
+    std::uint32_t v = 0;
+    for (std::size_t i = begin; i < end; ++i)
+      v = v * 10 + static_cast<std::uint32_t>(digits[i] - '0');
+    a.push_back(v);
+    end = begin;
+  }
+  Trim(a);
+  return a;
+}
+
+std::string ToDigits(const Big& a) {
+  if (a.empty()) return "0";
+  std::string s = std::to_string(a.back());
+  for (std::size_t i = a.size() - 1; i-- > 0;) {
+    std::string limb = std::to_string(a[i]);
+    s += std::string(9 - limb.size(), '0') + limb;
+  }
+  return s;
+}
+
+int Compare(const Big& a, const Big& b) {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  for (std::size_t i = a.size(); i-- > 0;) {
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+Big Add(const Big& a, const Big& b) {
+  Big r;
+  std::uint64_t carry = 0;
+  for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    std::uint64_t s = carry + (i < a.size() ? a[i] : 0) + (i < b.size() ? b[i] : 0);
+    r.push_back(static_cast<std::uint32_t>(s % kLimb));
+    carry = s / kLimb;
+  }
+  if (carry != 0) r.push_back(static_cast<std::uint32_t>(carry));
+  return r;
+}
+
+// a - b for a >= b.
+Big Sub(const Big& a, const Big& b) {
+  Big r = a;
+  std::int64_t borrow = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    std::int64_t d = static_cast<std::int64_t>(a[i]) - borrow - (i < b.size() ? b[i] : 0);
+    borrow = d < 0 ? 1 : 0;
+    r[i] = static_cast<std::uint32_t>(d + borrow * kLimb);
+  }
+  Trim(r);
+  return r;
+}
+
+Big Mul(const Big& a, const Big& b) {
+  if (a.empty() || b.empty()) return {};
+  std::vector<std::uint64_t> t(a.size() + b.size(), 0);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    std::uint64_t carry = 0;
+    for (std::size_t j = 0; j < b.size(); ++j) {
+      std::uint64_t cur = t[i + j] + std::uint64_t{a[i]} * b[j] + carry;
+      t[i + j] = cur % kLimb;
+      carry = cur / kLimb;
+    }
+    t[i + b.size()] += carry;
+  }
+  Big r(t.begin(), t.end());
+  Trim(r);
+  return r;
+}
+
+// The digits of a set operand, integer then fraction, with `zeros` zeros
+// behind.
+std::string OperandDigits(const DigitArray& int_part, const DigitArray& frac_part,
+                          std::size_t zeros = 0) {
+  return int_part.Cells() + frac_part.Cells() + std::string(zeros, '0');
+}
+
+// ---------------------------------------------------------------------------
 // Texts.
 
 std::string Digits(Int v) {
@@ -252,6 +346,14 @@ std::string CanonicalScaled(Int v, int scale) {
   bool negative = v < 0;
   std::string digits = Digits(negative ? -v : v);
   if (static_cast<int>(digits.size()) <= scale) digits.insert(0, scale + 1 - digits.size(), '0');
+  digits.insert(digits.size() - scale, ".");
+  return Canonical((negative ? "-" : "") + digits);
+}
+
+// The canonical text of magnitude / 10^scale with a sign.
+std::string CanonicalBig(bool negative, const Big& magnitude, std::size_t scale) {
+  std::string digits = ToDigits(magnitude);
+  if (digits.size() <= scale) digits.insert(0, scale + 1 - digits.size(), '0');
   digits.insert(digits.size() - scale, ".");
   return Canonical((negative ? "-" : "") + digits);
 }
@@ -409,6 +511,7 @@ class Session {
         f_.LastErrNum == before.LastErrNum && f_.LastErrDescription == before.LastErrDescription,
         "an operation on set operands records no failure");
     CheckResultForm(which, before, second_sign, text, *parts);
+    CheckExactValue(which, before, second_sign, text, *parts);
 
     std::optional<Int> a = SmallValue(before.FirstSign, before.FirstInt, before.FirstFrac);
     std::optional<Int> b = SmallValue(before.SecondSign, before.SecondInt, before.SecondFrac);
@@ -531,6 +634,58 @@ class Session {
             "a quotient has 1 to 9999 fraction digits when shown");
     Require(!p.point || p.frac_digits.size() == 9999 || p.frac_digits.back() != '0',
             "a quotient that ends early ends in a non-zero digit");
+  }
+
+  // The exact value of a result on set operands of any length, by the
+  // oracle above: sums and products as they are, a quotient Q with f
+  // fraction digits by Q D <= N < (Q + 1) D for N = A 10^f and D = B, both
+  // scaled to whole numbers, with equality when it ends before 9999 digits
+  // (the quotient is then exact).
+  void CheckExactValue(unsigned which, const Fields& before, const std::string& second_sign,
+                       const std::string& text, const ResultParts& p) {
+    const bool negative_first = before.FirstSign == "-";
+    const bool negative_second = second_sign == "-";
+    const std::size_t s1 = before.FirstFrac.size(), s2 = before.SecondFrac.size();
+    std::string expected;
+    if (which <= 1) {
+      const std::size_t scale = std::max(s1, s2);
+      Big a = FromDigits(OperandDigits(before.FirstInt, before.FirstFrac, scale - s1));
+      Big b = FromDigits(OperandDigits(before.SecondInt, before.SecondFrac, scale - s2));
+      if (negative_first == negative_second) {
+        expected = CanonicalBig(negative_first, Add(a, b), scale);
+      } else if (Compare(a, b) >= 0) {
+        expected = CanonicalBig(negative_first, Sub(a, b), scale);
+      } else {
+        expected = CanonicalBig(negative_second, Sub(b, a), scale);
+      }
+    } else if (which == 2) {
+      Big product = Mul(FromDigits(OperandDigits(before.FirstInt, before.FirstFrac)),
+                        FromDigits(OperandDigits(before.SecondInt, before.SecondFrac)));
+      expected = CanonicalBig(negative_first != negative_second, product, s1 + s2);
+    } else {
+      if (text == "E" || text == "0") return;  // the zero cases, checked by their form
+      // A long quotient over a long divisor is checked on its first 300
+      // fraction digits (the floor of A 10^300 / B), which keeps the
+      // product Q D small; the rest is the fast kernels' target's.
+      std::size_t f = p.frac_digits.size();
+      const std::size_t divisor_digits = before.SecondInt.size() + s2 + s1;
+      bool exact_expected = f < 9999;
+      if ((p.int_digits.size() + f) * divisor_digits > 2'000'000 && f > 300) {
+        f = 300;
+        exact_expected = false;
+      }
+      Big n = FromDigits(OperandDigits(before.FirstInt, before.FirstFrac, s2 + f));
+      Big d = FromDigits(OperandDigits(before.SecondInt, before.SecondFrac, s1));
+      Big qd = Mul(FromDigits(p.int_digits + p.frac_digits.substr(0, f)), d);
+      const int c = Compare(qd, n);
+      if (c > 0 || (exact_expected && c != 0) || Compare(n, Add(qd, d)) >= 0) {
+        Fail("exact quotient:", text.substr(0, 60));
+      }
+      return;
+    }
+    if (Canonical(text) != expected) {
+      Fail("exact value:", text.substr(0, 60) + " instead of " + expected.substr(0, 60));
+    }
   }
 
   MathOperator calc_;
