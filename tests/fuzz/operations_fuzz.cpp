@@ -11,10 +11,13 @@
 //   split at ".", digits only, no leading zeros in the integer part, no
 //   trailing zeros in the fraction part); an empty or all-space text is
 //   refused with 9 and keeps the digit arrays; nothing else changes;
-// - the operations: on operands set by intake none fails and the result text
-//   has the form of its operation (sign, digits, a fraction of the documented
-//   width); operands that fit 128 bits give the exact value; after a
-//   Division, ResultFrac ends in exactly one unset element;
+// - the operations: on operands set by intake none fails; the result text has
+//   the form of its operation (sign, digits, a fraction of the documented
+//   width) and the exact value, checked by 128-bit integers for short
+//   operands and by a base-10^9 oracle for any length (a long quotient over a
+//   long divisor on its first 300 fraction digits); alignment only widens
+//   the operands with zeros; after a Division, ResultFrac ends in exactly
+//   one unset element;
 // - Result: always one of "E", "0" or an optional sign, digits without a
 //   leading zero and an optional "." with digits, and the same text when
 //   called again;
@@ -500,7 +503,12 @@ class Session {
     }
     // Rendered on a copy, so that the call sequence stays the input's.
     MathOperator probe(calc_);
-    std::string text = probe.Result();
+    std::string text;
+    try {
+      text = probe.Result();
+    } catch (const corvelanth::Error& e) {
+      Fail("Result failed:", std::to_string(e.Number()));
+    }
     g_trace += "-> \"" + text.substr(0, 40) + "\" ";
     std::optional<ResultParts> parts = ParseResult(text);
     if (!parts) Fail("result grammar:", text);
@@ -510,6 +518,7 @@ class Session {
     Require(
         f_.LastErrNum == before.LastErrNum && f_.LastErrDescription == before.LastErrDescription,
         "an operation on set operands records no failure");
+    CheckOperandsAfter(which, before, second_sign);
     CheckResultForm(which, before, second_sign, text, *parts);
     CheckExactValue(which, before, second_sign, text, *parts);
 
@@ -581,6 +590,37 @@ class Session {
   }
 
  private:
+  // Addtion and Subtraction leave the operands aligned: the narrower integer
+  // part widened with leading zeros, the narrower fraction part with
+  // trailing zeros. Multiply and Division leave the operands as they were.
+  // The first sign stays; the second may be left as the operation saw it
+  // (every later call reads it from the field, so the checks here hold
+  // either way).
+  void CheckOperandsAfter(unsigned which, const Fields& before, const std::string& second_sign) {
+    Require(f_.FirstSign == before.FirstSign &&
+                (f_.SecondSign == before.SecondSign || f_.SecondSign == second_sign),
+            "the operand signs after an operation");
+    if (which >= 2) {
+      Require(f_.FirstInt == before.FirstInt && f_.FirstFrac == before.FirstFrac &&
+                  f_.SecondInt == before.SecondInt && f_.SecondFrac == before.SecondFrac,
+              "Multiply and Division leave the operands");
+      return;
+    }
+    auto widened = [](const DigitArray& now, const DigitArray& was, bool in_front) {
+      if (now.size() < was.size()) return false;
+      const std::string zeros(now.size() - was.size(), '0');
+      return now.Cells() == (in_front ? zeros + was.Cells() : was.Cells() + zeros);
+    };
+    Require(
+        f_.FirstInt.size() == f_.SecondInt.size() && f_.FirstFrac.size() == f_.SecondFrac.size(),
+        "Addtion and Subtraction align the operands");
+    Require(widened(f_.FirstInt, before.FirstInt, true) &&
+                widened(f_.SecondInt, before.SecondInt, true) &&
+                widened(f_.FirstFrac, before.FirstFrac, false) &&
+                widened(f_.SecondFrac, before.SecondFrac, false),
+            "alignment widens with zeros only");
+  }
+
   // The form of a result on set operands; `second_sign` is the sign the
   // operation saw.
   void CheckResultForm(unsigned which, const Fields& before, const std::string& second_sign,
