@@ -146,6 +146,12 @@ void AddProductBlock(Word* r, const Word* a, std::size_t la, const Word* b, std:
   std::fill(padded, ap, Word{0});
   std::copy(a, a + la, ap);
   std::fill(ap + la, ap + la + (kRowGroup - 1), Word{0});
+  // The rows after the first of a group read ap[k - 1], ap[k - 2] and
+  // ap[k - 3]: through pointers into the zero words in front, so that no
+  // index goes below zero.
+  const Word* a1 = ap - 1;
+  const Word* a2 = ap - 2;
+  const Word* a3 = ap - 3;
   const std::size_t width = la + lb;
   U128 t[kBlockColumns + kBlockRows];
   for (std::size_t k = 0; k < width; ++k) t[k] = r[k];
@@ -154,8 +160,7 @@ void AddProductBlock(Word* r, const Word* a, std::size_t la, const Word* b, std:
     const Word b0 = b[j], b1 = b[j + 1], b2 = b[j + 2], b3 = b[j + 3];
     U128* row = t + j;
     for (std::size_t k = 0; k < la + kRowGroup - 1; ++k) {
-      row[k] += MulWide(ap[k], b0) + MulWide(ap[k - 1], b1) + MulWide(ap[k - 2], b2) +
-                MulWide(ap[k - 3], b3);
+      row[k] += MulWide(ap[k], b0) + MulWide(a1[k], b1) + MulWide(a2[k], b2) + MulWide(a3[k], b3);
     }
   }
   for (; j < lb; ++j) {

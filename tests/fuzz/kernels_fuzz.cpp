@@ -1,0 +1,336 @@
+// A libFuzzer target: the fast arithmetic paths against the straightforward
+// ones, on the same operands. The first input byte picks the pair:
+// - ProductDigits (word arithmetic from kFastProductDigitPairs digit products
+//   on) against SchoolbookProductDigits, on digit runs with leading zeros,
+//   and both failing with 13 alike on a cell that is not a digit;
+// - the word products MulSchoolbook, MulKaratsuba, MulNtt and MulWords
+//   against each other, each forced at every size;
+// - QuotientRun against the long division that Division runs when its fast
+//   path does not apply: a first DivideStep for the integer digits, then one
+//   step per fraction digit after bringing down a zero, until the remainder
+//   is zero or the fraction limit is reached;
+// - DivideWords against DivideWordsSchoolbook, and q b + r = a with r < b.
+// The bytes after it give the lengths (now and then around the sizes where
+// the kernels change method), the kind of each operand (random, nines, a
+// power of ten, leading zeros, sparse, raw input bytes) and the fraction
+// limit. Sizes are capped so that each run stays within milliseconds.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "component/digit_array.h"
+#include "component/fields.h"
+#include "corvelanth/math_operator.h"
+#include "divide/divide.h"
+#include "divide/fast_quotient.h"
+#include "divide/word_division.h"
+#include "filter/mod_filter.h"
+#include "multiply/product.h"
+#include "multiply/word_arith.h"
+
+namespace {
+
+using namespace corvelanth::internal;
+
+[[noreturn]] void Fail(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "mismatch: %s (%s)\n", what, detail.c_str());
+  std::abort();
+}
+
+struct Input {
+  std::string_view rest;
+  unsigned Byte() {
+    if (rest.empty()) return 0;
+    unsigned c = static_cast<unsigned char>(rest.front());
+    rest.remove_prefix(1);
+    return c;
+  }
+  std::uint64_t Bytes(int n) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | Byte();
+    return v;
+  }
+};
+
+// A length from 1 to `max`: mostly short, often within 4 of one of `marks`
+// (the sizes where a kernel changes method), sometimes anywhere.
+std::size_t Length(Input& in, std::initializer_list<std::size_t> marks, std::size_t max) {
+  unsigned b = in.Byte();
+  std::size_t n;
+  if (b < 112) {
+    n = 1 + b % 40;
+  } else if (b < 232) {
+    std::size_t mark = marks.begin()[b % marks.size()];
+    std::size_t delta = in.Byte() % 9;
+    n = mark + delta >= 4 ? mark + delta - 4 : 1;
+  } else {
+    n = 1 + in.Bytes(2) % max;
+  }
+  return std::clamp<std::size_t>(n, 1, max);
+}
+
+struct Rng {
+  std::uint64_t state;
+  std::uint64_t Next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  }
+};
+
+enum class Kind { kRandom, kNines, kPowerOfTen, kLeadingZeros, kSparse, kRaw };
+
+Kind TakeKind(Input& in) { return static_cast<Kind>(in.Byte() % 6); }
+
+// A run of `length` digit characters of the given kind.
+std::string DigitRun(Input& in, std::size_t length, Kind kind) {
+  Rng rng{in.Bytes(4) | 1};
+  std::string run(length, '0');
+  for (std::size_t i = 0; i < length; ++i) {
+    switch (kind) {
+      case Kind::kRandom:
+        run[i] = static_cast<char>('0' + rng.Next() % 10);
+        break;
+      case Kind::kNines:
+        run[i] = '9';
+        break;
+      case Kind::kPowerOfTen:
+        run[i] = i == 0 ? '1' : '0';
+        break;
+      case Kind::kLeadingZeros:
+        run[i] = i < length / 2 ? '0' : static_cast<char>('0' + rng.Next() % 10);
+        break;
+      case Kind::kSparse:
+        run[i] = rng.Next() % 16 == 0 ? static_cast<char>('1' + rng.Next() % 9) : '0';
+        break;
+      case Kind::kRaw:
+        run[i] = static_cast<char>('0' + (in.rest.empty() ? rng.Next() : in.Byte()) % 10);
+        break;
+    }
+  }
+  return run;
+}
+
+// `length` words below 10^18 of the given kind, least significant first.
+WordVector WordRun(Input& in, std::size_t length, Kind kind) {
+  Rng rng{in.Bytes(4) | 1};
+  WordVector w(length, 0);
+  for (std::size_t i = 0; i < length; ++i) {
+    switch (kind) {
+      case Kind::kRandom:
+        w[i] = rng.Next() % kWordBase;
+        break;
+      case Kind::kNines:
+        w[i] = kWordBase - 1;
+        break;
+      case Kind::kPowerOfTen:
+        w[i] = i + 1 == length ? kWordBase / 2 : 0;
+        break;
+      case Kind::kLeadingZeros:
+        w[i] = rng.Next() % 4 == 0 ? kWordBase - 1 - rng.Next() % 3 : rng.Next() % kWordBase;
+        break;
+      case Kind::kSparse:
+        w[i] = rng.Next() % 16 == 0 ? rng.Next() % kWordBase : 0;
+        break;
+      case Kind::kRaw:
+        w[i] = (in.rest.empty() ? rng.Next() : in.Bytes(8)) % kWordBase;
+        break;
+    }
+  }
+  return w;
+}
+
+std::string Sizes(std::size_t a, std::size_t b) {
+  return std::to_string(a) + " x " + std::to_string(b);
+}
+
+// ---------------------------------------------------------------------------
+
+// ProductDigits against SchoolbookProductDigits. Long multiplication by
+// digits costs m n steps: capped at 400000 (the Karatsuba and transform
+// sizes are checked on words below).
+void CheckProductDigits(Input& in) {
+  const std::initializer_list<std::size_t> marks = {4,  8,  9,  16, 17,  18,   19,  36,
+                                                    37, 54, 72, 73, 576, 1152, 1170};
+  std::size_t m = Length(in, marks, 1400);
+  std::size_t n = Length(in, marks, 1400);
+  if (m * n > 400'000) n = std::max<std::size_t>(1, 400'000 / m);
+  Kind ka = TakeKind(in), kb = TakeKind(in);
+  std::string a = DigitRun(in, m, ka);
+  std::string b = DigitRun(in, n, kb);
+  unsigned bad = in.Byte();
+  if (bad < 16) {
+    // A cell that is not a digit: both fail with 13 before any product.
+    std::string& run = bad & 1 ? a : b;
+    run[in.Byte() % run.size()] = static_cast<char>(bad & 2 ? DigitArray::kEmpty : '0' + 10 + bad);
+  }
+  auto product = [&](auto method, std::string& out) -> int {
+    try {
+      out = method(a, b);
+      return 0;
+    } catch (const corvelanth::Error& e) {
+      return e.Number();
+    }
+  };
+  std::string fast, school;
+  int fast_err = product(ProductDigits, fast);
+  int school_err = product(SchoolbookProductDigits, school);
+  if (fast_err != school_err) Fail("ProductDigits failure", Sizes(m, n));
+  if (bad < 16 && fast_err != 13) Fail("ProductDigits on a non-digit fails with 13", Sizes(m, n));
+  if (fast != school) Fail("ProductDigits", Sizes(m, n));
+}
+
+// The word products against each other, each forced at every size. The
+// schoolbook product costs na nb word products: capped at 1.2 million.
+void CheckWordProducts(Input& in) {
+  const std::initializer_list<std::size_t> marks = {2,   63,  64,   65,   127,  128,  129, 192,
+                                                    256, 384, 399,  400,  401,  512,  513, 600,
+                                                    768, 800, 1024, 1025, 1100, 1536, 1537};
+  std::size_t na = Length(in, marks, 2000);
+  std::size_t nb = Length(in, marks, 2000);
+  if (na * nb > 1'200'000) nb = std::max<std::size_t>(1, 1'200'000 / na);
+  Kind ka = TakeKind(in), kb = TakeKind(in);
+  WordVector a = WordRun(in, na, ka);
+  WordVector b = WordRun(in, nb, kb);
+  WordVector school(na + nb), karatsuba(na + nb), ntt(na + nb), best(na + nb);
+  MulSchoolbook(school.data(), a.data(), na, b.data(), nb);
+  MulKaratsuba(karatsuba.data(), a.data(), na, b.data(), nb);
+  MulNtt(ntt.data(), a.data(), na, b.data(), nb);
+  MulWords(best.data(), b.data(), nb, a.data(), na);
+  for (std::size_t i = 0; i < school.size(); ++i) {
+    if (school[i] >= kWordBase) Fail("MulSchoolbook word out of range", Sizes(na, nb));
+  }
+  if (karatsuba != school) Fail("MulKaratsuba", Sizes(na, nb));
+  if (ntt != school) Fail("MulNtt", Sizes(na, nb));
+  if (best != school) Fail("MulWords", Sizes(na, nb));
+}
+
+// The long division of Division's digit loop: the first step gives the
+// integer digits, each later one brings down a zero and gives one digit.
+QuotientDigits StepByStep(const std::string& a, const std::string& b, std::size_t limit) {
+  Fields f;
+  f.DigitTable = "0123456789";
+  f.DivisorDigits = DigitArray::FromDigits(b);
+  DigitArray dividend = DigitArray::FromDigits(a);
+  StepBuffers buffers;
+  QuotientDigits q;
+  q.integer = DivideStep(f, f.DivisorDigits, dividend, buffers);
+  while (q.fraction.size() < limit && !corvelanth::ModFilter::IsAllZero(dividend)) {
+    dividend.Append('0');
+    std::string digit = DivideStep(f, f.DivisorDigits, dividend, buffers);
+    if (digit.size() != 1) Fail("a fraction step gives one digit", digit);
+    q.fraction += digit;
+  }
+  if (f.LastErrNum != 0) Fail("DivideStep recorded a failure", std::to_string(f.LastErrNum));
+  return q;
+}
+
+// QuotientRun against the steps. A step costs about nine additions of the
+// divisor per digit brought down: capped at about five million digit
+// additions.
+void CheckQuotientRun(Input& in) {
+  const std::initializer_list<std::size_t> marks = {1,  2,   9,   17,  18,  19,  36,  37,
+                                                    54, 359, 360, 361, 378, 720, 738, 1100};
+  std::size_t na = Length(in, marks, 2000);
+  std::size_t nb = Length(in, marks, 1000);
+  Kind ka = TakeKind(in), kb = TakeKind(in);
+  std::string a = DigitRun(in, na, ka);
+  std::string b = DigitRun(in, nb, kb);
+  // No leading zeros, not zero.
+  a.erase(0, std::min(a.find_first_not_of('0'), a.size() - 1));
+  b.erase(0, std::min(b.find_first_not_of('0'), b.size() - 1));
+  if (a == "0") a = "1";
+  if (b == "0") b = "7";
+  std::size_t limit;
+  unsigned pick = in.Byte();
+  if (pick < 128) {
+    limit = pick % 64;
+  } else if (pick < 176) {
+    limit = 9999;
+  } else {
+    // Around the first, short try: made when 8 (|A| + 36) <= |A| + F.
+    std::size_t boundary = 7 * a.size() + 8 * 36;
+    limit = boundary + in.Byte() % 9 - std::min<std::size_t>(boundary, 4);
+  }
+  const std::size_t cost = b.size() * (a.size() + 2 * limit);
+  if (cost > 550'000) limit = std::min(limit, 550'000 / b.size() / 2 + 1);
+  if (b.size() * a.size() > 550'000) a.resize(std::max<std::size_t>(1, 550'000 / b.size()));
+  QuotientDigits fast = QuotientRun(a, b, limit);
+  QuotientDigits slow = StepByStep(a, b, limit);
+  const std::string detail = Sizes(a.size(), b.size()) + ", F = " + std::to_string(limit);
+  if (fast.integer != slow.integer) Fail("QuotientRun integer digits", detail);
+  if (fast.fraction != slow.fraction) Fail("QuotientRun fraction digits", detail);
+}
+
+// DivideWords against DivideWordsSchoolbook, and the division identity. The
+// schoolbook division costs about (na - nb) nb word steps, capped at two
+// million.
+void CheckWordDivision(Input& in) {
+  const std::initializer_list<std::size_t> marks = {1,  2,  3,  19, 20, 21,  39,
+                                                    40, 41, 60, 80, 81, 160, 161};
+  std::size_t nb = Length(in, marks, 600);
+  std::size_t extra;
+  switch (in.Byte() % 6) {
+    case 0:
+      extra = in.Byte() % 3;
+      break;
+    case 1:
+      extra = nb - 1 + in.Byte() % 3;
+      break;
+    case 2:
+      extra = 2 * nb + in.Byte() % 3;
+      break;
+    case 3:
+      extra = 3 * nb + 1;
+      break;
+    default:
+      extra = in.Bytes(2) % 1200;
+      break;
+  }
+  if ((extra + 1) * nb > 2'000'000) extra = 2'000'000 / nb;
+  const std::size_t na = nb + extra;
+  Kind ka = TakeKind(in), kb = TakeKind(in);
+  WordVector a = WordRun(in, na, ka);
+  WordVector b = WordRun(in, nb, kb);
+  if (b[nb - 1] == 0) b[nb - 1] = 1 + in.Byte();
+  WordVector q(na - nb + 1), r(nb), q2(na - nb + 1), r2(nb);
+  DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
+  DivideWordsSchoolbook(q2.data(), r2.data(), a.data(), na, b.data(), nb);
+  if (q != q2 || r != r2) Fail("DivideWords", Sizes(na, nb));
+  if (CompareWords(r.data(), b.data(), nb) >= 0) Fail("remainder below the divisor", Sizes(na, nb));
+  WordVector back(q.size() + nb);
+  MulSchoolbook(back.data(), q.data(), q.size(), b.data(), nb);
+  Word carry = AddWords(back.data(), back.data(), back.size(), r.data(), nb);
+  if (carry != 0 || SignificantWords(back.data() + na, back.size() - na) != 0) {
+    Fail("q b + r has more words than a", Sizes(na, nb));
+  }
+  back.resize(na);
+  if (back != a) Fail("q b + r = a", Sizes(na, nb));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Input in{std::string_view(reinterpret_cast<const char*>(data), size)};
+  switch (in.Byte() % 4) {
+    case 0:
+      CheckProductDigits(in);
+      break;
+    case 1:
+      CheckWordProducts(in);
+      break;
+    case 2:
+      CheckQuotientRun(in);
+      break;
+    default:
+      CheckWordDivision(in);
+      break;
+  }
+  return 0;
+}
