@@ -54,11 +54,11 @@ constexpr U64 PowModSlow(U64 base, U64 exponent, U64 p) {
   return result;
 }
 
-// -p^-1 mod 2^64 for odd p, by Newton's iteration.
-constexpr U64 NegInverse64(U64 p) {
+// p^-1 mod 2^64 for odd p, by Newton's iteration.
+constexpr U64 Inverse64(U64 p) {
   U64 x = p;  // correct to 3 bits
   for (int i = 0; i < 6; ++i) x *= 2 - p * x;
-  return 0 - x;
+  return x;
 }
 
 // The smallest generator of the units modulo the prime p = c 2^k + 1, c odd
@@ -85,15 +85,15 @@ constexpr U64 PrimitiveRoot(U64 p) {
 
 struct Modulus {
   U64 p;
-  U64 p2;       // 2p
-  U64 neg_inv;  // -p^-1 mod 2^64
-  U64 r1;       // R mod p: 1 in Montgomery form
-  U64 r2;       // R^2 mod p
-  U64 root;     // generator of the units mod p
+  U64 p2;    // 2p
+  U64 inv;   // p^-1 mod 2^64
+  U64 r1;    // R mod p: 1 in Montgomery form
+  U64 r2;    // R^2 mod p
+  U64 root;  // generator of the units mod p
   constexpr explicit Modulus(U64 prime)
       : p(prime),
         p2(2 * prime),
-        neg_inv(NegInverse64(prime)),
+        inv(Inverse64(prime)),
         r1((~U64{0} % prime + 1) % prime),
         r2(MulModSlow(r1, r1, prime)),
         root(PrimitiveRoot(prime)) {}
@@ -110,11 +110,12 @@ static_assert((kModuli[0].p - 1) % (U64{3} << kMaxLog) == 0 &&
               (kModuli[2].p - 1) % (U64{3} << kMaxLog) == 0);
 static_assert(kModuli[2].p < (U64{1} << 62) && kModuli[0].p > 2 * kWordBase);
 
+// With q = t p^-1 mod 2^64, t - q p is divisible by 2^64 (the low halves
+// are equal) and (t - q p) / 2^64 = Hi(t) - Hi(q p) lies in (-p, p).
 inline U64 MulMont(U64 x, U64 y, const Modulus& m) {
   U128 t = MulWide(x, y);
-  U64 q = Lo(t) * m.neg_inv;
-  // t + q p is divisible by 2^64; its low halves add up to 0 or to 2^64.
-  return Hi(t) + MulHigh(q, m.p) + (Lo(t) != 0);
+  U64 q = Lo(t) * m.inv;
+  return Hi(t) - MulHigh(q, m.p) + m.p;
 }
 
 // x in [0, 2 bound) to [0, bound): the unsigned difference wraps above x
@@ -140,12 +141,12 @@ U64 PowMont(U64 base, U64 exponent, const Modulus& m) {
 // live in).
 struct MontConstants {
   U64 p;
-  U64 neg_inv;
-  explicit MontConstants(const Modulus& m) : p(m.p), neg_inv(m.neg_inv) {}
+  U64 inv;
+  explicit MontConstants(const Modulus& m) : p(m.p), inv(m.inv) {}
   U64 Mul(U64 x, U64 y) const {
     U128 t = MulWide(x, y);
-    U64 q = Lo(t) * neg_inv;
-    return Hi(t) + MulHigh(q, p) + (Lo(t) != 0);
+    U64 q = Lo(t) * inv;
+    return Hi(t) - MulHigh(q, p) + p;
   }
 };
 
@@ -193,7 +194,7 @@ void BuildRoots(U64* r, U64* inv, std::size_t n, const Modulus& m) {
 
 // One level of the forward transform on x[0..n-1]: butterflies of span h.
 inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
-                         const MontConstants& c) {
+                         const MontConstants c) {
   const U64* rh = r + h;
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 2 * h) {
@@ -210,7 +211,7 @@ inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
 
 // One level of the inverse transform on x[0..n-1]: butterflies of span h.
 inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
-                         const MontConstants& c) {
+                         const MontConstants c) {
   const U64* rh = r + h;
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 2 * h) {
@@ -228,7 +229,7 @@ inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
 // The last two levels of the forward transform (spans 2 and 1) on blocks of
 // four, whose roots are 1, i (the fourth root, r[3]) and 1: one product per
 // block instead of four.
-inline void ForwardLastLevels(U64* x, std::size_t n, U64 i4, const MontConstants& c) {
+inline void ForwardLastLevels(U64* x, std::size_t n, U64 i4, const MontConstants c) {
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 4) {
     U64* b = x + s;
@@ -245,7 +246,7 @@ inline void ForwardLastLevels(U64* x, std::size_t n, U64 i4, const MontConstants
 
 // The first two levels of the inverse transform (spans 1 and 2) on blocks
 // of four, with the inverse fourth root inv[3].
-inline void InverseFirstLevels(U64* x, std::size_t n, U64 inv_i4, const MontConstants& c) {
+inline void InverseFirstLevels(U64* x, std::size_t n, U64 inv_i4, const MontConstants c) {
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 4) {
     U64* b = x + s;
@@ -260,34 +261,125 @@ inline void InverseFirstLevels(U64* x, std::size_t n, U64 inv_i4, const MontCons
   }
 }
 
-// Levels whose blocks fit in the first-level cache run block by block.
-constexpr std::size_t kCacheBlock = 2048;
-
-void ForwardRadix2(U64* x, std::size_t n, const U64* r, const MontConstants& c) {
-  std::size_t h = n / 2;
-  for (; h >= 1 && 2 * h > kCacheBlock; h /= 2) ForwardLevel(x, n, h, r, c);
-  const std::size_t block = std::min(n, kCacheBlock);
-  for (std::size_t s = 0; s < n; s += block) {
-    if (n < 4) {
-      for (std::size_t g = h; g >= 1; g /= 2) ForwardLevel(x + s, block, g, r, c);
-    } else {
-      for (std::size_t g = h; g >= 4; g /= 2) ForwardLevel(x + s, block, g, r, c);
-      ForwardLastLevels(x + s, block, r[3], c);
+// Two levels of the forward transform at once, spans 2h and h, on blocks of
+// 4h: for x0..x3 = x[j], x[j + h], x[j + 2h], x[j + 3h] of a block and W the
+// primitive 4h-th root, the first level gives x0 + x2, (x0 - x2) W^j,
+// x1 + x3, (x1 - x3) W^(j + h), the second combines those pairs with W^2j.
+// The same products as two single levels, with one pass over the data.
+inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
+                             const MontConstants c) {
+  const U64* r2h = r + 2 * h;
+  const U64* rh = r + h;
+  const U64 p2 = 2 * c.p;
+  for (std::size_t s = 0; s < n; s += 4 * h) {
+    U64* x0s = x + s;
+    U64* x1s = x0s + h;
+    U64* x2s = x1s + h;
+    U64* x3s = x2s + h;
+    for (std::size_t j = 0; j < h; ++j) {
+      const U64 x0 = x0s[j], x1 = x1s[j], x2 = x2s[j], x3 = x3s[j];
+      const U64 y0 = Reduce(x0 + x2, p2);
+      const U64 y2 = c.Mul(x0 + p2 - x2, r2h[j]);
+      const U64 y1 = Reduce(x1 + x3, p2);
+      const U64 y3 = c.Mul(x1 + p2 - x3, r2h[j + h]);
+      const U64 w = rh[j];
+      x0s[j] = Reduce(y0 + y1, p2);
+      x1s[j] = c.Mul(y0 + p2 - y1, w);
+      x2s[j] = Reduce(y2 + y3, p2);
+      x3s[j] = c.Mul(y2 + p2 - y3, w);
     }
   }
 }
 
-void InverseRadix2(U64* x, std::size_t n, const U64* r, const MontConstants& c) {
-  const std::size_t block = std::min(n, kCacheBlock);
-  for (std::size_t s = 0; s < n; s += block) {
-    if (n < 4) {
-      for (std::size_t g = 1; g < block; g *= 2) InverseLevel(x + s, block, g, r, c);
-    } else {
-      InverseFirstLevels(x + s, block, r[3], c);
-      for (std::size_t g = 4; g < block; g *= 2) InverseLevel(x + s, block, g, r, c);
+// Two levels of the inverse transform at once, spans h and 2h, on blocks of
+// 4h: the pairs (x0, x1) and (x2, x3) with the roots of span h, then (y0, y2)
+// and (y1, y3) with those of span 2h.
+inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
+                             const MontConstants c) {
+  const U64* r2h = r + 2 * h;
+  const U64* rh = r + h;
+  const U64 p2 = 2 * c.p;
+  for (std::size_t s = 0; s < n; s += 4 * h) {
+    U64* x0s = x + s;
+    U64* x1s = x0s + h;
+    U64* x2s = x1s + h;
+    U64* x3s = x2s + h;
+    for (std::size_t j = 0; j < h; ++j) {
+      const U64 w = rh[j];
+      const U64 x0 = x0s[j], x2 = x2s[j];
+      const U64 v1 = c.Mul(x1s[j], w);
+      const U64 v3 = c.Mul(x3s[j], w);
+      const U64 y0 = Reduce(x0 + v1, p2);
+      const U64 y1 = Reduce(x0 + p2 - v1, p2);
+      const U64 y2 = Reduce(x2 + v3, p2);
+      const U64 y3 = Reduce(x2 + p2 - v3, p2);
+      const U64 v2 = c.Mul(y2, r2h[j]);
+      const U64 v3b = c.Mul(y3, r2h[j + h]);
+      x0s[j] = Reduce(y0 + v2, p2);
+      x2s[j] = Reduce(y0 + p2 - v2, p2);
+      x1s[j] = Reduce(y1 + v3b, p2);
+      x3s[j] = Reduce(y1 + p2 - v3b, p2);
     }
   }
-  for (std::size_t h = block; h < n; h *= 2) InverseLevel(x, n, h, r, c);
+}
+
+// Levels whose blocks fit in the first-level cache run block by block; the
+// levels run two at a time where they can (ForwardLevelPair).
+constexpr std::size_t kCacheBlock = 2048;
+
+void ForwardRadix2(U64* x, std::size_t n, const U64* r, const MontConstants c) {
+  if (n < 4) {
+    for (std::size_t h = n / 2; h >= 1; h /= 2) ForwardLevel(x, n, h, r, c);
+    return;
+  }
+  // Span h still to do; the levels of spans h >= kCacheBlock cover the whole
+  // array.
+  std::size_t h = n / 2;
+  for (; h >= kCacheBlock; h /= 2) {
+    if (h / 2 >= kCacheBlock) {
+      ForwardLevelPair(x, n, h / 2, r, c);
+      h /= 2;
+    } else {
+      ForwardLevel(x, n, h, r, c);
+    }
+  }
+  const std::size_t block = std::min(n, kCacheBlock);
+  for (std::size_t s = 0; s < n; s += block) {
+    std::size_t g = h;
+    for (; g >= 8; g /= 4) ForwardLevelPair(x + s, block, g / 2, r, c);
+    if (g == 4) ForwardLevel(x + s, block, 4, r, c);
+    ForwardLastLevels(x + s, block, r[3], c);
+  }
+}
+
+void InverseRadix2(U64* x, std::size_t n, const U64* r, const MontConstants c) {
+  if (n < 4) {
+    for (std::size_t g = 1; g < n; g *= 2) InverseLevel(x, n, g, r, c);
+    return;
+  }
+  const std::size_t block = std::min(n, kCacheBlock);
+  // The spans 4 to block / 2 inside a block: one single level first when
+  // their number is odd.
+  std::size_t levels = 0;
+  for (std::size_t g = 4; g < block; g *= 2) ++levels;
+  for (std::size_t s = 0; s < n; s += block) {
+    InverseFirstLevels(x + s, block, r[3], c);
+    std::size_t g = 4;
+    if (levels % 2 == 1) {
+      InverseLevel(x + s, block, g, r, c);
+      g *= 2;
+    }
+    for (; g < block; g *= 4) InverseLevelPair(x + s, block, g, r, c);
+  }
+  std::size_t h = block;
+  for (; h < n; h *= 2) {
+    if (4 * h <= n) {
+      InverseLevelPair(x, n, h, r, c);
+      h *= 2;
+    } else {
+      InverseLevel(x, n, h, r, c);
+    }
+  }
 }
 
 // A transform of length n = 3m (m a power of two) begins with one radix-3
@@ -316,7 +408,7 @@ void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod) {
   r.inverse_cube = Reduce(MulMont(r.cube, r.cube, mod), mod.p);
 }
 
-void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConstants& c) {
+void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConstants c) {
   const U64 p2 = 2 * c.p;
   U64* x1s = x + m;
   U64* x2s = x + 2 * m;
@@ -329,7 +421,7 @@ void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConsta
   }
 }
 
-void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConstants& c) {
+void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConstants c) {
   const U64 p2 = 2 * c.p;
   U64* x1s = x + m;
   U64* x2s = x + 2 * m;
@@ -347,7 +439,7 @@ void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConsta
 // The transform of length n, a power of two or three times one: m is the
 // power of two, roots those of length m.
 void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
-             const MontConstants& c) {
+             const MontConstants c) {
   if (n == m) {
     ForwardRadix2(x, n, roots, c);
     return;
@@ -357,7 +449,7 @@ void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix
 }
 
 void Inverse(U64* x, std::size_t n, std::size_t m, const U64* inv, const Radix3Roots& r3,
-             const MontConstants& c) {
+             const MontConstants c) {
   if (n == m) {
     InverseRadix2(x, n, inv, c);
     return;

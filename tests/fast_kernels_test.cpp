@@ -264,6 +264,9 @@ TEST(WordProductTest, AllMethodsAgree) {
       {1024, 1024},                           // a transform of 2^11
       {1100, 1099},                           // Karatsuba
       {1500, 1400},                           // a transform of 3 2^10
+      {4100, 4000},                           // 3 2^12: one level on the whole of each third
+      {8000, 7000},                           // 2^14: two levels at once, then one
+      {9000, 8000},                           // 3 2^13: two levels at once on the whole
   };
   for (const auto& size : sizes) {
     for (bool all_top : {false, true}) {
