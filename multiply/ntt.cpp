@@ -7,7 +7,10 @@
 // 3 2^54 (a transform of length n needs an n-th root of unity), and the
 // coefficients, below p1 p2 p3 > 2^183, are put back together by the Chinese
 // remainder theorem in Garner's form straight into words, carrying as they
-// go.
+// go. Words of sixteen digits (MulNtt16) give coefficients below
+// min(na, nb) 10^32, which the two larger primes alone can hold for factors
+// of up to kNtt16MaxWords words: two transforms of each kind instead of
+// three.
 //
 // Arithmetic modulo p is Montgomery's with R = 2^64: MulMont(x, y) is
 // x y / R mod p, in [0, 2p) for x y < 2^64 p. Transform values are kept in
@@ -515,6 +518,47 @@ void Recombine(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t
   r[count] = Lo(carry);
 }
 
+// Garner's reconstruction from two residues, modulo the two larger primes
+// p2 < p3, and the carrying into words of sixteen digits: r[0..count] from
+// the count coefficients c = c2 + p2 t, t = (c3 - c2) / p2 mod p3. A
+// coefficient is below p2 p3 < 2^123 and the carry below 2^72, so their sum
+// fits 128 bits; it is split by 10^16 in two steps (the quotient can pass
+// 2^64).
+void Recombine16(Word* r, const U64* c2, const U64* c3, std::size_t count) {
+  const Modulus& m2 = kModuli[1];
+  const Modulus& m3 = kModuli[2];
+  const U64 inv_p2_mod_p3 = PowMont(ToMont(m2.p, m3), m3.p - 2, m3);
+  U128 carry = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const U64 t = Reduce(MulMont(c3[i] + m3.p - c2[i], inv_p2_mod_p3, m3), m3.p);
+    const U128 v = MulWide(m2.p, t) + c2[i] + carry;
+    const U64 top = Hi(v) / kWord16Base;
+    Word rem;
+    const U64 q = kWord16BaseDivisor.DivRem(MakeU128(Hi(v) - top * kWord16Base, Lo(v)), &rem);
+    r[i] = rem;
+    carry = MakeU128(top, q);
+  }
+  assert(Hi(carry) == 0 && Lo(carry) < kWord16Base);
+  r[count] = Lo(carry);
+}
+
+// The residues of the product's coefficients modulo the primes kModuli[first]
+// to kModuli[first + primes - 1], of length n = NttLength(na + nb - 1), in
+// residues[k] (each of n values; the first na + nb - 1 are the coefficients).
+std::unique_ptr<U64[]> ConvolveResidues(const Word* a, std::size_t na, const Word* b,
+                                        std::size_t nb, int first, int primes, std::size_t n) {
+  const std::size_t m = n % 3 == 0 ? n / 3 : n;
+  assert(static_cast<U64>(m) <= (U64{1} << kMaxLog));
+  std::unique_ptr<U64[]> buffer(new U64[(primes + 1) * n + 2 * m]);
+  U64* fb = buffer.get() + primes * n;
+  U64* roots = fb + n;
+  U64* inv = roots + m;
+  for (int k = 0; k < primes; ++k) {
+    ConvolveModulo(buffer.get() + k * n, fb, a, na, b, nb, n, m, roots, inv, kModuli[first + k]);
+  }
+  return buffer;
+}
+
 }  // namespace
 
 std::size_t NttLength(std::size_t count) {
@@ -527,17 +571,21 @@ void MulNtt(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t n
   assert(na >= 1 && nb >= 1);
   const std::size_t count = na + nb - 1;
   const std::size_t n = NttLength(count);
-  const std::size_t m = n % 3 == 0 ? n / 3 : n;
-  assert(static_cast<U64>(m) <= (U64{1} << kMaxLog));
-  std::unique_ptr<U64[]> buffer(new U64[4 * n + 2 * m]);
-  U64* residues[3] = {buffer.get(), buffer.get() + n, buffer.get() + 2 * n};
-  U64* fb = buffer.get() + 3 * n;
-  U64* roots = buffer.get() + 4 * n;
-  U64* inv = roots + m;
-  for (int k = 0; k < 3; ++k) {
-    ConvolveModulo(residues[k], fb, a, na, b, nb, n, m, roots, inv, kModuli[k]);
-  }
-  Recombine(r, residues[0], residues[1], residues[2], count);
+  std::unique_ptr<U64[]> residues = ConvolveResidues(a, na, b, nb, 0, 3, n);
+  Recombine(r, residues.get(), residues.get() + n, residues.get() + 2 * n, count);
+}
+
+// A coefficient of the product is below min(na, nb) (10^16 - 1)^2, which
+// kNtt16MaxWords keeps below p2 p3.
+static_assert(MulWide(kModuli[1].p, kModuli[2].p) >
+              MulWide(kNtt16MaxWords * 100'000'000'000'000, 1'000'000'000'000'000'000));
+
+void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= 1 && nb >= 1 && std::min(na, nb) <= kNtt16MaxWords);
+  const std::size_t count = na + nb - 1;
+  const std::size_t n = NttLength(count);
+  std::unique_ptr<U64[]> residues = ConvolveResidues(a, na, b, nb, 1, 2, n);
+  Recombine16(r, residues.get(), residues.get() + n, count);
 }
 
 }  // namespace corvelanth::internal

@@ -247,6 +247,53 @@ TEST(ProductRunTest, TransformProductsKeepResiduesAndLength) {
   }
 }
 
+// ProductRun by words of eighteen digits and the schoolbook product, a route
+// independent of the transforms: the run ProductRun must give.
+std::string SchoolbookRun(const std::string& a, const std::string& b) {
+  const std::size_t wa = WordsForDigits(a.size()), wb = WordsForDigits(b.size());
+  WordVector x(wa), y(wb), product(wa + wb);
+  WordsFromDigits(a.data(), a.size(), 0, x.data());
+  WordsFromDigits(b.data(), b.size(), 0, y.data());
+  MulSchoolbook(product.data(), x.data(), wa, y.data(), wb);
+  const std::size_t length = std::max(a.size() + b.size() - 1, DigitCount(product.data(), wa + wb));
+  std::string run(length, '0');
+  DigitsFromWords(product.data(), wa + wb, run.data(), length);
+  return run;
+}
+
+// ProductRun takes the transform with two primes on words of sixteen digits
+// where Ntt16Preferred says so: at its first size (both factors of
+// kNttMinWords words), at the edges of a window where a transform length
+// for sixteen digits is too long (8192 / 8193 digits: Karatsuba, 16384 /
+// 16385: three primes) and for unbalanced factors. Each pair is checked
+// against the schoolbook route, the first against long multiplication too.
+TEST(ProductRunTest, TwoPrimeSwitchKeepsTheRun) {
+  std::mt19937_64 rng(16);
+  const std::size_t first = kNttMinWords * kWordDigits;
+  struct Case {
+    std::size_t m, n;
+    bool two_primes;
+  };
+  const Case cases[] = {
+      {first, first, false},    {first + 1, first + 1, true}, {8192, 8192, true},
+      {8193, 8193, false},      {16384, 16384, true},         {16385, 16385, false},
+      {40000, first + 1, true}, {40000, first - 20, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.m) + " x " + std::to_string(c.n));
+    ASSERT_EQ(Ntt16Preferred(c.m, c.n), c.two_primes);
+    for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kLeadingZeros}) {
+      std::string a = RandomRun(rng, c.m, kind);
+      std::string b = RandomRun(rng, c.n, kind);
+      const std::string run = ProductRun(a.data(), a.size(), b.data(), b.size());
+      EXPECT_EQ(run, SchoolbookRun(a, b)) << "kind " << static_cast<int>(kind);
+      if (c.m <= first + 1 && kind == Kind::kRandom) {
+        EXPECT_EQ(run, LongMultiply(a, b));
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The word products against each other.
 
@@ -285,6 +332,52 @@ TEST(WordProductTest, AllMethodsAgree) {
       EXPECT_EQ(best, school);
     }
   }
+}
+
+// The transform with two primes on words of sixteen digits against the
+// schoolbook product of the same numbers in words of eighteen, through their
+// digits, for transform lengths of both kinds and unbalanced factors.
+TEST(WordProductTest, TwoPrimeTransformAgrees) {
+  std::mt19937_64 rng(61);
+  const std::size_t sizes[][2] = {
+      {1, 1},      {5, 2},       {450, 450},   {625, 620},   {1024, 1024},
+      {3000, 700}, {4100, 4000}, {8000, 7000}, {9000, 8000},
+  };
+  for (const auto& size : sizes) {
+    for (Kind kind : {Kind::kRandom, Kind::kNines}) {
+      SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]) + " words, kind " +
+                   std::to_string(static_cast<int>(kind)));
+      const std::string a = RandomRun(rng, size[0] * kWord16Digits, kind);
+      const std::string b = RandomRun(rng, size[1] * kWord16Digits, kind);
+      WordVector x(size[0]), y(size[1]), product(size[0] + size[1]);
+      WordsFromDigits16(a.data(), a.size(), x.data());
+      WordsFromDigits16(b.data(), b.size(), y.data());
+      MulNtt16(product.data(), x.data(), size[0], y.data(), size[1]);
+      std::string run(a.size() + b.size(), '0');
+      DigitsFromWords16(product.data(), product.size(), run.data(), run.size());
+      std::string expected = SchoolbookRun(a, b);
+      expected.insert(0, run.size() - expected.size(), '0');
+      EXPECT_EQ(run, expected);
+      EXPECT_EQ(DigitCount16(product.data(), product.size()),
+                expected.size() - std::min(expected.find_first_not_of('0'), expected.size()));
+    }
+  }
+}
+
+// At the largest factors MulNtt16 takes, with every word 10^16 - 1, the
+// middle coefficients come closest to the product of the two primes:
+// (B^n - 1)^2 = (B^n - 2) B^n + 1 has the words 1, n - 1 zeros, B - 2 and
+// n - 1 words B - 1.
+TEST(WordProductTest, TwoPrimeTransformAtItsLargestFactors) {
+  const std::size_t n = kNtt16MaxWords;
+  const WordVector nines(n, kWord16Base - 1);
+  WordVector product(2 * n);
+  MulNtt16(product.data(), nines.data(), n, nines.data(), n);
+  WordVector expected(2 * n, kWord16Base - 1);
+  std::fill(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(n), Word{0});
+  expected[0] = 1;
+  expected[n] = kWord16Base - 2;
+  EXPECT_EQ(product, expected);
 }
 
 // ---------------------------------------------------------------------------
