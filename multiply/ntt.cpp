@@ -24,6 +24,7 @@
 #include <cassert>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "multiply/wide_math.h"
 #include "multiply/word_arith.h"
@@ -520,18 +521,29 @@ void Recombine(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t
 
 // Garner's reconstruction from two residues, modulo the two larger primes
 // p2 < p3, and the carrying into words of sixteen digits: r[0..count] from
-// the count coefficients c = c2 + p2 t, t = (c3 - c2) / p2 mod p3. A
-// coefficient is below p2 p3 < 2^123 and the carry below 2^72, so their sum
-// fits 128 bits; it is split by 10^16 in two steps (the quotient can pass
-// 2^64).
-void Recombine16(Word* r, const U64* c2, const U64* c3, std::size_t count) {
+// the count coefficients, each c = c2 + p2 t, t = (c3 - c2) / p2 mod p3,
+// except the first `wrapped` ones, given exactly in low. The residues of
+// coefficient i are c2[i], c3[i] for i < n, high2[i - n], high3[i - n]
+// beyond (count <= n + wrapped). A coefficient is below p2 p3 < 2^123 and
+// the carry below 2^72, so their sum fits 128 bits; it is split by 10^16 in
+// two steps (the quotient can pass 2^64).
+void Recombine16(Word* r, const U64* c2, const U64* c3, std::size_t n, const U128* low,
+                 const U64* high2, const U64* high3, std::size_t wrapped, std::size_t count) {
+  assert(count <= n + wrapped);
   const Modulus& m2 = kModuli[1];
   const Modulus& m3 = kModuli[2];
   const U64 inv_p2_mod_p3 = PowMont(ToMont(m2.p, m3), m3.p - 2, m3);
   U128 carry = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const U64 t = Reduce(MulMont(c3[i] + m3.p - c2[i], inv_p2_mod_p3, m3), m3.p);
-    const U128 v = MulWide(m2.p, t) + c2[i] + carry;
+    U128 v;
+    if (i < wrapped) {
+      v = low[i] + carry;
+    } else {
+      const U64 x2 = i < n ? c2[i] : high2[i - n];
+      const U64 x3 = i < n ? c3[i] : high3[i - n];
+      const U64 t = Reduce(MulMont(x3 + m3.p - x2, inv_p2_mod_p3, m3), m3.p);
+      v = MulWide(m2.p, t) + x2 + carry;
+    }
     const U64 top = Hi(v) / kWord16Base;
     Word rem;
     const U64 q = kWord16BaseDivisor.DivRem(MakeU128(Hi(v) - top * kWord16Base, Lo(v)), &rem);
@@ -540,6 +552,13 @@ void Recombine16(Word* r, const U64* c2, const U64* c3, std::size_t count) {
   }
   assert(Hi(carry) == 0 && Lo(carry) < kWord16Base);
   r[count] = Lo(carry);
+}
+
+// x mod p for Hi(x) < p, by the precomputed reciprocal.
+U64 ModWide(U128 x, const WideDivisor& p) {
+  U64 rem;
+  p.DivRem(x, &rem);
+  return rem;
 }
 
 // The residues of the product's coefficients modulo the primes kModuli[first]
@@ -580,12 +599,30 @@ void MulNtt(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t n
 static_assert(MulWide(kModuli[1].p, kModuli[2].p) >
               MulWide(kNtt16MaxWords * 100'000'000'000'000, 1'000'000'000'000'000'000));
 
+// The cyclic convolution of length n = Ntt16Length(na, nb) holds
+// c_k + c_(k+n) at k for the first count - n coefficients (wrapped): those
+// c_k, sums of k + 1 products, are added up exactly here, and c_(k+n) is
+// the difference modulo each prime.
 void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= 1 && nb >= 1 && std::min(na, nb) <= kNtt16MaxWords);
   const std::size_t count = na + nb - 1;
-  const std::size_t n = NttLength(count);
+  const std::size_t n = Ntt16Length(na, nb);
+  const std::size_t wrapped = count > n ? count - n : 0;
+  assert(n >= na && n >= nb && wrapped < std::min(na, nb));
   std::unique_ptr<U64[]> residues = ConvolveResidues(a, na, b, nb, 1, 2, n);
-  Recombine16(r, residues.get(), residues.get() + n, count);
+  std::vector<U128> low(wrapped);
+  std::vector<U64> high(2 * wrapped);
+  const WideDivisor p2(kModuli[1].p), p3(kModuli[2].p);
+  for (std::size_t k = 0; k < wrapped; ++k) {
+    U128 sum = 0;
+    for (std::size_t i = 0; i <= k; ++i) sum += MulWide(a[i], b[k - i]);
+    low[k] = sum;
+    const U64 s2 = ModWide(sum, p2), s3 = ModWide(sum, p3);
+    high[k] = Reduce(residues[k] + kModuli[1].p - s2, kModuli[1].p);
+    high[wrapped + k] = Reduce(residues[n + k] + kModuli[2].p - s3, kModuli[2].p);
+  }
+  Recombine16(r, residues.get(), residues.get() + n, n, low.data(), high.data(),
+              high.data() + wrapped, wrapped, count);
 }
 
 }  // namespace corvelanth::internal

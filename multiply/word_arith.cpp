@@ -410,11 +410,22 @@ std::uint64_t KaratsubaCost(std::size_t na, std::size_t nb) {
   return 3 * KaratsubaCost(h, nb - h < h ? h : nb - h) + 10 * std::uint64_t{na};
 }
 
-std::uint64_t NttCost(std::size_t na, std::size_t nb, unsigned primes) {
-  const std::uint64_t n = NttLength(na + nb - 1);
+std::uint64_t TransformCost(std::size_t n, unsigned primes) {
   std::uint64_t log2 = 0;
   while ((std::uint64_t{1} << log2) < n) ++log2;
-  return n * log2 * 7 / 2 * primes;
+  return std::uint64_t{n} * log2 * 7 / 2 * primes;
+}
+
+std::uint64_t NttCost(std::size_t na, std::size_t nb, unsigned primes) {
+  return TransformCost(NttLength(na + nb - 1), primes);
+}
+
+// MulNtt16's time: its transforms and the products of the coefficients that
+// wrap around, about 1 ns each.
+std::uint64_t Ntt16Cost(std::size_t na, std::size_t nb) {
+  const std::size_t n = Ntt16Length(na, nb);
+  const std::uint64_t wrapped = na + nb - 1 > n ? na + nb - 1 - n : 0;
+  return TransformCost(n, 2) + wrapped * (wrapped + 1) / 2;
 }
 
 }  // namespace
@@ -424,6 +435,18 @@ bool NttPreferred(std::size_t na, std::size_t nb) {
   return nb >= kNttMinWords && 6 * NttCost(na, nb, 3) < 5 * KaratsubaCost(na, nb);
 }
 
+std::size_t Ntt16Length(std::size_t na, std::size_t nb) {
+  assert(na >= 1 && nb >= 1);
+  const std::size_t count = na + nb - 1;
+  const std::size_t full = NttLength(count);
+  // The length before full: 3 2^(k-2) before 2^k, 2^(k+1) before 3 2^k.
+  const std::size_t shorter = full % 3 == 0 ? full / 3 * 2 : full / 4 * 3;
+  if (full < 8 || shorter < std::max(na, nb)) return full;
+  const std::uint64_t wrapped = count - shorter;
+  return TransformCost(shorter, 2) + wrapped * (wrapped + 1) / 2 < TransformCost(full, 2) ? shorter
+                                                                                          : full;
+}
+
 bool Ntt16Preferred(std::size_t la, std::size_t lb) {
   assert(la >= lb && lb >= 1);
   const std::size_t wa = WordsForDigits(la), wb = WordsForDigits(lb);
@@ -431,7 +454,7 @@ bool Ntt16Preferred(std::size_t la, std::size_t lb) {
   if (wb < kNttMinWords || b16 > kNtt16MaxWords) return false;
   const std::uint64_t mul_words =
       NttPreferred(wa, wb) ? NttCost(wa, wb, 3) : KaratsubaCost(wa, wb) * 5 / 6;
-  return NttCost(a16, b16, 2) < mul_words;
+  return Ntt16Cost(a16, b16) < mul_words;
 }
 
 void MulWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {

@@ -131,6 +131,12 @@ std::size_t DigitCount16(const Word* w, std::size_t n);
 // transform modulo two primes; na, nb >= 1, min(na, nb) <= kNtt16MaxWords.
 void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
+// The transform length MulNtt16 uses for na x nb words: NttLength(na + nb -
+// 1), or the next shorter length (2^k or 3 2^k) when it still holds both
+// factors and the estimated time of the transform and of the coefficients
+// it wraps around, computed directly, is shorter.
+std::size_t Ntt16Length(std::size_t na, std::size_t nb);
+
 // Whether a product of digit runs of la and lb significant digits (la >= lb,
 // both >= 1) is faster by MulNtt16 than by MulWords: when MulWords would use
 // the transform with three primes and two transforms of the length for words

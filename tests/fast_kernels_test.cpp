@@ -262,22 +262,22 @@ std::string SchoolbookRun(const std::string& a, const std::string& b) {
 }
 
 // ProductRun takes the transform with two primes on words of sixteen digits
-// where Ntt16Preferred says so: at its first size (both factors of
-// kNttMinWords words), at the edges of a window where a transform length
-// for sixteen digits is too long (8192 / 8193 digits: Karatsuba, 16384 /
-// 16385: three primes) and for unbalanced factors. Each pair is checked
-// against the schoolbook route, the first against long multiplication too.
+// where Ntt16Preferred says so: from kNttMinWords words of eighteen digits
+// in the shorter run on (7183 digits), up to kNtt16MaxWords words of sixteen.
+// Each pair next to the first size is checked against the schoolbook route,
+// those at it against long multiplication too.
 TEST(ProductRunTest, TwoPrimeSwitchKeepsTheRun) {
   std::mt19937_64 rng(16);
-  const std::size_t first = kNttMinWords * kWordDigits;
+  const std::size_t first = (kNttMinWords - 1) * kWordDigits + 1;
   struct Case {
     std::size_t m, n;
     bool two_primes;
   };
   const Case cases[] = {
-      {first, first, false},    {first + 1, first + 1, true}, {8192, 8192, true},
-      {8193, 8193, false},      {16384, 16384, true},         {16385, 16385, false},
-      {40000, first + 1, true}, {40000, first - 20, false},
+      {first - 1, first - 1, false},
+      {first, first, true},
+      {40000, first, true},
+      {40000, first - 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.m) + " x " + std::to_string(c.n));
@@ -287,10 +287,25 @@ TEST(ProductRunTest, TwoPrimeSwitchKeepsTheRun) {
       std::string b = RandomRun(rng, c.n, kind);
       const std::string run = ProductRun(a.data(), a.size(), b.data(), b.size());
       EXPECT_EQ(run, SchoolbookRun(a, b)) << "kind " << static_cast<int>(kind);
-      if (c.m <= first + 1 && kind == Kind::kRandom) {
+      if (c.m <= first && kind == Kind::kRandom) {
         EXPECT_EQ(run, LongMultiply(a, b));
       }
     }
+  }
+}
+
+// At the largest runs the transform with two primes takes, and one digit
+// more (three primes), the square of all nines: (10^L - 1)^2 is L - 1 nines,
+// an eight, L - 1 zeros and a one.
+TEST(ProductRunTest, TwoPrimeLimitKeepsTheRun) {
+  const std::size_t largest = kNtt16MaxWords * kWord16Digits;
+  for (std::size_t length : {largest, largest + 1}) {
+    SCOPED_TRACE(length);
+    ASSERT_EQ(Ntt16Preferred(length, length), length == largest);
+    const std::string nines(length, '9');
+    const std::string expected =
+        std::string(length - 1, '9') + "8" + std::string(length - 1, '0') + "1";
+    EXPECT_EQ(ProductRun(nines.data(), length, nines.data(), length), expected);
   }
 }
 
@@ -336,23 +351,33 @@ TEST(WordProductTest, AllMethodsAgree) {
 
 // The transform with two primes on words of sixteen digits against the
 // schoolbook product of the same numbers in words of eighteen, through their
-// digits, for transform lengths of both kinds and unbalanced factors.
+// digits, for transform lengths of both kinds, unbalanced factors, and
+// lengths shorter than the product (Ntt16Length), whose first coefficients
+// wrap around: one of them (4097 x 4097 words on 8192, 6145 x 6145 on
+// 12288) to several hundred (9000 x 8000 on 16384).
 TEST(WordProductTest, TwoPrimeTransformAgrees) {
   std::mt19937_64 rng(61);
-  const std::size_t sizes[][2] = {
-      {1, 1},      {5, 2},       {450, 450},   {625, 620},   {1024, 1024},
-      {3000, 700}, {4100, 4000}, {8000, 7000}, {9000, 8000},
+  struct Case {
+    std::size_t na, nb;
+    bool wraps;
   };
-  for (const auto& size : sizes) {
+  const Case cases[] = {
+      {1, 1, false},       {5, 2, false},      {450, 450, true},    {625, 620, true},
+      {1024, 1024, false}, {3000, 700, false}, {4100, 4000, false}, {8000, 7000, false},
+      {9000, 8000, true},  {4097, 4097, true}, {6145, 6145, true},  {6250, 6250, true},
+      {9000, 3500, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Ntt16Length(c.na, c.nb) < c.na + c.nb - 1, c.wraps) << c.na << " x " << c.nb;
     for (Kind kind : {Kind::kRandom, Kind::kNines}) {
-      SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]) + " words, kind " +
+      SCOPED_TRACE(std::to_string(c.na) + " x " + std::to_string(c.nb) + " words, kind " +
                    std::to_string(static_cast<int>(kind)));
-      const std::string a = RandomRun(rng, size[0] * kWord16Digits, kind);
-      const std::string b = RandomRun(rng, size[1] * kWord16Digits, kind);
-      WordVector x(size[0]), y(size[1]), product(size[0] + size[1]);
+      const std::string a = RandomRun(rng, c.na * kWord16Digits, kind);
+      const std::string b = RandomRun(rng, c.nb * kWord16Digits, kind);
+      WordVector x(c.na), y(c.nb), product(c.na + c.nb);
       WordsFromDigits16(a.data(), a.size(), x.data());
       WordsFromDigits16(b.data(), b.size(), y.data());
-      MulNtt16(product.data(), x.data(), size[0], y.data(), size[1]);
+      MulNtt16(product.data(), x.data(), c.na, y.data(), c.nb);
       std::string run(a.size() + b.size(), '0');
       DigitsFromWords16(product.data(), product.size(), run.data(), run.size());
       std::string expected = SchoolbookRun(a, b);
