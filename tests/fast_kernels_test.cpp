@@ -324,7 +324,8 @@ TEST(WordProductTest, AllMethodsAgree) {
       {kNttMinWords - 1, kNttMinWords - 1},
       {2 * kNttMinWords + 11, kNttMinWords},  // unbalanced: the transform
       {1024, 1024},                           // a transform of 2^11
-      {1100, 1099},                           // Karatsuba
+      {1050, 1049},                           // Karatsuba, between two transform lengths
+      {1100, 1099},                           // the transform again
       {1500, 1400},                           // a transform of 3 2^10
       {4100, 4000},                           // 3 2^12: one level on the whole of each third
       {8000, 7000},                           // 2^14: two levels at once, then one
