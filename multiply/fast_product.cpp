@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 
 #include "multiply/word_arith.h"
 
@@ -27,8 +28,8 @@ std::string ProductRun(const char* a, std::size_t m, const char* b, std::size_t 
   if (Ntt16Preferred(std::max(la, lb), std::min(la, lb))) {
     const std::size_t wa = Words16ForDigits(la);
     const std::size_t wb = Words16ForDigits(lb);
-    WordVector words(wa + wb + wa + wb);
-    Word* x = words.data();
+    std::unique_ptr<Word[]> words(new Word[wa + wb + wa + wb]);
+    Word* x = words.get();
     Word* y = x + wa;
     Word* product = y + wb;
     WordsFromDigits16(a + (m - la), la, x);

@@ -251,14 +251,18 @@ void DigitsFromWords(const Word* w, std::size_t n, char* out, std::size_t length
   std::memset(out, '0', pos);
 }
 
+// Whole words of sixteen digits from the least significant end, eight
+// digits at a time, then the leading partial word.
 void WordsFromDigits16(const char* d, std::size_t length, Word* out) {
   assert(length >= 1);
   std::size_t k = 0;
-  for (std::size_t end = length; end > 0;) {
-    const std::size_t take = std::min(kWord16Digits, end);
-    out[k++] = ParseDigits(d + end - take, take);
-    end -= take;
+  std::size_t end = length;
+  for (; end >= kWord16Digits; end -= kWord16Digits) {
+    const char* w = d + end - kWord16Digits;
+    for (std::size_t i = 0; i < kWord16Digits; ++i) assert(w[i] >= '0' && w[i] <= '9');
+    out[k++] = ParseEightDigits(w) * 100000000 + ParseEightDigits(w + 8);
   }
+  if (end > 0) out[k++] = ParseDigits(d, end);
   assert(k == Words16ForDigits(length));
 }
 
