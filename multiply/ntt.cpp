@@ -13,8 +13,11 @@
 // three.
 //
 // Arithmetic modulo p is Montgomery's with R = 2^64: MulMont(x, y) is
-// x y / R mod p, in [0, 2p) for x y < 2^64 p. Transform values are kept in
-// [0, 2p) and reduced lazily; roots of unity are stored in Montgomery form
+// x y / R mod p, in [0, 2p) for x y < 2^64 p (any x for y < p). Transform
+// values are reduced lazily: the forward transform keeps them in [0, 2p),
+// the inverse in [0, 4p), reducing only the value that is not multiplied
+// before it is added to and subtracted from (Harvey's butterflies, 4p being
+// below 2^64); roots of unity are stored in Montgomery form
 // (w R mod p), so MulMont(x, wR) = x w mod p. Lengths are 2^k or 3 2^k: the
 // latter begin with one radix-3 stage. The forward transform is
 // decimation in frequency (natural order in, bit-reversed order out), the
@@ -140,7 +143,7 @@ U64 PowMont(U64 base, U64 exponent, const Modulus& m) {
 }
 
 // Roots of unity are kept in Montgomery form, below p: c.Mul(x, wR) is
-// x w mod p in [0, 2p) for x < 4p, with the modulus's constants copied into
+// x w mod p in [0, 2p) for any x, with the modulus's constants copied into
 // registers (a store into a transform could otherwise alias the Modulus they
 // live in).
 struct MontConstants {
@@ -222,10 +225,10 @@ inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
     U64* lo = x + s;
     U64* hi = x + s + h;
     for (std::size_t j = 0; j < h; ++j) {
-      const U64 u = lo[j];
+      const U64 u = Reduce(lo[j], p2);
       const U64 v = c.Mul(hi[j], rh[j]);
-      lo[j] = Reduce(u + v, p2);
-      hi[j] = Reduce(u + p2 - v, p2);
+      lo[j] = u + v;
+      hi[j] = u + p2 - v;
     }
   }
 }
@@ -258,10 +261,10 @@ inline void InverseFirstLevels(U64* x, std::size_t n, U64 inv_i4, const MontCons
     const U64 b1 = Reduce(b[0] + p2 - b[1], p2);
     const U64 b2 = Reduce(b[2] + b[3], p2);
     const U64 b3 = c.Mul(b[2] + p2 - b[3], inv_i4);
-    b[0] = Reduce(b0 + b2, p2);
-    b[2] = Reduce(b0 + p2 - b2, p2);
-    b[1] = Reduce(b1 + b3, p2);
-    b[3] = Reduce(b1 + p2 - b3, p2);
+    b[0] = b0 + b2;
+    b[2] = b0 + p2 - b2;
+    b[1] = b1 + b3;
+    b[3] = b1 + p2 - b3;
   }
 }
 
@@ -310,19 +313,17 @@ inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
     U64* x3s = x2s + h;
     for (std::size_t j = 0; j < h; ++j) {
       const U64 w = rh[j];
-      const U64 x0 = x0s[j], x2 = x2s[j];
+      const U64 x0 = Reduce(x0s[j], p2), x2 = Reduce(x2s[j], p2);
       const U64 v1 = c.Mul(x1s[j], w);
       const U64 v3 = c.Mul(x3s[j], w);
       const U64 y0 = Reduce(x0 + v1, p2);
       const U64 y1 = Reduce(x0 + p2 - v1, p2);
-      const U64 y2 = Reduce(x2 + v3, p2);
-      const U64 y3 = Reduce(x2 + p2 - v3, p2);
-      const U64 v2 = c.Mul(y2, r2h[j]);
-      const U64 v3b = c.Mul(y3, r2h[j + h]);
-      x0s[j] = Reduce(y0 + v2, p2);
-      x2s[j] = Reduce(y0 + p2 - v2, p2);
-      x1s[j] = Reduce(y1 + v3b, p2);
-      x3s[j] = Reduce(y1 + p2 - v3b, p2);
+      const U64 v2 = c.Mul(x2 + v3, r2h[j]);
+      const U64 v3b = c.Mul(x2 + p2 - v3, r2h[j + h]);
+      x0s[j] = y0 + v2;
+      x2s[j] = y0 + p2 - v2;
+      x1s[j] = y1 + v3b;
+      x3s[j] = y1 + p2 - v3b;
     }
   }
 }
@@ -430,7 +431,7 @@ void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConsta
   U64* x1s = x + m;
   U64* x2s = x + 2 * m;
   for (std::size_t j = 0; j < m; ++j) {
-    const U64 z0 = x[j];
+    const U64 z0 = Reduce(x[j], p2);
     const U64 z1 = c.Mul(x1s[j], r.inverse_powers[j]);
     const U64 z2 = c.Mul(x2s[j], r.inverse_powers[2 * j]);
     const U64 u = c.Mul(z1 + p2 - z2, r.inverse_cube);
