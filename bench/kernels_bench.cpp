@@ -83,6 +83,28 @@ BENCHMARK(BM_WordProduct<MulNtt>)
     ->Arg(55556)
     ->Unit(benchmark::kMicrosecond);
 
+// The transform with two primes on N x N words of sixteen digits: 625 words
+// are 10,000 digits, 6,250 words 100,000, 62,500 words 1,000,000.
+void BM_WordProduct16(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  WordVector a = Words(n, 1), b = Words(n, 2), r(2 * n);
+  for (Word& x : a) x %= kWord16Base;
+  for (Word& x : b) x %= kWord16Base;
+  for (auto _ : state) {
+    MulNtt16(r.data(), a.data(), n, b.data(), n);
+    benchmark::DoNotOptimize(r.data());
+  }
+}
+BENCHMARK(BM_WordProduct16)
+    ->Arg(450)
+    ->Arg(625)
+    ->Arg(1125)
+    ->Arg(1575)
+    ->Arg(2250)
+    ->Arg(6250)
+    ->Arg(62500)
+    ->Unit(benchmark::kMicrosecond);
+
 // ProductRun of N x N digits, the Multiply kernel.
 void BM_ProductRun(benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
@@ -93,7 +115,10 @@ BENCHMARK(BM_ProductRun)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1'000)
+    ->Arg(7'200)
     ->Arg(10'000)
+    ->Arg(18'000)
+    ->Arg(23'000)
     ->Arg(100'000)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMicrosecond);

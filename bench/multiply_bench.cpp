@@ -1,5 +1,5 @@
-// Multiplication: Multiply plus Result from 10 to 10,000 digits per operand,
-// and the product of digit runs alone.
+// Multiplication: Multiply plus Result from 10 to 1,000,000 digits per
+// operand, and the product of digit runs alone.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -55,6 +55,17 @@ void BM_ProductDigits(benchmark::State& state) {
   std::string first = Digits(n, 3), second = Digits(n, 4);
   for (auto _ : state) benchmark::DoNotOptimize(corvelanth::internal::ProductDigits(first, second));
 }
-BENCHMARK(BM_ProductDigits)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProductDigits)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond);
+
+// Multiply and Result on the transform's sizes, to set against
+// BM_ProductDigits: the difference is flattening, the digit check, placing
+// the product and Result.
+void BM_MultiplyLong(benchmark::State& state) { BM_Multiply(state); }
+BENCHMARK(BM_MultiplyLong)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 
 #include "multiply/word_arith.h"
 
@@ -24,6 +25,21 @@ std::string ProductRun(const char* a, std::size_t m, const char* b, std::size_t 
   const std::size_t la = SignificantDigits(a, m);
   const std::size_t lb = SignificantDigits(b, n);
   if (la == 0 || lb == 0) return std::string(padded, '0');
+  if (Ntt16Preferred(std::max(la, lb), std::min(la, lb))) {
+    const std::size_t wa = Words16ForDigits(la);
+    const std::size_t wb = Words16ForDigits(lb);
+    std::unique_ptr<Word[]> words(new Word[wa + wb + wa + wb]);
+    Word* x = words.get();
+    Word* y = x + wa;
+    Word* product = y + wb;
+    WordsFromDigits16(a + (m - la), la, x);
+    WordsFromDigits16(b + (n - lb), lb, y);
+    MulNtt16(product, x, wa, y, wb);
+    const std::size_t length = std::max(padded, DigitCount16(product, wa + wb));
+    std::string run(length, '0');
+    DigitsFromWords16(product, wa + wb, run.data(), length);
+    return run;
+  }
   const std::size_t wa = WordsForDigits(la);
   const std::size_t wb = WordsForDigits(lb);
   WordBuffer<64> words(wa + wb + wa + wb);

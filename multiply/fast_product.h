@@ -13,8 +13,12 @@ namespace corvelanth::internal {
 // to m + n - 1 digits when the product is shorter. "05" x "02" gives "010",
 // "99" x "99" gives "9801", "0" x "7" gives "0".
 //
-// The runs are read as words of nine digits and multiplied by MulWords
-// (schoolbook, Karatsuba or number-theoretic transform by size).
+// The runs are read as words of eighteen digits and multiplied by MulWords
+// (schoolbook, Karatsuba or the transform with three primes, by size), or,
+// where Ntt16Preferred estimates it faster (from kNttMinWords words of
+// eighteen digits in the shorter run on; measured in bench/kernels_bench.cpp,
+// BM_ProductRun and BM_WordProduct16), as words of sixteen digits multiplied
+// by MulNtt16, the transform with two primes.
 std::string ProductRun(const char* a, std::size_t m, const char* b, std::size_t n);
 
 }  // namespace corvelanth::internal

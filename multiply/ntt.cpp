@@ -7,11 +7,17 @@
 // 3 2^54 (a transform of length n needs an n-th root of unity), and the
 // coefficients, below p1 p2 p3 > 2^183, are put back together by the Chinese
 // remainder theorem in Garner's form straight into words, carrying as they
-// go.
+// go. Words of sixteen digits (MulNtt16) give coefficients below
+// min(na, nb) 10^32, which the two larger primes alone can hold for factors
+// of up to kNtt16MaxWords words: two transforms of each kind instead of
+// three.
 //
 // Arithmetic modulo p is Montgomery's with R = 2^64: MulMont(x, y) is
-// x y / R mod p, in [0, 2p) for x y < 2^64 p. Transform values are kept in
-// [0, 2p) and reduced lazily; roots of unity are stored in Montgomery form
+// x y / R mod p, in [0, 2p) for x y < 2^64 p (any x for y < p). Transform
+// values are reduced lazily: the forward transform keeps them in [0, 2p),
+// the inverse in [0, 4p), reducing only the value that is not multiplied
+// before it is added to and subtracted from (Harvey's butterflies, 4p being
+// below 2^64); roots of unity are stored in Montgomery form
 // (w R mod p), so MulMont(x, wR) = x w mod p. Lengths are 2^k or 3 2^k: the
 // latter begin with one radix-3 stage. The forward transform is
 // decimation in frequency (natural order in, bit-reversed order out), the
@@ -21,6 +27,7 @@
 #include <cassert>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "multiply/wide_math.h"
 #include "multiply/word_arith.h"
@@ -54,11 +61,11 @@ constexpr U64 PowModSlow(U64 base, U64 exponent, U64 p) {
   return result;
 }
 
-// -p^-1 mod 2^64 for odd p, by Newton's iteration.
-constexpr U64 NegInverse64(U64 p) {
+// p^-1 mod 2^64 for odd p, by Newton's iteration.
+constexpr U64 Inverse64(U64 p) {
   U64 x = p;  // correct to 3 bits
   for (int i = 0; i < 6; ++i) x *= 2 - p * x;
-  return 0 - x;
+  return x;
 }
 
 // The smallest generator of the units modulo the prime p = c 2^k + 1, c odd
@@ -85,15 +92,15 @@ constexpr U64 PrimitiveRoot(U64 p) {
 
 struct Modulus {
   U64 p;
-  U64 p2;       // 2p
-  U64 neg_inv;  // -p^-1 mod 2^64
-  U64 r1;       // R mod p: 1 in Montgomery form
-  U64 r2;       // R^2 mod p
-  U64 root;     // generator of the units mod p
+  U64 p2;    // 2p
+  U64 inv;   // p^-1 mod 2^64
+  U64 r1;    // R mod p: 1 in Montgomery form
+  U64 r2;    // R^2 mod p
+  U64 root;  // generator of the units mod p
   constexpr explicit Modulus(U64 prime)
       : p(prime),
         p2(2 * prime),
-        neg_inv(NegInverse64(prime)),
+        inv(Inverse64(prime)),
         r1((~U64{0} % prime + 1) % prime),
         r2(MulModSlow(r1, r1, prime)),
         root(PrimitiveRoot(prime)) {}
@@ -110,11 +117,12 @@ static_assert((kModuli[0].p - 1) % (U64{3} << kMaxLog) == 0 &&
               (kModuli[2].p - 1) % (U64{3} << kMaxLog) == 0);
 static_assert(kModuli[2].p < (U64{1} << 62) && kModuli[0].p > 2 * kWordBase);
 
+// With q = t p^-1 mod 2^64, t - q p is divisible by 2^64 (the low halves
+// are equal) and (t - q p) / 2^64 = Hi(t) - Hi(q p) lies in (-p, p).
 inline U64 MulMont(U64 x, U64 y, const Modulus& m) {
   U128 t = MulWide(x, y);
-  U64 q = Lo(t) * m.neg_inv;
-  // t + q p is divisible by 2^64; its low halves add up to 0 or to 2^64.
-  return Hi(t) + MulHigh(q, m.p) + (Lo(t) != 0);
+  U64 q = Lo(t) * m.inv;
+  return Hi(t) - MulHigh(q, m.p) + m.p;
 }
 
 // x in [0, 2 bound) to [0, bound): the unsigned difference wraps above x
@@ -135,17 +143,17 @@ U64 PowMont(U64 base, U64 exponent, const Modulus& m) {
 }
 
 // Roots of unity are kept in Montgomery form, below p: c.Mul(x, wR) is
-// x w mod p in [0, 2p) for x < 4p, with the modulus's constants copied into
+// x w mod p in [0, 2p) for any x, with the modulus's constants copied into
 // registers (a store into a transform could otherwise alias the Modulus they
 // live in).
 struct MontConstants {
   U64 p;
-  U64 neg_inv;
-  explicit MontConstants(const Modulus& m) : p(m.p), neg_inv(m.neg_inv) {}
+  U64 inv;
+  explicit MontConstants(const Modulus& m) : p(m.p), inv(m.inv) {}
   U64 Mul(U64 x, U64 y) const {
     U128 t = MulWide(x, y);
-    U64 q = Lo(t) * neg_inv;
-    return Hi(t) + MulHigh(q, p) + (Lo(t) != 0);
+    U64 q = Lo(t) * inv;
+    return Hi(t) - MulHigh(q, p) + p;
   }
 };
 
@@ -193,7 +201,7 @@ void BuildRoots(U64* r, U64* inv, std::size_t n, const Modulus& m) {
 
 // One level of the forward transform on x[0..n-1]: butterflies of span h.
 inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
-                         const MontConstants& c) {
+                         const MontConstants c) {
   const U64* rh = r + h;
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 2 * h) {
@@ -210,17 +218,17 @@ inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
 
 // One level of the inverse transform on x[0..n-1]: butterflies of span h.
 inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
-                         const MontConstants& c) {
+                         const MontConstants c) {
   const U64* rh = r + h;
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 2 * h) {
     U64* lo = x + s;
     U64* hi = x + s + h;
     for (std::size_t j = 0; j < h; ++j) {
-      const U64 u = lo[j];
+      const U64 u = Reduce(lo[j], p2);
       const U64 v = c.Mul(hi[j], rh[j]);
-      lo[j] = Reduce(u + v, p2);
-      hi[j] = Reduce(u + p2 - v, p2);
+      lo[j] = u + v;
+      hi[j] = u + p2 - v;
     }
   }
 }
@@ -228,7 +236,7 @@ inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
 // The last two levels of the forward transform (spans 2 and 1) on blocks of
 // four, whose roots are 1, i (the fourth root, r[3]) and 1: one product per
 // block instead of four.
-inline void ForwardLastLevels(U64* x, std::size_t n, U64 i4, const MontConstants& c) {
+inline void ForwardLastLevels(U64* x, std::size_t n, U64 i4, const MontConstants c) {
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 4) {
     U64* b = x + s;
@@ -245,7 +253,7 @@ inline void ForwardLastLevels(U64* x, std::size_t n, U64 i4, const MontConstants
 
 // The first two levels of the inverse transform (spans 1 and 2) on blocks
 // of four, with the inverse fourth root inv[3].
-inline void InverseFirstLevels(U64* x, std::size_t n, U64 inv_i4, const MontConstants& c) {
+inline void InverseFirstLevels(U64* x, std::size_t n, U64 inv_i4, const MontConstants c) {
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 4) {
     U64* b = x + s;
@@ -253,41 +261,130 @@ inline void InverseFirstLevels(U64* x, std::size_t n, U64 inv_i4, const MontCons
     const U64 b1 = Reduce(b[0] + p2 - b[1], p2);
     const U64 b2 = Reduce(b[2] + b[3], p2);
     const U64 b3 = c.Mul(b[2] + p2 - b[3], inv_i4);
-    b[0] = Reduce(b0 + b2, p2);
-    b[2] = Reduce(b0 + p2 - b2, p2);
-    b[1] = Reduce(b1 + b3, p2);
-    b[3] = Reduce(b1 + p2 - b3, p2);
+    b[0] = b0 + b2;
+    b[2] = b0 + p2 - b2;
+    b[1] = b1 + b3;
+    b[3] = b1 + p2 - b3;
   }
 }
 
-// Levels whose blocks fit in the first-level cache run block by block.
+// Two levels of the forward transform at once, spans 2h and h, on blocks of
+// 4h: for x0..x3 = x[j], x[j + h], x[j + 2h], x[j + 3h] of a block and W the
+// primitive 4h-th root, the first level gives x0 + x2, (x0 - x2) W^j,
+// x1 + x3, (x1 - x3) W^(j + h), the second combines those pairs with W^2j.
+// The same products as two single levels, with one pass over the data.
+inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
+                             const MontConstants c) {
+  const U64* r2h = r + 2 * h;
+  const U64* rh = r + h;
+  const U64 p2 = 2 * c.p;
+  for (std::size_t s = 0; s < n; s += 4 * h) {
+    U64* x0s = x + s;
+    U64* x1s = x0s + h;
+    U64* x2s = x1s + h;
+    U64* x3s = x2s + h;
+    for (std::size_t j = 0; j < h; ++j) {
+      const U64 x0 = x0s[j], x1 = x1s[j], x2 = x2s[j], x3 = x3s[j];
+      const U64 y0 = Reduce(x0 + x2, p2);
+      const U64 y2 = c.Mul(x0 + p2 - x2, r2h[j]);
+      const U64 y1 = Reduce(x1 + x3, p2);
+      const U64 y3 = c.Mul(x1 + p2 - x3, r2h[j + h]);
+      const U64 w = rh[j];
+      x0s[j] = Reduce(y0 + y1, p2);
+      x1s[j] = c.Mul(y0 + p2 - y1, w);
+      x2s[j] = Reduce(y2 + y3, p2);
+      x3s[j] = c.Mul(y2 + p2 - y3, w);
+    }
+  }
+}
+
+// Two levels of the inverse transform at once, spans h and 2h, on blocks of
+// 4h: the pairs (x0, x1) and (x2, x3) with the roots of span h, then (y0, y2)
+// and (y1, y3) with those of span 2h.
+inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
+                             const MontConstants c) {
+  const U64* r2h = r + 2 * h;
+  const U64* rh = r + h;
+  const U64 p2 = 2 * c.p;
+  for (std::size_t s = 0; s < n; s += 4 * h) {
+    U64* x0s = x + s;
+    U64* x1s = x0s + h;
+    U64* x2s = x1s + h;
+    U64* x3s = x2s + h;
+    for (std::size_t j = 0; j < h; ++j) {
+      const U64 w = rh[j];
+      const U64 x0 = Reduce(x0s[j], p2), x2 = Reduce(x2s[j], p2);
+      const U64 v1 = c.Mul(x1s[j], w);
+      const U64 v3 = c.Mul(x3s[j], w);
+      const U64 y0 = Reduce(x0 + v1, p2);
+      const U64 y1 = Reduce(x0 + p2 - v1, p2);
+      const U64 v2 = c.Mul(x2 + v3, r2h[j]);
+      const U64 v3b = c.Mul(x2 + p2 - v3, r2h[j + h]);
+      x0s[j] = y0 + v2;
+      x2s[j] = y0 + p2 - v2;
+      x1s[j] = y1 + v3b;
+      x3s[j] = y1 + p2 - v3b;
+    }
+  }
+}
+
+// Levels whose blocks fit in the first-level cache run block by block; the
+// levels run two at a time where they can (ForwardLevelPair).
 constexpr std::size_t kCacheBlock = 2048;
 
-void ForwardRadix2(U64* x, std::size_t n, const U64* r, const MontConstants& c) {
+void ForwardRadix2(U64* x, std::size_t n, const U64* r, const MontConstants c) {
+  if (n < 4) {
+    for (std::size_t h = n / 2; h >= 1; h /= 2) ForwardLevel(x, n, h, r, c);
+    return;
+  }
+  // Span h still to do; the levels of spans h >= kCacheBlock cover the whole
+  // array.
   std::size_t h = n / 2;
-  for (; h >= 1 && 2 * h > kCacheBlock; h /= 2) ForwardLevel(x, n, h, r, c);
+  for (; h >= kCacheBlock; h /= 2) {
+    if (h / 2 >= kCacheBlock) {
+      ForwardLevelPair(x, n, h / 2, r, c);
+      h /= 2;
+    } else {
+      ForwardLevel(x, n, h, r, c);
+    }
+  }
   const std::size_t block = std::min(n, kCacheBlock);
   for (std::size_t s = 0; s < n; s += block) {
-    if (n < 4) {
-      for (std::size_t g = h; g >= 1; g /= 2) ForwardLevel(x + s, block, g, r, c);
-    } else {
-      for (std::size_t g = h; g >= 4; g /= 2) ForwardLevel(x + s, block, g, r, c);
-      ForwardLastLevels(x + s, block, r[3], c);
-    }
+    std::size_t g = h;
+    for (; g >= 8; g /= 4) ForwardLevelPair(x + s, block, g / 2, r, c);
+    if (g == 4) ForwardLevel(x + s, block, 4, r, c);
+    ForwardLastLevels(x + s, block, r[3], c);
   }
 }
 
-void InverseRadix2(U64* x, std::size_t n, const U64* r, const MontConstants& c) {
+void InverseRadix2(U64* x, std::size_t n, const U64* r, const MontConstants c) {
+  if (n < 4) {
+    for (std::size_t g = 1; g < n; g *= 2) InverseLevel(x, n, g, r, c);
+    return;
+  }
   const std::size_t block = std::min(n, kCacheBlock);
+  // The spans 4 to block / 2 inside a block: one single level first when
+  // their number is odd.
+  std::size_t levels = 0;
+  for (std::size_t g = 4; g < block; g *= 2) ++levels;
   for (std::size_t s = 0; s < n; s += block) {
-    if (n < 4) {
-      for (std::size_t g = 1; g < block; g *= 2) InverseLevel(x + s, block, g, r, c);
+    InverseFirstLevels(x + s, block, r[3], c);
+    std::size_t g = 4;
+    if (levels % 2 == 1) {
+      InverseLevel(x + s, block, g, r, c);
+      g *= 2;
+    }
+    for (; g < block; g *= 4) InverseLevelPair(x + s, block, g, r, c);
+  }
+  std::size_t h = block;
+  for (; h < n; h *= 2) {
+    if (4 * h <= n) {
+      InverseLevelPair(x, n, h, r, c);
+      h *= 2;
     } else {
-      InverseFirstLevels(x + s, block, r[3], c);
-      for (std::size_t g = 4; g < block; g *= 2) InverseLevel(x + s, block, g, r, c);
+      InverseLevel(x, n, h, r, c);
     }
   }
-  for (std::size_t h = block; h < n; h *= 2) InverseLevel(x, n, h, r, c);
 }
 
 // A transform of length n = 3m (m a power of two) begins with one radix-3
@@ -316,7 +413,7 @@ void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod) {
   r.inverse_cube = Reduce(MulMont(r.cube, r.cube, mod), mod.p);
 }
 
-void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConstants& c) {
+void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConstants c) {
   const U64 p2 = 2 * c.p;
   U64* x1s = x + m;
   U64* x2s = x + 2 * m;
@@ -329,12 +426,12 @@ void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConsta
   }
 }
 
-void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConstants& c) {
+void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConstants c) {
   const U64 p2 = 2 * c.p;
   U64* x1s = x + m;
   U64* x2s = x + 2 * m;
   for (std::size_t j = 0; j < m; ++j) {
-    const U64 z0 = x[j];
+    const U64 z0 = Reduce(x[j], p2);
     const U64 z1 = c.Mul(x1s[j], r.inverse_powers[j]);
     const U64 z2 = c.Mul(x2s[j], r.inverse_powers[2 * j]);
     const U64 u = c.Mul(z1 + p2 - z2, r.inverse_cube);
@@ -347,7 +444,7 @@ void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConsta
 // The transform of length n, a power of two or three times one: m is the
 // power of two, roots those of length m.
 void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
-             const MontConstants& c) {
+             const MontConstants c) {
   if (n == m) {
     ForwardRadix2(x, n, roots, c);
     return;
@@ -357,7 +454,7 @@ void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix
 }
 
 void Inverse(U64* x, std::size_t n, std::size_t m, const U64* inv, const Radix3Roots& r3,
-             const MontConstants& c) {
+             const MontConstants c) {
   if (n == m) {
     InverseRadix2(x, n, inv, c);
     return;
@@ -423,6 +520,65 @@ void Recombine(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t
   r[count] = Lo(carry);
 }
 
+// Garner's reconstruction from two residues, modulo the two larger primes
+// p2 < p3, and the carrying into words of sixteen digits: r[0..count] from
+// the count coefficients, each c = c2 + p2 t, t = (c3 - c2) / p2 mod p3,
+// except the first `wrapped` ones, given exactly in low. The residues of
+// coefficient i are c2[i], c3[i] for i < n, high2[i - n], high3[i - n]
+// beyond (count <= n + wrapped). A coefficient is below p2 p3 < 2^123 and
+// the carry below 2^72, so their sum fits 128 bits; it is split by 10^16 in
+// two steps (the quotient can pass 2^64).
+void Recombine16(Word* r, const U64* c2, const U64* c3, std::size_t n, const U128* low,
+                 const U64* high2, const U64* high3, std::size_t wrapped, std::size_t count) {
+  assert(count <= n + wrapped);
+  const Modulus& m2 = kModuli[1];
+  const Modulus& m3 = kModuli[2];
+  const U64 inv_p2_mod_p3 = PowMont(ToMont(m2.p, m3), m3.p - 2, m3);
+  U128 carry = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    U128 v;
+    if (i < wrapped) {
+      v = low[i] + carry;
+    } else {
+      const U64 x2 = i < n ? c2[i] : high2[i - n];
+      const U64 x3 = i < n ? c3[i] : high3[i - n];
+      const U64 t = Reduce(MulMont(x3 + m3.p - x2, inv_p2_mod_p3, m3), m3.p);
+      v = MulWide(m2.p, t) + x2 + carry;
+    }
+    const U64 top = Hi(v) / kWord16Base;
+    Word rem;
+    const U64 q = kWord16BaseDivisor.DivRem(MakeU128(Hi(v) - top * kWord16Base, Lo(v)), &rem);
+    r[i] = rem;
+    carry = MakeU128(top, q);
+  }
+  assert(Hi(carry) == 0 && Lo(carry) < kWord16Base);
+  r[count] = Lo(carry);
+}
+
+// x mod p for Hi(x) < p, by the precomputed reciprocal.
+U64 ModWide(U128 x, const WideDivisor& p) {
+  U64 rem;
+  p.DivRem(x, &rem);
+  return rem;
+}
+
+// The residues of the product's coefficients modulo the primes kModuli[first]
+// to kModuli[first + primes - 1], of length n = NttLength(na + nb - 1), in
+// residues[k] (each of n values; the first na + nb - 1 are the coefficients).
+std::unique_ptr<U64[]> ConvolveResidues(const Word* a, std::size_t na, const Word* b,
+                                        std::size_t nb, int first, int primes, std::size_t n) {
+  const std::size_t m = n % 3 == 0 ? n / 3 : n;
+  assert(static_cast<U64>(m) <= (U64{1} << kMaxLog));
+  std::unique_ptr<U64[]> buffer(new U64[(primes + 1) * n + 2 * m]);
+  U64* fb = buffer.get() + primes * n;
+  U64* roots = fb + n;
+  U64* inv = roots + m;
+  for (int k = 0; k < primes; ++k) {
+    ConvolveModulo(buffer.get() + k * n, fb, a, na, b, nb, n, m, roots, inv, kModuli[first + k]);
+  }
+  return buffer;
+}
+
 }  // namespace
 
 std::size_t NttLength(std::size_t count) {
@@ -435,17 +591,39 @@ void MulNtt(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t n
   assert(na >= 1 && nb >= 1);
   const std::size_t count = na + nb - 1;
   const std::size_t n = NttLength(count);
-  const std::size_t m = n % 3 == 0 ? n / 3 : n;
-  assert(static_cast<U64>(m) <= (U64{1} << kMaxLog));
-  std::unique_ptr<U64[]> buffer(new U64[4 * n + 2 * m]);
-  U64* residues[3] = {buffer.get(), buffer.get() + n, buffer.get() + 2 * n};
-  U64* fb = buffer.get() + 3 * n;
-  U64* roots = buffer.get() + 4 * n;
-  U64* inv = roots + m;
-  for (int k = 0; k < 3; ++k) {
-    ConvolveModulo(residues[k], fb, a, na, b, nb, n, m, roots, inv, kModuli[k]);
+  std::unique_ptr<U64[]> residues = ConvolveResidues(a, na, b, nb, 0, 3, n);
+  Recombine(r, residues.get(), residues.get() + n, residues.get() + 2 * n, count);
+}
+
+// A coefficient of the product is below min(na, nb) (10^16 - 1)^2, which
+// kNtt16MaxWords keeps below p2 p3.
+static_assert(MulWide(kModuli[1].p, kModuli[2].p) >
+              MulWide(kNtt16MaxWords * 100'000'000'000'000, 1'000'000'000'000'000'000));
+
+// The cyclic convolution of length n = Ntt16Length(na, nb) holds
+// c_k + c_(k+n) at k for the first count - n coefficients (wrapped): those
+// c_k, sums of k + 1 products, are added up exactly here, and c_(k+n) is
+// the difference modulo each prime.
+void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= 1 && nb >= 1 && std::min(na, nb) <= kNtt16MaxWords);
+  const std::size_t count = na + nb - 1;
+  const std::size_t n = Ntt16Length(na, nb);
+  const std::size_t wrapped = count > n ? count - n : 0;
+  assert(n >= na && n >= nb && wrapped < std::min(na, nb));
+  std::unique_ptr<U64[]> residues = ConvolveResidues(a, na, b, nb, 1, 2, n);
+  std::vector<U128> low(wrapped);
+  std::vector<U64> high(2 * wrapped);
+  const WideDivisor p2(kModuli[1].p), p3(kModuli[2].p);
+  for (std::size_t k = 0; k < wrapped; ++k) {
+    U128 sum = 0;
+    for (std::size_t i = 0; i <= k; ++i) sum += MulWide(a[i], b[k - i]);
+    low[k] = sum;
+    const U64 s2 = ModWide(sum, p2), s3 = ModWide(sum, p3);
+    high[k] = Reduce(residues[k] + kModuli[1].p - s2, kModuli[1].p);
+    high[wrapped + k] = Reduce(residues[n + k] + kModuli[2].p - s3, kModuli[2].p);
   }
-  Recombine(r, residues[0], residues[1], residues[2], count);
+  Recombine16(r, residues.get(), residues.get() + n, n, low.data(), high.data(),
+              high.data() + wrapped, wrapped, count);
 }
 
 }  // namespace corvelanth::internal

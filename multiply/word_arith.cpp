@@ -256,6 +256,48 @@ void DigitsFromWords(const Word* w, std::size_t n, char* out, std::size_t length
   std::memset(out, '0', pos);
 }
 
+// Whole words of sixteen digits from the least significant end, eight
+// digits at a time, then the leading partial word.
+void WordsFromDigits16(const char* d, std::size_t length, Word* out) {
+  assert(length >= 1);
+  std::size_t k = 0;
+  std::size_t end = length;
+  for (; end >= kWord16Digits; end -= kWord16Digits) {
+    const char* w = d + end - kWord16Digits;
+    for (std::size_t i = 0; i < kWord16Digits; ++i) assert(w[i] >= '0' && w[i] <= '9');
+    out[k++] = ParseEightDigits(w) * 100000000 + ParseEightDigits(w + 8);
+  }
+  if (end > 0) out[k++] = ParseDigits(d, end);
+  assert(k == Words16ForDigits(length));
+}
+
+void DigitsFromWords16(const Word* w, std::size_t n, char* out, std::size_t length) {
+  std::size_t pos = length;
+  std::size_t i = 0;
+  for (; i < n && pos >= kWord16Digits; ++i) {
+    pos -= kWord16Digits;
+    assert(w[i] < kWord16Base);
+    const Word upper = w[i] / 100000000;
+    WriteEightDigits(out + pos, static_cast<std::uint32_t>(upper));
+    WriteEightDigits(out + pos + 8, static_cast<std::uint32_t>(w[i] - upper * 100000000));
+  }
+  if (i < n && pos > 0) {
+    WriteLastDigits(out, w[i], pos);
+    pos = 0;
+    ++i;
+  }
+  assert(SignificantWords(w + i, n - i) == 0);
+  std::memset(out, '0', pos);
+}
+
+std::size_t DigitCount16(const Word* w, std::size_t n) {
+  n = SignificantWords(w, n);
+  if (n == 0) return 0;
+  std::size_t top = 1;
+  while (top < kWord16Digits && w[n - 1] >= kPow10[top]) ++top;
+  return (n - 1) * kWord16Digits + top;
+}
+
 std::size_t DigitCount(const Word* w, std::size_t n) {
   n = SignificantWords(w, n);
   if (n == 0) return 0;
@@ -367,9 +409,9 @@ namespace {
 // their ratio matters): the schoolbook product costs about 2/3 ns a word
 // product and 8 ns a column; a Karatsuba step 10 ns a word besides its three
 // half products, or for a short operand ceil(na / nb) balanced products; the
-// transform 13.5 ns per n log2 n of its length n. The Karatsuba estimate
-// comes out about a fifth too high for balanced products, which the
-// comparison allows for.
+// transform 3.5 ns per prime per n log2 n of its length n (MulNtt three
+// primes, MulNtt16 two). The Karatsuba estimate comes out about a fifth too
+// high for balanced products, which the comparisons allow for.
 std::uint64_t KaratsubaCost(std::size_t na, std::size_t nb) {
   if (nb < kKaratsubaWords) return std::uint64_t{na} * nb * 2 / 3 + 8 * std::uint64_t{na + nb};
   const std::size_t h = (na + 1) / 2;
@@ -377,18 +419,51 @@ std::uint64_t KaratsubaCost(std::size_t na, std::size_t nb) {
   return 3 * KaratsubaCost(h, nb - h < h ? h : nb - h) + 10 * std::uint64_t{na};
 }
 
-std::uint64_t NttCost(std::size_t na, std::size_t nb) {
-  const std::uint64_t n = NttLength(na + nb - 1);
+std::uint64_t TransformCost(std::size_t n, unsigned primes) {
   std::uint64_t log2 = 0;
   while ((std::uint64_t{1} << log2) < n) ++log2;
-  return n * log2 * 27 / 2;
+  return std::uint64_t{n} * log2 * 7 / 2 * primes;
+}
+
+std::uint64_t NttCost(std::size_t na, std::size_t nb, unsigned primes) {
+  return TransformCost(NttLength(na + nb - 1), primes);
+}
+
+// MulNtt16's time: its transforms and the products of the coefficients that
+// wrap around, about 1 ns each.
+std::uint64_t Ntt16Cost(std::size_t na, std::size_t nb) {
+  const std::size_t n = Ntt16Length(na, nb);
+  const std::uint64_t wrapped = na + nb - 1 > n ? na + nb - 1 - n : 0;
+  return TransformCost(n, 2) + wrapped * (wrapped + 1) / 2;
 }
 
 }  // namespace
 
 bool NttPreferred(std::size_t na, std::size_t nb) {
   assert(na >= nb);
-  return nb >= kNttMinWords && 6 * NttCost(na, nb) < 5 * KaratsubaCost(na, nb);
+  return nb >= kNttMinWords && 6 * NttCost(na, nb, 3) < 5 * KaratsubaCost(na, nb);
+}
+
+std::size_t Ntt16Length(std::size_t na, std::size_t nb) {
+  assert(na >= 1 && nb >= 1);
+  const std::size_t count = na + nb - 1;
+  const std::size_t full = NttLength(count);
+  // The length before full: 3 2^(k-2) before 2^k, 2^(k+1) before 3 2^k.
+  const std::size_t shorter = full % 3 == 0 ? full / 3 * 2 : full / 4 * 3;
+  if (full < 8 || shorter < std::max(na, nb)) return full;
+  const std::uint64_t wrapped = count - shorter;
+  return TransformCost(shorter, 2) + wrapped * (wrapped + 1) / 2 < TransformCost(full, 2) ? shorter
+                                                                                          : full;
+}
+
+bool Ntt16Preferred(std::size_t la, std::size_t lb) {
+  assert(la >= lb && lb >= 1);
+  const std::size_t wa = WordsForDigits(la), wb = WordsForDigits(lb);
+  const std::size_t a16 = Words16ForDigits(la), b16 = Words16ForDigits(lb);
+  if (wb < kNttMinWords || b16 > kNtt16MaxWords) return false;
+  const std::uint64_t mul_words =
+      NttPreferred(wa, wb) ? NttCost(wa, wb, 3) : KaratsubaCost(wa, wb) * 5 / 6;
+  return Ntt16Cost(a16, b16) < mul_words;
 }
 
 void MulWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {

@@ -107,6 +107,42 @@ void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::s
 void MulKaratsuba(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 void MulNtt(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
+// Words of sixteen digits, 0 to 10^16 - 1, for the transform with two
+// primes: the same layout as words of eighteen (least significant first).
+// MulNtt16 needs min(na, nb) <= kNtt16MaxWords so that no coefficient of the
+// product reaches the product of its two primes.
+inline constexpr Word kWord16Base = 10'000'000'000'000'000;
+inline constexpr std::size_t kWord16Digits = 16;
+inline constexpr std::size_t kNtt16MaxWords = 78'000;
+inline constexpr WideDivisor kWord16BaseDivisor{kWord16Base};
+
+// The number of words of sixteen digits a run of `digits` digits needs.
+constexpr std::size_t Words16ForDigits(std::size_t digits) {
+  return (digits + kWord16Digits - 1) / kWord16Digits;
+}
+
+// WordsFromDigits, DigitsFromWords and DigitCount for words of sixteen
+// digits (WordsFromDigits16 without trailing zeros).
+void WordsFromDigits16(const char* d, std::size_t length, Word* out);
+void DigitsFromWords16(const Word* w, std::size_t n, char* out, std::size_t length);
+std::size_t DigitCount16(const Word* w, std::size_t n);
+
+// r[0..na+nb-1] = a[0..na-1] * b[0..nb-1] in words of sixteen digits, by the
+// transform modulo two primes; na, nb >= 1, min(na, nb) <= kNtt16MaxWords.
+void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+
+// The transform length MulNtt16 uses for na x nb words: NttLength(na + nb -
+// 1), or the next shorter length (2^k or 3 2^k) when it still holds both
+// factors and the estimated time of the transform and of the coefficients
+// it wraps around, computed directly, is shorter.
+std::size_t Ntt16Length(std::size_t na, std::size_t nb);
+
+// Whether a product of digit runs of la and lb significant digits (la >= lb,
+// both >= 1) is faster by MulNtt16 than by MulWords: when MulWords would use
+// the transform with three primes and two transforms of the length for words
+// of sixteen digits cost less than three of the length for words of eighteen.
+bool Ntt16Preferred(std::size_t la, std::size_t lb);
+
 // Whether MulWords multiplies a product of na x nb words (na >= nb) by the
 // transform.
 bool NttPreferred(std::size_t na, std::size_t nb);

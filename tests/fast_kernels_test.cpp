@@ -247,6 +247,68 @@ TEST(ProductRunTest, TransformProductsKeepResiduesAndLength) {
   }
 }
 
+// ProductRun by words of eighteen digits and the schoolbook product, a route
+// independent of the transforms: the run ProductRun must give.
+std::string SchoolbookRun(const std::string& a, const std::string& b) {
+  const std::size_t wa = WordsForDigits(a.size()), wb = WordsForDigits(b.size());
+  WordVector x(wa), y(wb), product(wa + wb);
+  WordsFromDigits(a.data(), a.size(), 0, x.data());
+  WordsFromDigits(b.data(), b.size(), 0, y.data());
+  MulSchoolbook(product.data(), x.data(), wa, y.data(), wb);
+  const std::size_t length = std::max(a.size() + b.size() - 1, DigitCount(product.data(), wa + wb));
+  std::string run(length, '0');
+  DigitsFromWords(product.data(), wa + wb, run.data(), length);
+  return run;
+}
+
+// ProductRun takes the transform with two primes on words of sixteen digits
+// where Ntt16Preferred says so: from kNttMinWords words of eighteen digits
+// in the shorter run on (7183 digits), up to kNtt16MaxWords words of sixteen.
+// Each pair next to the first size is checked against the schoolbook route,
+// those at it against long multiplication too.
+TEST(ProductRunTest, TwoPrimeSwitchKeepsTheRun) {
+  std::mt19937_64 rng(16);
+  const std::size_t first = (kNttMinWords - 1) * kWordDigits + 1;
+  struct Case {
+    std::size_t m, n;
+    bool two_primes;
+  };
+  const Case cases[] = {
+      {first - 1, first - 1, false},
+      {first, first, true},
+      {40000, first, true},
+      {40000, first - 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.m) + " x " + std::to_string(c.n));
+    ASSERT_EQ(Ntt16Preferred(c.m, c.n), c.two_primes);
+    for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kLeadingZeros}) {
+      std::string a = RandomRun(rng, c.m, kind);
+      std::string b = RandomRun(rng, c.n, kind);
+      const std::string run = ProductRun(a.data(), a.size(), b.data(), b.size());
+      EXPECT_EQ(run, SchoolbookRun(a, b)) << "kind " << static_cast<int>(kind);
+      if (c.m <= first && kind == Kind::kRandom) {
+        EXPECT_EQ(run, LongMultiply(a, b));
+      }
+    }
+  }
+}
+
+// At the largest runs the transform with two primes takes, and one digit
+// more (three primes), the square of all nines: (10^L - 1)^2 is L - 1 nines,
+// an eight, L - 1 zeros and a one.
+TEST(ProductRunTest, TwoPrimeLimitKeepsTheRun) {
+  const std::size_t largest = kNtt16MaxWords * kWord16Digits;
+  for (std::size_t length : {largest, largest + 1}) {
+    SCOPED_TRACE(length);
+    ASSERT_EQ(Ntt16Preferred(length, length), length == largest);
+    const std::string nines(length, '9');
+    const std::string expected =
+        std::string(length - 1, '9') + "8" + std::string(length - 1, '0') + "1";
+    EXPECT_EQ(ProductRun(nines.data(), length, nines.data(), length), expected);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The word products against each other.
 
@@ -262,8 +324,12 @@ TEST(WordProductTest, AllMethodsAgree) {
       {kNttMinWords - 1, kNttMinWords - 1},
       {2 * kNttMinWords + 11, kNttMinWords},  // unbalanced: the transform
       {1024, 1024},                           // a transform of 2^11
-      {1100, 1099},                           // Karatsuba
+      {1050, 1049},                           // Karatsuba, between two transform lengths
+      {1100, 1099},                           // the transform again
       {1500, 1400},                           // a transform of 3 2^10
+      {4100, 4000},                           // 3 2^12: one level on the whole of each third
+      {8000, 7000},                           // 2^14: two levels at once, then one
+      {9000, 8000},                           // 3 2^13: two levels at once on the whole
   };
   for (const auto& size : sizes) {
     for (bool all_top : {false, true}) {
@@ -282,6 +348,62 @@ TEST(WordProductTest, AllMethodsAgree) {
       EXPECT_EQ(best, school);
     }
   }
+}
+
+// The transform with two primes on words of sixteen digits against the
+// schoolbook product of the same numbers in words of eighteen, through their
+// digits, for transform lengths of both kinds, unbalanced factors, and
+// lengths shorter than the product (Ntt16Length), whose first coefficients
+// wrap around: one of them (4097 x 4097 words on 8192, 6145 x 6145 on
+// 12288) to several hundred (9000 x 8000 on 16384).
+TEST(WordProductTest, TwoPrimeTransformAgrees) {
+  std::mt19937_64 rng(61);
+  struct Case {
+    std::size_t na, nb;
+    bool wraps;
+  };
+  const Case cases[] = {
+      {1, 1, false},       {5, 2, false},      {450, 450, true},    {625, 620, true},
+      {1024, 1024, false}, {3000, 700, false}, {4100, 4000, false}, {8000, 7000, false},
+      {9000, 8000, true},  {4097, 4097, true}, {6145, 6145, true},  {6250, 6250, true},
+      {9000, 3500, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Ntt16Length(c.na, c.nb) < c.na + c.nb - 1, c.wraps) << c.na << " x " << c.nb;
+    for (Kind kind : {Kind::kRandom, Kind::kNines}) {
+      SCOPED_TRACE(std::to_string(c.na) + " x " + std::to_string(c.nb) + " words, kind " +
+                   std::to_string(static_cast<int>(kind)));
+      const std::string a = RandomRun(rng, c.na * kWord16Digits, kind);
+      const std::string b = RandomRun(rng, c.nb * kWord16Digits, kind);
+      WordVector x(c.na), y(c.nb), product(c.na + c.nb);
+      WordsFromDigits16(a.data(), a.size(), x.data());
+      WordsFromDigits16(b.data(), b.size(), y.data());
+      MulNtt16(product.data(), x.data(), c.na, y.data(), c.nb);
+      std::string run(a.size() + b.size(), '0');
+      DigitsFromWords16(product.data(), product.size(), run.data(), run.size());
+      std::string expected = SchoolbookRun(a, b);
+      expected.insert(0, run.size() - expected.size(), '0');
+      EXPECT_EQ(run, expected);
+      EXPECT_EQ(DigitCount16(product.data(), product.size()),
+                expected.size() - std::min(expected.find_first_not_of('0'), expected.size()));
+    }
+  }
+}
+
+// At the largest factors MulNtt16 takes, with every word 10^16 - 1, the
+// middle coefficients come closest to the product of the two primes:
+// (B^n - 1)^2 = (B^n - 2) B^n + 1 has the words 1, n - 1 zeros, B - 2 and
+// n - 1 words B - 1.
+TEST(WordProductTest, TwoPrimeTransformAtItsLargestFactors) {
+  const std::size_t n = kNtt16MaxWords;
+  const WordVector nines(n, kWord16Base - 1);
+  WordVector product(2 * n);
+  MulNtt16(product.data(), nines.data(), n, nines.data(), n);
+  WordVector expected(2 * n, kWord16Base - 1);
+  std::fill(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(n), Word{0});
+  expected[0] = 1;
+  expected[n] = kWord16Base - 2;
+  EXPECT_EQ(product, expected);
 }
 
 // ---------------------------------------------------------------------------
