@@ -5,6 +5,8 @@
 //   and both failing with 13 alike on a cell that is not a digit;
 // - the word products MulSchoolbook, MulKaratsuba, MulNtt and MulWords
 //   against each other, each forced at every size;
+// - MulNtt16, the transform with two primes on words of sixteen digits,
+//   against MulSchoolbook on the same digit runs read as words of eighteen;
 // - QuotientRun against the long division that Division runs when its fast
 //   path does not apply: a first DivideStep for the integer digits, then one
 //   step per fraction digit after bringing down a zero, until the remainder
@@ -211,6 +213,39 @@ void CheckWordProducts(Input& in) {
   if (best != school) Fail("MulWords", Sizes(na, nb));
 }
 
+// MulNtt16 against MulSchoolbook: the same digit runs read as words of
+// sixteen and of eighteen digits, the products compared as digit runs. The
+// schoolbook product is capped at 1.2 million word products.
+void CheckTwoPrimeProduct(Input& in) {
+  const std::initializer_list<std::size_t> marks = {2,   63,  64,  65,  127, 128, 129,  192,
+                                                    256, 384, 400, 512, 768, 800, 1024, 1536};
+  std::size_t na = Length(in, marks, 2000);
+  std::size_t nb = Length(in, marks, 2000);
+  if (na * nb > 1'200'000) nb = std::max<std::size_t>(1, 1'200'000 / na);
+  Kind ka = TakeKind(in), kb = TakeKind(in);
+  std::string a = DigitRun(in, na * kWord16Digits - in.Byte() % kWord16Digits, ka);
+  std::string b = DigitRun(in, nb * kWord16Digits - in.Byte() % kWord16Digits, kb);
+  std::size_t digits = a.size() + b.size();
+
+  WordVector a16(Words16ForDigits(a.size())), b16(Words16ForDigits(b.size()));
+  WordsFromDigits16(a.data(), a.size(), a16.data());
+  WordsFromDigits16(b.data(), b.size(), b16.data());
+  WordVector r16(a16.size() + b16.size());
+  MulNtt16(r16.data(), a16.data(), a16.size(), b16.data(), b16.size());
+  std::string two_prime(digits, '0');
+  DigitsFromWords16(r16.data(), r16.size(), two_prime.data(), digits);
+
+  WordVector a18(WordsForDigits(a.size())), b18(WordsForDigits(b.size()));
+  WordsFromDigits(a.data(), a.size(), 0, a18.data());
+  WordsFromDigits(b.data(), b.size(), 0, b18.data());
+  WordVector r18(a18.size() + b18.size());
+  MulSchoolbook(r18.data(), a18.data(), a18.size(), b18.data(), b18.size());
+  std::string school(digits, '0');
+  DigitsFromWords(r18.data(), r18.size(), school.data(), digits);
+
+  if (two_prime != school) Fail("MulNtt16", Sizes(a16.size(), b16.size()));
+}
+
 // The long division of Division's digit loop: the first step gives the
 // integer digits, each later one brings down a zero and gives one digit.
 QuotientDigits StepByStep(const std::string& a, const std::string& b, std::size_t limit) {
@@ -318,7 +353,7 @@ void CheckWordDivision(Input& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in{std::string_view(reinterpret_cast<const char*>(data), size)};
-  switch (in.Byte() % 4) {
+  switch (in.Byte() % 5) {
     case 0:
       CheckProductDigits(in);
       break;
@@ -327,6 +362,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case 2:
       CheckQuotientRun(in);
+      break;
+    case 4:
+      CheckTwoPrimeProduct(in);
       break;
     default:
       CheckWordDivision(in);

@@ -70,7 +70,7 @@ def operations_seeds():
 
 # --- kernels_fuzz ---------------------------------------------------------
 
-PRODUCT_DIGITS, WORD_PRODUCTS, QUOTIENT_RUN, WORD_DIVISION = 0, 1, 2, 3
+PRODUCT_DIGITS, WORD_PRODUCTS, QUOTIENT_RUN, WORD_DIVISION, TWO_PRIME_PRODUCT = 0, 1, 2, 3, 4
 RANDOM, NINES, POWER, LEADING_ZEROS, SPARSE, RAW = range(6)
 
 DIGIT_MARKS = [4, 8, 9, 16, 17, 18, 19, 36, 37, 54, 72, 73, 576, 1152, 1170]
@@ -78,6 +78,7 @@ WORD_MARKS = [2, 63, 64, 65, 127, 128, 129, 192, 256, 384, 399, 400, 401, 512, 5
               1024, 1025, 1100, 1536, 1537]
 QUOTIENT_MARKS = [1, 2, 9, 17, 18, 19, 36, 37, 54, 359, 360, 361, 378, 720, 738, 1100]
 DIVISION_MARKS = [1, 2, 3, 19, 20, 21, 39, 40, 41, 60, 80, 81, 160, 161]
+TWO_PRIME_MARKS = [2, 63, 64, 65, 127, 128, 129, 192, 256, 384, 400, 512, 768, 800, 1024, 1536]
 
 
 def short(n):
@@ -156,6 +157,21 @@ def kernels_seeds():
                                     ("wd_80", mark(DIVISION_MARKS, 80), b"\x04\x02\x00", SPARSE,
                                      RANDOM)]:
         seeds[name] = bytes([WORD_DIVISION]) + lb + shape + bytes([ka, kb]) + seed4(9) + seed4(10)
+    # The transform with two primes on words of sixteen digits: short, at
+    # whole and part words, and long enough for a transform length that
+    # wraps coefficients around.
+    for name, la, lb, ka, kb, trim_a, trim_b in [
+            ("tp_1x1", short(1), short(1), NINES, NINES, 0, 0),
+            ("tp_3x40", short(3), short(40), RANDOM, SPARSE, 5, 15),
+            ("tp_64x64", mark(TWO_PRIME_MARKS, 64), mark(TWO_PRIME_MARKS, 64), NINES, NINES, 0, 0),
+            ("tp_400x129", mark(TWO_PRIME_MARKS, 400), mark(TWO_PRIME_MARKS, 129), RANDOM,
+             LEADING_ZEROS, 3, 0),
+            ("tp_1024x800", mark(TWO_PRIME_MARKS, 1024), mark(TWO_PRIME_MARKS, 800), RANDOM,
+             RANDOM, 0, 7),
+            ("tp_1536x768", mark(TWO_PRIME_MARKS, 1536), mark(TWO_PRIME_MARKS, 768), NINES,
+             POWER, 1, 0)]:
+        seeds[name] = (bytes([TWO_PRIME_PRODUCT]) + la + lb + bytes([ka, kb, trim_a]) + seed4(11)
+                       + bytes([trim_b]) + seed4(12))
     # Found by fuzzing: a schoolbook word product of three or more rows read
     # a word below its padded copy of the first operand.
     seeds["found_row_group_index"] = b"\x01\x2b\x83"
