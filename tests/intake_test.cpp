@@ -95,6 +95,30 @@ TEST(IntakeTest, SettingAgainKeepsOnlyTheNewValueAndTouchesNothingElse) {
   EXPECT_EQ(calc.ErrNum(), 9);
 }
 
+// The filters write into the operand's own arrays; a text that lies in them
+// (reached through the fields) is still read whole.
+TEST(IntakeTest, TextInTheOperandsOwnArraysIsReadWhole) {
+  struct Case {
+    bool first;
+    std::string cells, int_digits, frac_digits;
+  };
+  for (const Case& c : {Case{true, "7x8.9", "78", "9"}, Case{false, "5x12.30", "512", "3"}}) {
+    MathOperator calc;
+    Fields& f = FieldsOf(calc);
+    DigitArray& int_part = c.first ? f.FirstInt : f.SecondInt;
+    int_part = DigitArray::FromCells(c.cells);
+    std::string_view text = int_part.Cells();
+    if (c.first) {
+      calc.FirstNum(text);
+    } else {
+      calc.SecondNum(text);
+    }
+    EXPECT_EQ(calc.ErrNum(), 0);
+    EXPECT_EQ(int_part, DigitArray::FromDigits(c.int_digits)) << c.cells;
+    EXPECT_EQ(c.first ? f.FirstFrac : f.SecondFrac, DigitArray::FromDigits(c.frac_digits));
+  }
+}
+
 TEST(IntakeTest, LongOperandsAreCompact) {
   std::string text(1'000'000, '7');
   text[500'000] = '.';
