@@ -21,7 +21,7 @@ std::string_view TrimSpaces(std::string_view text) {
 // Whether `text` lies (partly) in the storage of `digits`.
 bool Overlaps(std::string_view text, const DigitArray& digits) noexcept {
   auto begin = reinterpret_cast<std::uintptr_t>(digits.data());
-  auto end = begin + digits.Cells().capacity();
+  auto end = begin + digits.Capacity();
   auto text_begin = reinterpret_cast<std::uintptr_t>(text.data());
   return text_begin < end && begin < text_begin + text.size();
 }
@@ -69,8 +69,10 @@ void ReadOperand(Fields& f, std::string_view text, SignText& sign, DigitArray& i
       int_part = std::move(new_int);
       frac_part = std::move(new_frac);
     } else {
-      ModFilter::ReserveDigits(int_part, std::max<std::size_t>(int_text.size(), 1));
-      ModFilter::ReserveDigits(frac_part, std::max<std::size_t>(frac_text.size(), 1));
+      std::size_t int_room = std::max<std::size_t>(int_text.size(), 1);
+      std::size_t frac_room = std::max<std::size_t>(frac_text.size(), 1);
+      if (int_part.Capacity() < int_room) ModFilter::ReserveDigits(int_part, int_room);
+      if (frac_part.Capacity() < frac_room) ModFilter::ReserveDigits(frac_part, frac_room);
       ModFilter::FilterIntegerPartInto(int_text, int_part);
       ModFilter::FilterFractionPartInto(frac_text, frac_part);
     }

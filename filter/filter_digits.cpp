@@ -64,7 +64,7 @@ void ReserveDigits(DigitArray& digits, std::size_t count) {
 // time. The zeros are skipped while collecting rather than removed
 // afterwards, which gives the same array in one pass.
 void FilterIntegerPartInto(std::string_view text, DigitArray& digits) noexcept {
-  assert(digits.Cells().capacity() >= std::max<std::size_t>(text.size(), 1));
+  assert(digits.Capacity() >= std::max<std::size_t>(text.size(), 1));
   if (DigitArray::AllDigitCells(text)) {
     std::size_t first = text.find_first_not_of('0');
     if (first == std::string_view::npos) {
@@ -82,7 +82,7 @@ void FilterIntegerPartInto(std::string_view text, DigitArray& digits) noexcept {
 // Collects the digit characters of `text` (a text of digits alone in one
 // piece) and strips the trailing zeros.
 void FilterFractionPartInto(std::string_view text, DigitArray& digits) noexcept {
-  assert(digits.Cells().capacity() >= std::max<std::size_t>(text.size(), 1));
+  assert(digits.Capacity() >= std::max<std::size_t>(text.size(), 1));
   std::string& cells = digits.Cells();
   if (DigitArray::AllDigitCells(text)) {
     cells.assign(text.substr(0, text.find_last_not_of('0') + 1));  // npos + 1 is 0

@@ -191,5 +191,24 @@ TEST(FilterTest, IntegerAndFractionFilters) {
   }
 }
 
+// The digit check of the filters' fast path (and of the products): every
+// length around the word boundaries, a non-digit in every position, bytes
+// next to "0" and "9" and with the high bit set.
+TEST(FilterTest, DigitCheckSeesEveryCell) {
+  for (std::size_t n = 0; n <= 72; ++n) {
+    std::string cells;
+    for (std::size_t i = 0; i < n; ++i) cells += static_cast<char>('0' + (i * 7) % 10);
+    EXPECT_TRUE(DigitArray::AllDigitCells(cells)) << n;
+    for (std::size_t i = 0; i < n; ++i) {
+      for (char bad : {'/', ':', '\0', '\x01', '.', '\x80', '\xB0', '\xB9', '\xFF'}) {
+        std::string with_bad = cells;
+        with_bad[i] = bad;
+        EXPECT_FALSE(DigitArray::AllDigitCells(with_bad))
+            << n << " cells, " << static_cast<int>(static_cast<unsigned char>(bad)) << " at " << i;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvelanth::testing
