@@ -26,15 +26,6 @@ bool Overlaps(std::string_view text, const DigitArray& digits) noexcept {
   return text_begin < end && begin < text_begin + text.size();
 }
 
-// A sign text of the one character `c`, in the storage the text has.
-void SetSignText(SignText& sign, char c) {
-  if (sign.size() == 1) {
-    sign.front() = c;
-  } else {
-    sign.assign(1, c);
-  }
-}
-
 // Reads `text` into one operand's sign and digit arrays.
 //
 // The sign comes from the first character after trimming spaces (U+0020
@@ -53,7 +44,7 @@ void ReadOperand(Fields& f, std::string_view text, SignText& sign, DigitArray& i
     std::string_view trimmed = TrimSpaces(text);
     char first = trimmed.empty() ? '\0' : trimmed.front();
     bool sign_first = first == '-' || first == '+';
-    SetSignText(sign, sign_first ? first : '+');
+    AssignText(sign, sign_first ? std::string_view(&first, 1) : std::string_view("+"));
     if (trimmed.empty()) throw Error(9);
     std::size_t point = trimmed.find('.');
     std::string_view int_text = trimmed.substr(0, point).substr(sign_first ? 1 : 0);

@@ -43,6 +43,8 @@ bool FlattenOperands(Fields& f) noexcept {
 
 // SetProductSign: "+" for equal sign texts (both empty included), "-"
 // otherwise. Cannot fail.
-void SetProductSign(Fields& f) { f.ResultSign.assign(1, f.FirstSign == f.SecondSign ? '+' : '-'); }
+void SetProductSign(Fields& f) {
+  AssignText(f.ResultSign, SameText(f.FirstSign, f.SecondSign) ? "+" : "-");
+}
 
 }  // namespace corvelanth::internal

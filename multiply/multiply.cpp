@@ -80,8 +80,13 @@ void Multiply(Fields& f) noexcept {
     assert(scale >= 0);
     f.ResultFrac.AssignUnset(static_cast<std::size_t>(scale) + 1);
 
-    bool first_is_zero = ModFilter::IsAllZero(f.FirstDigits);
-    bool second_is_zero = ModFilter::IsAllZero(f.SecondDigits);
+    // A flattened operand is all zeros exactly when it is "0" alone:
+    // flattening writes "0" for an integer part of zeros and appends only a
+    // fraction that is not all zeros.
+    bool first_is_zero = f.FirstDigits.Cells() == "0";
+    bool second_is_zero = f.SecondDigits.Cells() == "0";
+    assert(first_is_zero == ModFilter::IsAllZero(f.FirstDigits));
+    assert(second_is_zero == ModFilter::IsAllZero(f.SecondDigits));
     ShortProductBuffer buffer;
     std::string storage;
     std::string_view run = "0";
