@@ -41,8 +41,9 @@ std::size_t TextRunLength(const char* p, const char* end) {
 char* CopySetElements(const DigitArray& digits, char* out) {
   const char* p = digits.data();
   const char* end = p + digits.size();
-  while (p < end) {
+  for (;;) {
     while (p < end && !DigitArray::IsTextCell(*p)) ++p;
+    if (p == end) break;
     std::size_t run = TextRunLength(p, end);
     std::memcpy(out, p, run);
     out += run;
