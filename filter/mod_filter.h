@@ -48,8 +48,14 @@ void WidenLeft(DigitArray& digits, std::int32_t last_index);
 void WidenRight(DigitArray& digits, std::int32_t last_index);
 
 // True when every element is the text "0" (also for an array without
-// elements).
-bool IsAllZero(const DigitArray& digits) noexcept;
+// elements). Stops at the first element that is not "0"; inline, as most
+// arrays it is asked about are short.
+inline bool IsAllZero(const DigitArray& digits) noexcept {
+  for (char c : digits.Cells()) {
+    if (c != '0') return false;
+  }
+  return true;
+}
 
 // Compares two digit arrays, length first, then element by element by
 // character code: 0 when `first` is greater, 1 when smaller, 2 when equal.
