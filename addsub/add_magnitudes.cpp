@@ -18,17 +18,17 @@ bool AddMagnitudes(Fields& f) noexcept {
     AssertColumnShape(f);
     f.Carry = 0;
     RequireDigitTable(f);
-    const char* first = f.FirstFrac.data();
-    const char* second = f.SecondFrac.data();
-    for (std::size_t i = f.FirstFrac.size(); i-- > 0;) {
-      AddFractionColumn(f, ColumnDigit(first[i]), ColumnDigit(second[i]), i);
+    const char* table = f.DigitTable.data();
+    unsigned carry = 0;
+    std::size_t stop = AddColumns(f.FirstFrac.data(), f.SecondFrac.data(), f.ResultFrac.data(),
+                                  f.FirstFrac.size(), table, carry);
+    if (stop == kAllColumns) {
+      stop = AddColumns(f.FirstInt.data(), f.SecondInt.data(), f.ResultInt.data() + 1,
+                        f.FirstInt.size(), table, carry);
     }
-    first = f.FirstInt.data();
-    second = f.SecondInt.data();
-    for (std::size_t i = f.FirstInt.size(); i-- > 0;) {
-      AddIntegerColumn(f, ColumnDigit(first[i]), ColumnDigit(second[i]), i);
-    }
-    if (f.Carry != 0) f.ResultInt[0] = '1';
+    f.Carry = static_cast<std::uint8_t>(carry);
+    if (stop != kAllColumns) throw Error(13);
+    if (carry != 0) f.ResultInt[0] = '1';
     return true;
   });
 }

@@ -67,18 +67,18 @@ bool AddSubCore(Fields& f, std::uint8_t operation) noexcept {
     f.ResultFrac.AssignUnset(f.FirstFrac.size());
 
     std::string_view second_sign = f.SecondSign;
-    if (operation == kOperationSubtract) second_sign = (f.SecondSign == "+") ? "-" : "+";
+    if (operation == kOperationSubtract) second_sign = SameText(f.SecondSign, "+") ? "-" : "+";
 
-    if (f.FirstSign == second_sign) {
-      f.ResultSign = f.FirstSign;
+    if (SameText(f.FirstSign, second_sign)) {
+      AssignText(f.ResultSign, f.FirstSign);
       return AddMagnitudes(f);
     }
     switch (CompareMagnitudes(f)) {
       case kFirstIsLarger:
-        f.ResultSign = f.FirstSign;
+        AssignText(f.ResultSign, f.FirstSign);
         return SubtractMagnitudes(f, false);
       case kSecondIsLarger:
-        f.ResultSign = second_sign;
+        AssignText(f.ResultSign, second_sign);
         return SubtractMagnitudes(f, true);
       case kMagnitudesEqual:
         f.ResultSign.clear();

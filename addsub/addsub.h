@@ -74,63 +74,49 @@ inline void AssertColumnShape([[maybe_unused]] const Fields& f) {
 }
 
 // The column routines, inline so that the column loops compile to tight
-// loops over the cells.
+// loops over the cells. They run over raw cells with the carry in a local;
+// the magnitude algorithms store it in Carry when the run ends.
 
-// AddFractionColumn: one column of the addition. s = first + second + Carry
-// (at most 19 for digits); ResultFrac[index] gets DigitTable[s] and Carry 0,
-// or DigitTable[s - 10] and Carry 1.
-inline void AddFractionColumn(Fields& f, std::uint8_t first_digit, std::uint8_t second_digit,
-                              std::size_t index) {
-  assert(first_digit <= 9 && second_digit <= 9 && f.Carry <= 1);
-  assert(index < f.ResultFrac.size());
-  std::uint8_t s = static_cast<std::uint8_t>(first_digit + second_digit + f.Carry);
-  std::uint8_t carry = s > 9 ? 1 : 0;  // branch-free: the carry is data
-  f.ResultFrac[index] = f.DigitTable[s - 10 * carry];
-  f.Carry = carry;
+// Returned by the column routines when every column was written.
+inline constexpr std::size_t kAllColumns = static_cast<std::size_t>(-1);
+
+// AddColumns: columns i = count - 1 down to 0 of the addition. s = first[i]
+// + second[i] + carry (at most 19 for digits); out[i] gets table[s] and carry
+// 0, or table[s - 10] and carry 1. A column holding a cell that is not a
+// digit stops the run before it is written: its index is returned, with the
+// carry as that column received it; kAllColumns when every column was
+// written.
+inline std::size_t AddColumns(const char* first, const char* second, char* out, std::size_t count,
+                              const char* table, unsigned& carry) noexcept {
+  assert(carry <= 1);
+  for (std::size_t i = count; i-- > 0;) {
+    unsigned a = static_cast<unsigned char>(first[i]) - unsigned{'0'};
+    unsigned b = static_cast<unsigned char>(second[i]) - unsigned{'0'};
+    if (a > 9 || b > 9) return i;
+    unsigned s = a + b + carry;
+    carry = s > 9 ? 1 : 0;  // branch-free: the carry is data
+    out[i] = table[s - 10 * carry];
+  }
+  return kAllColumns;
 }
 
-// AddIntegerColumn: as AddFractionColumn, into ResultInt[index + 1].
-inline void AddIntegerColumn(Fields& f, std::uint8_t first_digit, std::uint8_t second_digit,
-                             std::size_t index) {
-  assert(first_digit <= 9 && second_digit <= 9 && f.Carry <= 1);
-  assert(index + 1 < f.ResultInt.size());
-  std::uint8_t s = static_cast<std::uint8_t>(first_digit + second_digit + f.Carry);
-  std::uint8_t carry = s > 9 ? 1 : 0;  // branch-free: the carry is data
-  f.ResultInt[index + 1] = f.DigitTable[s - 10 * carry];
-  f.Carry = carry;
-}
-
-// SubtractFractionColumn: one column of the subtraction. d = minuend -
-// (subtrahend + Carry), between -10 and 9 for digits; ResultFrac[index] gets
-// DigitTable[d + 10] and Carry 1 when d is negative, DigitTable[d] and Carry
-// 0 otherwise.
-inline void SubtractFractionColumn(Fields& f, std::int16_t minuend, std::int16_t subtrahend,
-                                   std::size_t index) {
-  assert(minuend >= 0 && minuend <= 9 && subtrahend >= 0 && subtrahend <= 9 && f.Carry <= 1);
-  assert(index < f.ResultFrac.size());
-  std::int16_t d = static_cast<std::int16_t>(minuend - (subtrahend + f.Carry));
-  std::uint8_t borrow = d < 0 ? 1 : 0;  // branch-free: the borrow is data
-  f.ResultFrac[index] = f.DigitTable[d + 10 * borrow];
-  f.Carry = borrow;
-}
-
-// SubtractIntegerColumn: as SubtractFractionColumn, into ResultInt[index + 1].
-inline void SubtractIntegerColumn(Fields& f, std::int16_t minuend, std::int16_t subtrahend,
-                                  std::size_t index) {
-  assert(minuend >= 0 && minuend <= 9 && subtrahend >= 0 && subtrahend <= 9 && f.Carry <= 1);
-  assert(index + 1 < f.ResultInt.size());
-  std::int16_t d = static_cast<std::int16_t>(minuend - (subtrahend + f.Carry));
-  std::uint8_t borrow = d < 0 ? 1 : 0;  // branch-free: the borrow is data
-  f.ResultInt[index + 1] = f.DigitTable[d + 10 * borrow];
-  f.Carry = borrow;
-}
-
-// The digit value of an operand cell, for the column loops: the check is
-// inline, the failure (13 for anything but "0" to "9") is DigitValue's.
-inline std::uint8_t ColumnDigit(char cell) {
-  unsigned value = static_cast<unsigned char>(cell) - static_cast<unsigned>('0');
-  if (value > 9) return DigitValue(cell);
-  return static_cast<std::uint8_t>(value);
+// SubtractColumns: columns i = count - 1 down to 0 of the subtraction. d =
+// minuend[i] - (subtrahend[i] + borrow), between -10 and 9 for digits; out[i]
+// gets table[d + 10] and borrow 1 when d is negative, table[d] and borrow 0
+// otherwise. Stops at a cell that is not a digit as AddColumns does.
+inline std::size_t SubtractColumns(const char* minuend, const char* subtrahend, char* out,
+                                   std::size_t count, const char* table,
+                                   unsigned& borrow) noexcept {
+  assert(borrow <= 1);
+  for (std::size_t i = count; i-- > 0;) {
+    unsigned a = static_cast<unsigned char>(minuend[i]) - unsigned{'0'};
+    unsigned b = static_cast<unsigned char>(subtrahend[i]) - unsigned{'0'};
+    if (a > 9 || b > 9) return i;
+    int d = static_cast<int>(a) - static_cast<int>(b + borrow);
+    borrow = d < 0 ? 1 : 0;  // branch-free: the borrow is data
+    out[i] = table[d + 10 * static_cast<int>(borrow)];
+  }
+  return kAllColumns;
 }
 
 // The column routines turn a column value into its digit text through

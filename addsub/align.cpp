@@ -19,24 +19,25 @@ std::int32_t LastIndex32(const DigitArray& digits) {
 }  // namespace
 
 // AlignOperands: the integer pair first, then the fraction pair. Of each pair
-// only the narrower array is replaced, by a new array of the partner's width;
-// values are unchanged. Each widening copies the narrower array once.
+// only the narrower array is widened to the partner's width, in its own
+// storage when that is large enough; values are unchanged. Each widening
+// moves the narrower array's digits at most once.
 bool AlignOperands(Fields& f) noexcept {
   return Guarded(f, [&] {
     std::int32_t a = LastIndex32(f.FirstInt);
     std::int32_t b = LastIndex32(f.SecondInt);
     if (a > b) {
-      f.SecondInt = ModFilter::PadLeft(f.SecondInt, a);
+      ModFilter::WidenLeft(f.SecondInt, a);
     } else if (b > a) {
-      f.FirstInt = ModFilter::PadLeft(f.FirstInt, b);
+      ModFilter::WidenLeft(f.FirstInt, b);
     }
     std::int32_t c = LastIndex32(f.FirstFrac);
     std::int32_t d = LastIndex32(f.SecondFrac);
     if (c == d) return true;
     if (c > d) {
-      f.SecondFrac = ModFilter::PadRight(f.SecondFrac, c);
+      ModFilter::WidenRight(f.SecondFrac, c);
     } else {
-      f.FirstFrac = ModFilter::PadRight(f.FirstFrac, d);
+      ModFilter::WidenRight(f.FirstFrac, d);
     }
     return true;
   });

@@ -18,17 +18,21 @@ bool SubtractMagnitudes(Fields& f, bool second_is_larger) noexcept {
     AssertColumnShape(f);
     f.Carry = 0;
     RequireDigitTable(f);
-    const char* minuend = second_is_larger ? f.SecondFrac.data() : f.FirstFrac.data();
-    const char* subtrahend = second_is_larger ? f.FirstFrac.data() : f.SecondFrac.data();
-    for (std::size_t i = f.FirstFrac.size(); i-- > 0;) {
-      SubtractFractionColumn(f, ColumnDigit(minuend[i]), ColumnDigit(subtrahend[i]), i);
+    const DigitArray& minuend_frac = second_is_larger ? f.SecondFrac : f.FirstFrac;
+    const DigitArray& subtrahend_frac = second_is_larger ? f.FirstFrac : f.SecondFrac;
+    const DigitArray& minuend_int = second_is_larger ? f.SecondInt : f.FirstInt;
+    const DigitArray& subtrahend_int = second_is_larger ? f.FirstInt : f.SecondInt;
+    const char* table = f.DigitTable.data();
+    unsigned borrow = 0;
+    std::size_t stop = SubtractColumns(minuend_frac.data(), subtrahend_frac.data(),
+                                       f.ResultFrac.data(), f.FirstFrac.size(), table, borrow);
+    if (stop == kAllColumns) {
+      stop = SubtractColumns(minuend_int.data(), subtrahend_int.data(), f.ResultInt.data() + 1,
+                             f.FirstInt.size(), table, borrow);
     }
-    minuend = second_is_larger ? f.SecondInt.data() : f.FirstInt.data();
-    subtrahend = second_is_larger ? f.FirstInt.data() : f.SecondInt.data();
-    for (std::size_t i = f.FirstInt.size(); i-- > 0;) {
-      SubtractIntegerColumn(f, ColumnDigit(minuend[i]), ColumnDigit(subtrahend[i]), i);
-    }
-    assert(f.Carry == 0);
+    f.Carry = static_cast<std::uint8_t>(borrow);
+    if (stop != kAllColumns) throw Error(13);
+    assert(borrow == 0);
     return true;
   });
 }

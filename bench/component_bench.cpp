@@ -1,4 +1,4 @@
-// Intake, Result and the clock.
+// Intake, Result, the clock and whole short jobs.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -93,5 +93,33 @@ void BM_ResultLength(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ResultLength)->Apply(LengthArgs);
+
+// A whole short job on one object, as corvelanth-bench times it: FirstNum,
+// SecondNum, the operation (0 Addtion, 1 Subtraction, 2 Multiply) and Result,
+// for operands of N digits, a third of the first and a fifth of the second
+// behind the point, the second negative.
+void BM_Job(benchmark::State& state) {
+  const int operation = static_cast<int>(state.range(0));
+  const std::size_t n = static_cast<std::size_t>(state.range(1));
+  std::string first = Digits(n, 4), second = Digits(n, 5);
+  first.insert(n - n / 3, ".");
+  second.insert(n - n / 5, ".");
+  second.insert(0, "-");
+  corvelanth::MathOperator calc;
+  for (auto _ : state) {
+    calc.FirstNum(first);
+    calc.SecondNum(second);
+    if (operation == 0) {
+      calc.Addtion();
+    } else if (operation == 1) {
+      calc.Subtraction();
+    } else {
+      calc.Multiply();
+    }
+    benchmark::DoNotOptimize(calc.Result());
+  }
+  state.SetLabel(operation == 0 ? "add" : operation == 1 ? "sub" : "mul");
+}
+BENCHMARK(BM_Job)->ArgsProduct({{0, 1, 2}, {10, 100}});
 
 }  // namespace

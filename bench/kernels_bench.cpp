@@ -123,8 +123,8 @@ BENCHMARK(BM_ProductRun)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMicrosecond);
 
-// ProductDigits' switch (kFastProductDigitPairs): long multiplication
-// against ProductRun for factors of M and N digits.
+// Long multiplication (SchoolbookProductDigits) against ProductRun for
+// factors of M and N digits.
 void BM_ProductDigitsBy(benchmark::State& state) {
   const std::size_t m = static_cast<std::size_t>(state.range(0));
   const std::size_t n = static_cast<std::size_t>(state.range(1));

@@ -12,7 +12,9 @@
 // milliseconds the counter is set against the system clock again, and its
 // rate is measured over at least ten milliseconds, so an extrapolated reading
 // is off by nanoseconds. Readings never go backwards on a thread unless the
-// system clock is set back.
+// system clock is set back. An extrapolated reading takes one thread-local
+// lookup, the counter, one comparison and the arithmetic: the window in which
+// the counter is trusted also ends before the midnight base is due again.
 #include "component/clock.h"
 
 #include <atomic>
@@ -35,29 +37,57 @@ std::int64_t SystemNanos() noexcept {
   return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+struct MidnightCache {
+  std::int64_t base_nanos = 0;   // system-clock instant of the last local midnight
+  std::int64_t valid_until = 0;  // system-clock instant after which to recompute
+};
+
+// The local time of day at `now_nanos`, in whole seconds.
+std::int64_t LocalSecondsOfDay(std::int64_t now_nanos) noexcept {
+  std::time_t seconds = static_cast<std::time_t>(now_nanos / 1'000'000'000);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &seconds);
+#else
+  localtime_r(&seconds, &local);
+#endif
+  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+void Refresh(MidnightCache& cache, std::int64_t now) noexcept {
+  std::int64_t whole = now - now % 1'000'000'000;
+  cache.base_nanos = whole - LocalSecondsOfDay(now) * 1'000'000'000;
+  std::int64_t next_midnight = cache.base_nanos + kDayNanos;
+  std::int64_t refresh = now + kRefreshNanos;
+  cache.valid_until = next_midnight < refresh ? next_midnight : refresh;
+}
+
+// Seconds since local midnight of the system-clock instant `now`, the base
+// worked out again when due.
+double SecondsSinceMidnight(MidnightCache& cache, std::int64_t now) noexcept {
+  if (now >= cache.valid_until || now < cache.base_nanos) Refresh(cache, now);
+  return static_cast<double>(now - cache.base_nanos) * 1e-9;
+}
+
 #ifdef CORVELANTH_CLOCK_USES_TSC
 
-// The system clock extrapolated from the time-stamp counter.
+// The system clock extrapolated from the time-stamp counter, as seconds since
+// local midnight.
 class CounterClock {
  public:
-  std::int64_t Nanos() noexcept {
+  double Seconds() noexcept {
     std::uint64_t tsc = __rdtsc();
-    std::int64_t now;
-    if (rate_ > 0 && tsc >= anchor_tsc_ && tsc < valid_until_tsc_) {
-      now =
-          anchor_nanos_ + static_cast<std::int64_t>(static_cast<double>(tsc - anchor_tsc_) * rate_);
-    } else if (std::int64_t system = SystemNanos(); rate_ == 0 && span_tsc_ != 0 &&
-                                                    system >= span_nanos_ &&
-                                                    system - span_nanos_ < kMinSpanNanos) {
-      now = system;  // the rate is still being measured: the system clock as it is
-    } else {
-      now = Recalibrate();
+    if (tsc >= anchor_tsc_ && tsc < valid_until_tsc_) {
+      // A window holds far fewer than 2^63 ticks: a signed conversion.
+      double elapsed = static_cast<double>(static_cast<std::int64_t>(tsc - anchor_tsc_)) * rate_;
+      std::int64_t now = anchor_nanos_ + static_cast<std::int64_t>(elapsed);
+      // A reading behind the last one can only be the extrapolation starting
+      // behind the calibration's own reading, held up to it: it is held too.
+      if (now < last_) now = last_;
+      last_ = now;
+      return static_cast<double>(now - midnight_.base_nanos) * 1e-9;
     }
-    // An extrapolated reading may run a little ahead of the next calibrated
-    // one; a larger step back is the system clock being set, and is kept.
-    if (now < last_ && last_ - now < kWindowNanos) now = last_;
-    last_ = now;
-    return now;
+    return SecondsOutsideWindow();
   }
 
  private:
@@ -87,6 +117,34 @@ class CounterClock {
     }
   }
 
+  // A reading outside the window: while the rate is still being measured the
+  // system clock as it is, otherwise a new calibration. Kept out of line, so
+  // that the extrapolating path stays short.
+  [[gnu::noinline]] double SecondsOutsideWindow() noexcept {
+    std::int64_t now;
+    if (std::int64_t system = SystemNanos(); rate_ == 0 && span_tsc_ != 0 &&
+                                             system >= span_nanos_ &&
+                                             system - span_nanos_ < kMinSpanNanos) {
+      now = system;
+    } else {
+      now = Recalibrate();
+    }
+    // An extrapolated reading may run a little ahead of the next calibrated
+    // one; a larger step back is the system clock being set, and is kept.
+    if (now < last_ && last_ - now < kWindowNanos) now = last_;
+    last_ = now;
+    double seconds = SecondsSinceMidnight(midnight_, now);
+    // The window ends before the midnight base is due again (a nanosecond
+    // early, against rounding): readings at or past that instant come here.
+    if (rate_ > 0 && midnight_.valid_until - anchor_nanos_ <= kWindowNanos) {
+      std::int64_t left = midnight_.valid_until - 1 - anchor_nanos_;
+      valid_until_tsc_ =
+          left > 0 ? anchor_tsc_ + static_cast<std::uint64_t>(static_cast<double>(left) / rate_)
+                   : 0;
+    }
+    return seconds;
+  }
+
   std::int64_t Recalibrate() noexcept {
     std::int64_t nanos;
     std::uint64_t tsc;
@@ -106,60 +164,32 @@ class CounterClock {
     return nanos;
   }
 
-  double rate_ = 0;  // nanoseconds per tick; 0 while not yet measured
+  // Read on every call.
   std::uint64_t anchor_tsc_ = 0;
+  std::uint64_t valid_until_tsc_ = 0;  // extrapolate from anchor_tsc_ up to here; 0: never
   std::int64_t anchor_nanos_ = 0;
-  std::uint64_t valid_until_tsc_ = 0;
+  double rate_ = 0;  // nanoseconds per tick; 0 while not yet measured
+  std::int64_t last_ = 0;
+  MidnightCache midnight_;
+  // Read when calibrating.
   std::uint64_t span_tsc_ = 0;
   std::int64_t span_nanos_ = 0;
-  std::int64_t last_ = 0;
 };
 
-std::int64_t NowNanos() noexcept {
-  thread_local CounterClock clock;
-  return clock.Nanos();
-}
-
-#else
-
-std::int64_t NowNanos() noexcept { return SystemNanos(); }
-
 #endif
-
-struct MidnightCache {
-  std::int64_t base_nanos = 0;   // system-clock instant of the last local midnight
-  std::int64_t valid_until = 0;  // system-clock instant after which to recompute
-};
-
-// The local time of day at `now_nanos`, in whole seconds.
-std::int64_t LocalSecondsOfDay(std::int64_t now_nanos) noexcept {
-  std::time_t seconds = static_cast<std::time_t>(now_nanos / 1'000'000'000);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &seconds);
-#else
-  localtime_r(&seconds, &local);
-#endif
-  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-}
-
-void Refresh(MidnightCache& cache, std::int64_t now) noexcept {
-  std::int64_t whole = now - now % 1'000'000'000;
-  cache.base_nanos = whole - LocalSecondsOfDay(now) * 1'000'000'000;
-  std::int64_t next_midnight = cache.base_nanos + kDayNanos;
-  std::int64_t refresh = now + kRefreshNanos;
-  cache.valid_until = next_midnight < refresh ? next_midnight : refresh;
-}
 
 std::atomic<ClockSource> installed_source{nullptr};
 
 }  // namespace
 
 double SystemClockReading() noexcept {
+#ifdef CORVELANTH_CLOCK_USES_TSC
+  thread_local CounterClock clock;
+  return clock.Seconds();
+#else
   thread_local MidnightCache cache;
-  std::int64_t now = NowNanos();
-  if (now >= cache.valid_until || now < cache.base_nanos) Refresh(cache, now);
-  return static_cast<double>(now - cache.base_nanos) * 1e-9;
+  return SecondsSinceMidnight(cache, SystemNanos());
+#endif
 }
 
 double ClockReading() noexcept {

@@ -10,6 +10,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,8 @@ class DigitArray {
   // Lengthens the array with unset elements, or shortens it.
   void Resize(std::size_t count) { cells_.resize(count, kUnset); }
   void Reserve(std::size_t count) { cells_.reserve(count); }
+  // The number of elements the array holds without allocating.
+  std::size_t Capacity() const noexcept { return cells_.capacity(); }
   void Clear() noexcept { cells_.clear(); }
 
   const std::string& Cells() const noexcept { return cells_; }
@@ -73,14 +76,41 @@ class DigitArray {
   static constexpr bool IsTextCell(char c) noexcept { return c != kUnset && c != kEmpty; }
   static constexpr bool IsDigitCell(char c) noexcept { return c >= '0' && c <= '9'; }
   // Whether every cell is one of "0" to "9". Looks at every cell without
-  // stopping, which compilers turn into vector code.
+  // stopping: a long array cell by cell, which compilers turn into vector
+  // code; a short one a word of eight cells at a time, the last word
+  // overlapping the one before it.
   static bool AllDigitCells(std::string_view cells) noexcept {
-    unsigned not_digit = 0;
-    for (char c : cells) not_digit |= static_cast<unsigned char>(c - '0') > 9 ? 1u : 0u;
+    const std::size_t n = cells.size();
+    if (n < 8 || n > 64) {
+      unsigned not_digit = 0;
+      for (char c : cells) not_digit |= static_cast<unsigned char>(c - '0') > 9 ? 1u : 0u;
+      return not_digit == 0;
+    }
+    std::uint64_t not_digit = 0;
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+      not_digit |= NotDigitBytes(LoadWord(cells.data() + i));
+    not_digit |= NotDigitBytes(LoadWord(cells.data() + n - 8));
     return not_digit == 0;
   }
 
  private:
+  static std::uint64_t LoadWord(const char* p) noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+  }
+  // The high bit of every byte of `word` that is not "0" to "9", the other
+  // bits clear. With the high bits set aside, adding 0x46 to a byte reaches
+  // 0x80 from "9" + 1 on and adding 0x50 from "0" on, and no sum carries
+  // into the next byte.
+  static constexpr std::uint64_t NotDigitBytes(std::uint64_t word) noexcept {
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    std::uint64_t low = word & ~kHigh;
+    std::uint64_t above_nine = low + 0x4646464646464646u;
+    std::uint64_t from_zero = low + 0x5050505050505050u;
+    return (word | above_nine | ~from_zero) & kHigh;
+  }
+
   explicit DigitArray(std::string cells) : cells_(std::move(cells)) {}
   std::string cells_;
 };

@@ -16,6 +16,23 @@ namespace corvelanth::internal {
 // A text of one character, "+" or "-", or the empty text.
 using SignText = std::string;
 
+// Whether two texts are the same; a sign text of one character is compared
+// without a call.
+inline bool SameText(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  return a.size() == 1 ? a[0] == b[0] : a == b;
+}
+
+// Makes `to` the text `from`; a text of one character replacing another is
+// written in place.
+inline void AssignText(std::string& to, std::string_view from) {
+  if (from.size() == 1 && to.size() == 1) {
+    to.front() = from.front();
+  } else {
+    to.assign(from);
+  }
+}
+
 struct Fields {
   DigitArray FirstInt;
   DigitArray SecondInt;

@@ -1,5 +1,8 @@
 // Operand intake: FirstNum and SecondNum.
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "component/clock.h"
 #include "component/operations.h"
@@ -15,34 +18,55 @@ std::string_view TrimSpaces(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// Whether `text` lies (partly) in the storage of `digits`.
+bool Overlaps(std::string_view text, const DigitArray& digits) noexcept {
+  auto begin = reinterpret_cast<std::uintptr_t>(digits.data());
+  auto end = begin + digits.Capacity();
+  auto text_begin = reinterpret_cast<std::uintptr_t>(text.data());
+  return text_begin < end && begin < text_begin + text.size();
+}
+
 // Reads `text` into one operand's sign and digit arrays.
 //
 // The sign comes from the first character after trimming spaces (U+0020
 // only); the text splits at "."; the integer digits come from the first part,
 // the fraction digits from the second when there is exactly one ".". An empty
 // trimmed text fails with 9. The digit arrays are replaced together, only
-// after both filters returned: on any failure they keep what they held, the
-// sign keeps what step 4 wrote and EndTime is not stamped.
+// after room for both was made: on any failure they keep what they held, the
+// sign keeps what step 4 wrote and EndTime is not stamped. The filters write
+// into the arrays' own storage (unless the text lies in it); a leading sign
+// character is left out of the integer part's text, which the filter would
+// drop as a non-digit anyway.
 void ReadOperand(Fields& f, std::string_view text, SignText& sign, DigitArray& int_part,
                  DigitArray& frac_part) noexcept {
   Guarded(f, [&] {
     f.StartTime = ClockReading();
     std::string_view trimmed = TrimSpaces(text);
     char first = trimmed.empty() ? '\0' : trimmed.front();
-    sign = (first == '-' || first == '+') ? std::string_view(&first, 1) : std::string_view("+");
+    bool sign_first = first == '-' || first == '+';
+    AssignText(sign, sign_first ? std::string_view(&first, 1) : std::string_view("+"));
     if (trimmed.empty()) throw Error(9);
     std::size_t point = trimmed.find('.');
-    DigitArray new_int = ModFilter::FilterIntegerPart(trimmed.substr(0, point));
-    DigitArray new_frac;
-    bool one_point =
-        point != std::string_view::npos && trimmed.find('.', point + 1) == std::string_view::npos;
-    if (one_point) {
-      new_frac = ModFilter::FilterFractionPart(trimmed.substr(point + 1));
-    } else {
-      new_frac = DigitArray::FromDigits("0");
+    std::string_view int_text = trimmed.substr(0, point).substr(sign_first ? 1 : 0);
+    std::string_view frac_text = "0";
+    if (point != std::string_view::npos) {
+      std::string_view rest = trimmed.substr(point + 1);
+      if (rest.find('.') == std::string_view::npos) frac_text = rest;
     }
-    int_part = std::move(new_int);
-    frac_part = std::move(new_frac);
+    if (Overlaps(text, int_part) || Overlaps(text, frac_part)) {
+      // The text is read from the arrays themselves: new arrays are built.
+      DigitArray new_int = ModFilter::FilterIntegerPart(int_text);
+      DigitArray new_frac = ModFilter::FilterFractionPart(frac_text);
+      int_part = std::move(new_int);
+      frac_part = std::move(new_frac);
+    } else {
+      std::size_t int_room = std::max<std::size_t>(int_text.size(), 1);
+      std::size_t frac_room = std::max<std::size_t>(frac_text.size(), 1);
+      if (int_part.Capacity() < int_room) ModFilter::ReserveDigits(int_part, int_room);
+      if (frac_part.Capacity() < frac_room) ModFilter::ReserveDigits(frac_part, frac_room);
+      ModFilter::FilterIntegerPartInto(int_text, int_part);
+      ModFilter::FilterFractionPartInto(frac_text, frac_part);
+    }
     f.EndTime = ClockReading();
     return true;
   });

@@ -1,5 +1,6 @@
 // The digit filters of operand intake.
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <string>
 
@@ -50,31 +51,66 @@ void CollectDigits(std::string_view text, bool skip_leading_zeros, DigitArray& d
 
 }  // namespace
 
-// Collects the digit characters of `text` and drops the leading zeros; the
-// zeros are skipped while collecting rather than removed afterwards, which
-// gives the same array in one pass.
+void ReserveDigits(DigitArray& digits, std::size_t count) {
+  try {
+    digits.Reserve(count);
+  } catch (...) {
+    ShowFailureAndRethrow();
+  }
+}
+
+// A text of digits alone (the usual operand) is copied from its first
+// non-zero digit in one piece; any other is collected a run of digits at a
+// time. The zeros are skipped while collecting rather than removed
+// afterwards, which gives the same array in one pass.
+void FilterIntegerPartInto(std::string_view text, DigitArray& digits) noexcept {
+  assert(digits.Capacity() >= std::max<std::size_t>(text.size(), 1));
+  if (DigitArray::AllDigitCells(text)) {
+    std::size_t first = text.find_first_not_of('0');
+    if (first == std::string_view::npos) {
+      digits.Cells().assign(1, '0');
+    } else {
+      digits.Cells().assign(text.substr(first));
+    }
+    return;
+  }
+  digits.Clear();
+  CollectDigits(text, /*skip_leading_zeros=*/true, digits);
+  if (digits.empty()) digits.Append('0');
+}
+
+// Collects the digit characters of `text` (a text of digits alone in one
+// piece) and strips the trailing zeros.
+void FilterFractionPartInto(std::string_view text, DigitArray& digits) noexcept {
+  assert(digits.Capacity() >= std::max<std::size_t>(text.size(), 1));
+  std::string& cells = digits.Cells();
+  if (DigitArray::AllDigitCells(text)) {
+    cells.assign(text.substr(0, text.find_last_not_of('0') + 1));  // npos + 1 is 0
+  } else {
+    cells.clear();
+    CollectDigits(text, /*skip_leading_zeros=*/false, digits);
+    std::size_t keep = cells.find_last_not_of('0');
+    cells.resize(keep == std::string::npos ? 0 : keep + 1);
+  }
+  if (cells.empty()) cells.push_back('0');
+}
+
 DigitArray FilterIntegerPart(std::string_view text) {
   try {
     DigitArray digits;
     digits.Reserve(text.size());
-    CollectDigits(text, /*skip_leading_zeros=*/true, digits);
-    if (digits.empty()) digits.Append('0');
+    FilterIntegerPartInto(text, digits);
     return digits;
   } catch (...) {
     ShowFailureAndRethrow();
   }
 }
 
-// Collects the digit characters of `text` and strips its trailing zeros.
 DigitArray FilterFractionPart(std::string_view text) {
   try {
     DigitArray digits;
     digits.Reserve(text.size());
-    CollectDigits(text, /*skip_leading_zeros=*/false, digits);
-    std::string& cells = digits.Cells();
-    std::size_t keep = cells.find_last_not_of('0');
-    cells.resize(keep == std::string::npos ? 0 : keep + 1);
-    if (digits.empty()) digits.Append('0');
+    FilterFractionPartInto(text, digits);
     return digits;
   } catch (...) {
     ShowFailureAndRethrow();

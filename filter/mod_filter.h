@@ -20,6 +20,17 @@ DigitArray FilterIntegerPart(std::string_view text);
 // As FilterIntegerPart, but strips trailing zeros instead of leading ones.
 DigitArray FilterFractionPart(std::string_view text);
 
+// Makes room for `count` elements in `digits`, keeping its elements. On
+// failure the message box is shown and the failure goes on to the caller, as
+// from a filter.
+void ReserveDigits(DigitArray& digits, std::size_t count);
+// The filters writing into `digits`, in the storage it already has: `digits`
+// becomes FilterIntegerPart(text) or FilterFractionPart(text). Requires room
+// for max(text.size(), 1) elements (ReserveDigits) and `text` not within the
+// storage of `digits`; then they cannot fail.
+void FilterIntegerPartInto(std::string_view text, DigitArray& digits) noexcept;
+void FilterFractionPartInto(std::string_view text, DigitArray& digits) noexcept;
+
 // `text` without its leading "0" characters (all of them, also the one before
 // a decimal point): a view of the rest of `text`.
 std::string_view TrimLeadingZeros(std::string_view text) noexcept;
@@ -30,10 +41,21 @@ DigitArray PadLeft(const DigitArray& digits, std::int32_t last_index);
 // A new array with indices 0 to last_index: the elements of `digits` first,
 // "0" after them. Requires last_index > digits.LastIndex().
 DigitArray PadRight(const DigitArray& digits, std::int32_t last_index);
+// PadLeft and PadRight in place: `digits` becomes the widened array, in its
+// own storage when that is large enough. On failure (exhausted memory)
+// `digits` is unchanged.
+void WidenLeft(DigitArray& digits, std::int32_t last_index);
+void WidenRight(DigitArray& digits, std::int32_t last_index);
 
 // True when every element is the text "0" (also for an array without
-// elements).
-bool IsAllZero(const DigitArray& digits) noexcept;
+// elements). Stops at the first element that is not "0"; inline, as most
+// arrays it is asked about are short.
+inline bool IsAllZero(const DigitArray& digits) noexcept {
+  for (char c : digits.Cells()) {
+    if (c != '0') return false;
+  }
+  return true;
+}
 
 // Compares two digit arrays, length first, then element by element by
 // character code: 0 when `first` is greater, 1 when smaller, 2 when equal.

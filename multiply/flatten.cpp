@@ -15,10 +15,10 @@ void FlattenOne(const DigitArray& int_part, const DigitArray& frac_part, DigitAr
                 std::int32_t& scale) {
   constexpr std::size_t kMaxElements = std::numeric_limits<std::int32_t>::max();
   if (ModFilter::IsAllZero(int_part)) {
-    digits = DigitArray::FromDigits("0");
+    digits.Cells().assign(1, '0');
   } else {
     if (int_part.size() > kMaxElements) throw Error(6);
-    digits = int_part;
+    digits.Cells().assign(int_part.Cells());
   }
   if (ModFilter::IsAllZero(frac_part)) {
     scale = 0;
@@ -43,6 +43,8 @@ bool FlattenOperands(Fields& f) noexcept {
 
 // SetProductSign: "+" for equal sign texts (both empty included), "-"
 // otherwise. Cannot fail.
-void SetProductSign(Fields& f) { f.ResultSign.assign(1, f.FirstSign == f.SecondSign ? '+' : '-'); }
+void SetProductSign(Fields& f) {
+  AssignText(f.ResultSign, SameText(f.FirstSign, f.SecondSign) ? "+" : "-");
+}
 
 }  // namespace corvelanth::internal

@@ -3,8 +3,10 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "component/clock.h"
 #include "component/operations.h"
@@ -33,19 +35,20 @@ std::int64_t LastIndexOf(const DigitArray& digits) {
 // Splits the run of the total (most significant first, L characters) by the
 // S fraction digits: fraction position f gets the character S - 1 - f places
 // from the end, or the empty text when the run is too short (only the "0" of
-// the zero shortcut); integer position q gets run[q] for q < L - S.
-void PlaceProduct(Fields& f, const std::string& run, std::int32_t scale) {
-  const std::int64_t length = static_cast<std::int64_t>(run.size());
-  const std::int64_t s = scale;
-  assert(f.ResultFrac.size() == static_cast<std::size_t>(s) + 1);
-  for (std::int64_t position = 0; position < s; ++position) {
-    std::int64_t from = length - s + position;
-    f.ResultFrac[static_cast<std::size_t>(position)] =
-        from >= 0 ? run[static_cast<std::size_t>(from)] : DigitArray::kEmpty;
-  }
-  for (std::int64_t q = 0; q < length - s; ++q) {
-    assert(static_cast<std::size_t>(q) < f.ResultInt.size());
-    f.ResultInt[static_cast<std::size_t>(q)] = run[static_cast<std::size_t>(q)];
+// the zero shortcut); integer position q gets run[q] for q < L - S. Each part
+// is one copy.
+void PlaceProduct(Fields& f, std::string_view run, std::int32_t scale) {
+  const std::size_t length = run.size();
+  const std::size_t s = static_cast<std::size_t>(scale);
+  assert(f.ResultFrac.size() == s + 1);
+  char* frac = f.ResultFrac.data();
+  if (length >= s) {
+    std::memcpy(frac, run.data() + (length - s), s);
+    assert(length - s <= f.ResultInt.size());
+    std::memcpy(f.ResultInt.data(), run.data(), length - s);
+  } else {
+    std::memset(frac, DigitArray::kEmpty, s - length);
+    std::memcpy(frac + (s - length), run.data(), length);
   }
 }
 
@@ -77,13 +80,18 @@ void Multiply(Fields& f) noexcept {
     assert(scale >= 0);
     f.ResultFrac.AssignUnset(static_cast<std::size_t>(scale) + 1);
 
-    bool first_is_zero = ModFilter::IsAllZero(f.FirstDigits);
-    bool second_is_zero = ModFilter::IsAllZero(f.SecondDigits);
-    std::string run;
-    if (first_is_zero || second_is_zero) {
-      run.assign(1, '0');
-    } else {
-      run = ProductDigits(f.FirstDigits.Cells(), f.SecondDigits.Cells());
+    // A flattened operand is all zeros exactly when it is "0" alone:
+    // flattening writes "0" for an integer part of zeros and appends only a
+    // fraction that is not all zeros.
+    bool first_is_zero = f.FirstDigits.Cells() == "0";
+    bool second_is_zero = f.SecondDigits.Cells() == "0";
+    assert(first_is_zero == ModFilter::IsAllZero(f.FirstDigits));
+    assert(second_is_zero == ModFilter::IsAllZero(f.SecondDigits));
+    ShortProductBuffer buffer;
+    std::string storage;
+    std::string_view run = "0";
+    if (!first_is_zero && !second_is_zero) {
+      run = ProductDigitsView(f.FirstDigits.Cells(), f.SecondDigits.Cells(), buffer, storage);
     }
     PlaceProduct(f, run, scale);
 

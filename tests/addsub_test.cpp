@@ -46,7 +46,7 @@ std::string Digits(std::size_t count, char first = '1') {
 }
 
 // ---------------------------------------------------------------------------
-// PadLeft and PadRight.
+// PadLeft and PadRight, and WidenLeft and WidenRight in place.
 
 TEST(PadTest, WidenToTheLastIndex) {
   struct Case {
@@ -67,6 +67,11 @@ TEST(PadTest, WidenToTheLastIndex) {
     EXPECT_EQ(ModFilter::PadLeft(c.digits, c.last_index), c.left);
     EXPECT_EQ(ModFilter::PadRight(c.digits, c.last_index), c.right);
     EXPECT_EQ(c.digits, copy);
+    DigitArray left = c.digits, right = c.digits;
+    ModFilter::WidenLeft(left, c.last_index);
+    ModFilter::WidenRight(right, c.last_index);
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(right, c.right);
   }
 }
 
@@ -74,6 +79,16 @@ TEST(PadTest, LongArrayKeepsEveryDigitInOrder) {
   DigitArray digits = DigitArray::FromDigits("1234567890123456789");
   EXPECT_EQ(ModFilter::PadLeft(digits, 21).Cells(), "000" + digits.Cells());
   EXPECT_EQ(ModFilter::PadRight(digits, 21).Cells(), digits.Cells() + "000");
+  // In place, in storage already large enough and in storage that is not.
+  for (std::size_t room : {22u, 19u}) {
+    DigitArray left = digits, right = digits;
+    left.Reserve(room);
+    right.Reserve(room);
+    ModFilter::WidenLeft(left, 21);
+    ModFilter::WidenRight(right, 21);
+    EXPECT_EQ(left.Cells(), "000" + digits.Cells()) << room;
+    EXPECT_EQ(right.Cells(), digits.Cells() + "000") << room;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -347,6 +362,34 @@ TEST(AddSubFailureTest, NeverSetOperandFailsInTheFirstIntegerColumn) {
     EXPECT_EQ(f.Carry, 0);
     EXPECT_GE(f.StartTime, 0.0);
     EXPECT_EQ(f.EndTime, -1.0);
+  }
+}
+
+// A column that fails leaves in Carry the carry (or borrow) it received from
+// the columns to its right.
+TEST(AddSubFailureTest, FailingColumnKeepsTheCarryItReceived) {
+  struct Case {
+    std::uint8_t operation;
+    std::string second_int;  // raw cells: "\x01" is the empty text
+    DigitArray result_int, result_frac;
+    int carry;
+  };
+  const Case cases[] = {
+      {kAdd, "\x01", Arr({U, U}), Arr({"2"}), 1},     // 1.5 + (never set).7
+      {kSub, "\x01", Arr({U, U}), Arr({"8"}), 1},     // 1.5 - (never set).7
+      {kAdd, "x4", Arr({U, U, "6"}), Arr({"2"}), 0},  // the carry of 5 + 7 used up
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(Name(c.operation)) + " " + c.second_int);
+    MathOperator calc;
+    SetOperands(calc, "1.5", "+0.7");
+    Fields& f = FieldsOf(calc);
+    f.SecondInt = DigitArray::FromCells(c.second_int);
+    EXPECT_FALSE(RunOperation(calc, c.operation));
+    EXPECT_EQ(calc.ErrNum(), 13);
+    EXPECT_EQ(f.ResultInt, c.result_int);
+    EXPECT_EQ(f.ResultFrac, c.result_frac);
+    EXPECT_EQ(f.Carry, c.carry);
   }
 }
 

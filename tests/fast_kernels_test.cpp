@@ -202,8 +202,8 @@ TEST(ProductRunTest, MatchesLongMultiplication) {
   }
 }
 
-// ProductDigits switches to ProductRun from kFastProductDigitPairs digit
-// products on; either side gives the same run.
+// ProductDigits switches from its short route to ProductRun past
+// kShortProductDigits digits; either side gives the same run.
 TEST(ProductRunTest, ProductDigitsSwitchKeepsTheRun) {
   std::mt19937_64 rng(8);
   const std::size_t shapes[][2] = {{1, 15}, {1, 16}, {1, 17}, {3, 5},  {4, 4}, {2, 8},

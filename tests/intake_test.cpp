@@ -95,6 +95,30 @@ TEST(IntakeTest, SettingAgainKeepsOnlyTheNewValueAndTouchesNothingElse) {
   EXPECT_EQ(calc.ErrNum(), 9);
 }
 
+// The filters write into the operand's own arrays; a text that lies in them
+// (reached through the fields) is still read whole.
+TEST(IntakeTest, TextInTheOperandsOwnArraysIsReadWhole) {
+  struct Case {
+    bool first;
+    std::string cells, int_digits, frac_digits;
+  };
+  for (const Case& c : {Case{true, "7x8.9", "78", "9"}, Case{false, "5x12.30", "512", "3"}}) {
+    MathOperator calc;
+    Fields& f = FieldsOf(calc);
+    DigitArray& int_part = c.first ? f.FirstInt : f.SecondInt;
+    int_part = DigitArray::FromCells(c.cells);
+    std::string_view text = int_part.Cells();
+    if (c.first) {
+      calc.FirstNum(text);
+    } else {
+      calc.SecondNum(text);
+    }
+    EXPECT_EQ(calc.ErrNum(), 0);
+    EXPECT_EQ(int_part, DigitArray::FromDigits(c.int_digits)) << c.cells;
+    EXPECT_EQ(c.first ? f.FirstFrac : f.SecondFrac, DigitArray::FromDigits(c.frac_digits));
+  }
+}
+
 TEST(IntakeTest, LongOperandsAreCompact) {
   std::string text(1'000'000, '7');
   text[500'000] = '.';
@@ -164,6 +188,25 @@ TEST(FilterTest, IntegerAndFractionFilters) {
                                          {"9", "9", "9"}}) {
     EXPECT_EQ(ModFilter::FilterIntegerPart(c.text), DigitArray::FromDigits(c.integer)) << c.text;
     EXPECT_EQ(ModFilter::FilterFractionPart(c.text), DigitArray::FromDigits(c.fraction)) << c.text;
+  }
+}
+
+// The digit check of the filters' fast path (and of the products): every
+// length around the word boundaries, a non-digit in every position, bytes
+// next to "0" and "9" and with the high bit set.
+TEST(FilterTest, DigitCheckSeesEveryCell) {
+  for (std::size_t n = 0; n <= 72; ++n) {
+    std::string cells;
+    for (std::size_t i = 0; i < n; ++i) cells += static_cast<char>('0' + (i * 7) % 10);
+    EXPECT_TRUE(DigitArray::AllDigitCells(cells)) << n;
+    for (std::size_t i = 0; i < n; ++i) {
+      for (char bad : {'/', ':', '\0', '\x01', '.', '\x80', '\xB0', '\xB9', '\xFF'}) {
+        std::string with_bad = cells;
+        with_bad[i] = bad;
+        EXPECT_FALSE(DigitArray::AllDigitCells(with_bad))
+            << n << " cells, " << static_cast<int>(static_cast<unsigned char>(bad)) << " at " << i;
+      }
+    }
   }
 }
 

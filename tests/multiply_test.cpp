@@ -161,6 +161,32 @@ TEST(ProductDigitsTest, RunHasTheSchoolbookLength) {
   }
 }
 
+// Factors of up to kShortProductDigits digits take the short route, longer
+// ones the word kernels: every shape across that boundary, with random
+// digits, all nines (the largest columns and carries) and leading zeros,
+// gives the long multiplication's run.
+TEST(ProductDigitsTest, ShortRouteAndItsBoundaryKeepTheRun) {
+  std::mt19937_64 rng(36);
+  auto run = [&](std::size_t length, int kind) {
+    std::string digits(length, '9');
+    if (kind != 1) {
+      for (char& c : digits) c = static_cast<char>('0' + rng() % 10);
+    }
+    if (kind == 2) std::fill_n(digits.begin(), std::min<std::size_t>(length, 1 + rng() % 12), '0');
+    return digits;
+  };
+  const std::size_t limit = internal::kShortProductDigits + 1;
+  for (std::size_t m = 1; m <= limit; ++m) {
+    for (std::size_t n = 1; n <= limit; ++n) {
+      for (int kind : {0, 1, 2}) {
+        std::string a = run(m, kind), b = run(n, kind);
+        EXPECT_EQ(internal::ProductDigits(a, b), internal::SchoolbookProductDigits(a, b))
+            << a << " x " << b;
+      }
+    }
+  }
+}
+
 TEST(ProductDigitsTest, NonDigitCellFailsWithTypeMismatch) {
   const std::string empty_text(1, DigitArray::kEmpty);
   for (const auto& [first, second] : std::vector<std::pair<std::string, std::string>>{

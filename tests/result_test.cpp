@@ -1,6 +1,8 @@
 // Result: joining the result fields into text.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "corvelanth/math_operator.h"
 #include "filter/mod_filter.h"
 #include "support/fields_util.h"
@@ -54,6 +56,39 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{"+", Arr({"3"}), Arr({"", "0", U}), "+3.0", "+"},
                       // No integer elements at all contributes nothing.
                       ResultCase{"-", Arr({}), Arr({"2"}), "-.2", "-"}));
+
+// Unset elements and empty texts contribute nothing wherever they stand, in
+// arrays long enough to be read a word of cells at a time.
+TEST(ResultTest, CellsWithoutTextAnywhereAreSkipped) {
+  std::mt19937 rng(17);
+  for (std::size_t n = 1; n <= 40; ++n) {
+    for (int trial = 0; trial < 20; ++trial) {
+      std::string int_cells, frac_cells, expected = "-";
+      for (std::size_t i = 0; i < n; ++i) {
+        int kind = static_cast<int>(rng() % 4);
+        char digit = static_cast<char>('1' + rng() % 9);
+        int_cells += kind == 0 ? DigitArray::kUnset : kind == 1 ? DigitArray::kEmpty : digit;
+        if (kind >= 2) expected += digit;
+      }
+      expected += '.';
+      for (std::size_t i = 0; i < n; ++i) {
+        int kind = static_cast<int>(rng() % 4);
+        char digit = static_cast<char>('1' + rng() % 9);
+        frac_cells += kind == 0 ? DigitArray::kUnset : kind == 1 ? DigitArray::kEmpty : digit;
+        if (kind >= 2) expected += digit;
+      }
+      frac_cells += '7';  // the fraction is shown
+      expected += '7';
+      MathOperator calc;
+      Fields& f = FieldsOf(calc);
+      f.ResultSign = "-";
+      f.ResultInt = DigitArray::FromCells(int_cells);
+      f.ResultFrac = DigitArray::FromCells(frac_cells);
+      EXPECT_EQ(calc.Result(), expected)
+          << f.ResultInt.Describe() << " " << f.ResultFrac.Describe();
+    }
+  }
+}
 
 TEST(ResultTest, FractionWithoutElementsFailsWithNineToTheCaller) {
   MathOperator calc;

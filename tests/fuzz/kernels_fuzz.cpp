@@ -1,7 +1,8 @@
 // A libFuzzer target: the fast arithmetic paths against the straightforward
 // ones, on the same operands. The first input byte picks the pair:
-// - ProductDigits (word arithmetic from kFastProductDigitPairs digit products
-//   on) against SchoolbookProductDigits, on digit runs with leading zeros,
+// - ProductDigits (nine-digit words for factors of up to
+//   kShortProductDigits digits, the word kernels above) against
+//   SchoolbookProductDigits, on digit runs with leading zeros,
 //   and both failing with 13 alike on a cell that is not a digit;
 // - the word products MulSchoolbook, MulKaratsuba, MulNtt and MulWords
 //   against each other, each forced at every size;
