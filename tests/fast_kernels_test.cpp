@@ -381,6 +381,41 @@ TEST(QuotientRunTest, RandomOperandsAsLongDivisionGivesThem) {
       {RandomRun(rng, 3300, Kind::kRandom), RandomRun(rng, 1150, Kind::kRandom), 40});
 }
 
+// A quotient of nq words by a divisor of nb words is first found from the
+// divisor's leading words when nq + 2 < nb: random quotients around that
+// boundary, and exact and nearly exact ones (B C, B C + 1, B C - 1, 10^k C),
+// where the leading words cannot settle the quotient and the full division
+// must.
+TEST(QuotientRunTest, QuotientsFromTheDivisorsLeadingWords) {
+  std::mt19937_64 rng(31);
+  for (std::size_t nb : {4, 5, 10, 30}) {
+    for (std::size_t nq = 1; nq + 1 < nb && nq <= 8; ++nq) {
+      for (int variant = 0; variant < 6; ++variant) {
+        const std::size_t limit = rng() % 50;
+        const std::size_t b_digits = nb * kWordDigits - rng() % kWordDigits;
+        // A 10^limit of na = nq + nb - 1 words, its top word random.
+        const std::size_t a_total = (nq + nb - 1) * kWordDigits - rng() % kWordDigits;
+        if (a_total <= limit) continue;
+        std::string b = RandomRun(rng, b_digits, variant == 5 ? Kind::kPowerOfTen : Kind::kRandom);
+        std::string a;
+        if (variant < 2) {
+          a = RandomRun(rng, a_total - limit, Kind::kRandom);
+        } else {
+          // B C, about a_total - limit digits long.
+          const std::size_t a_digits = a_total - limit;
+          std::size_t c_digits = a_digits > b_digits ? a_digits - b_digits + 1 : 1;
+          a = LongMultiply(b, RandomRun(rng, c_digits, Kind::kRandom));
+          a.erase(0, a.find_first_not_of('0'));
+          if (variant == 3) a.back() = a.back() == '9' ? '8' : static_cast<char>(a.back() + 1);
+          if (variant == 4) a = Subtract(a, "1");
+        }
+        SCOPED_TRACE("variant " + std::to_string(variant) + ", nq " + std::to_string(nq));
+        ExpectLongDivision({a, b, limit});
+      }
+    }
+  }
+}
+
 // Dividends below, equal to and multiples of the divisor.
 TEST(QuotientRunTest, ExactAndSmallerDividends) {
   std::mt19937_64 rng(3);
