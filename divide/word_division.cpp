@@ -160,11 +160,88 @@ void RecursiveDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t
   }
 }
 
-enum class Route { kBySize, kSchoolbook };
+// kBySize: by the sizes; kDirect: the same without DivideShifted; kSchoolbook:
+// Knuth's algorithm D whatever the sizes.
+enum class Route { kBySize, kDirect, kSchoolbook };
+
+void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+            Route route);
+
+// q[0..z-1] = floor(r b^z / v) and r[0..nb-1] replaced by r b^z mod v
+// (b = 10^18), for r < v, v of nb >= 1 words with v[nb-1] != 0: the
+// quotient of a dividend whose low z words are zero, from the remainder of
+// its upper words. Divides in blocks of t = kShiftedBlockWords quotient
+// words by products with a reciprocal (Barrett's method), the products
+// being independent of each other where the schoolbook method waits on
+// each quotient word before the next.
+//
+// With X = floor(b^(nb+t) / v) (found once by DivideWords), a block's
+// quotient q = floor(r b^t / v) is estimated as q' = floor(r X / b^nb):
+// since r X / b^nb > r b^t / v - r / b^nb > r b^t / v - 1, q' is q or
+// q - 1. The remainder R = r b^t - q' v lies in [0, 2 v), below b^(nb+1),
+// so its low nb + 1 words are all of it: they come from the low words of
+// r b^t and of q' v alone. When R >= v, q' was one short. A block of
+// t' < t words uses floor(X / b^(t - t')) = floor(b^(nb+t') / v).
+void DivideShifted(Word* q, std::size_t z, Word* r, const Word* v, std::size_t nb) {
+  assert(nb >= 1 && v[nb - 1] != 0 && CompareWords(r, v, nb) < 0);
+  const std::size_t t = kShiftedBlockWords;
+  // X has at most t + 2 words (X <= b^(t+1) as v >= b^(nb-1)).
+  const std::size_t nx = t + 2;
+  const std::size_t np = nb + nx;
+  WordVector work(nb + t + 1 + nx + nb + np + 2 * (nb + 1));
+  Word* power = work.data();  // b^(nb+t)
+  Word* x = power + nb + t + 1;
+  Word* scratch = x + nx;  // the remainder of X, unused
+  Word* product = scratch + nb;
+  Word* low = product + np;  // the low words of r b^t', then of R
+  Word* qv = low + nb + 1;   // the low words of q' v
+  std::fill(power, power + nb + t, Word{0});
+  power[nb + t] = 1;
+  Divide(x, scratch, power, nb + t + 1, v, nb, Route::kDirect);
+  std::size_t pos = z;
+  while (pos > 0) {
+    const std::size_t tb = std::min(t, pos);
+    pos -= tb;
+    Word* qb = q + pos;
+    // X for this block: its top words.
+    const Word* xb = x + (t - tb);
+    const std::size_t nxb = nx - (t - tb);
+    MulWords(product, r, nb, xb, nxb);
+    assert(SignificantWords(product + nb + tb, nxb - tb) == 0);
+    std::copy(product + nb, product + nb + tb, qb);
+    // R = r b^tb - q' v modulo b^(nb+1).
+    std::fill(low, low + nb + 1, Word{0});
+    if (tb < nb + 1) std::copy(r, r + (nb + 1 - tb), low + tb);
+    const std::size_t nq_low = std::min(tb, nb + 1);
+    MulWords(product, qb, nq_low, v, nb);
+    std::copy(product, product + nb + 1, qv);
+    SubWords(low, low, nb + 1, qv, nb + 1);
+    if (low[nb] != 0 || CompareWords(low, v, nb) >= 0) {
+      SubWords(low, low, nb + 1, v, nb);
+      const Word carry = AddWordInPlace(qb, tb, 1);
+      assert(carry == 0);
+      (void)carry;
+    }
+    assert(low[nb] == 0 && CompareWords(low, v, nb) < 0);
+    std::copy(low, low + nb, r);
+  }
+}
 
 void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
             Route route) {
   assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
+  if (route == Route::kBySize && nb >= kShiftedMinWords && nb < kShiftedMaxWords) {
+    // Low zero words of the dividend (a fraction's zeros brought down): the
+    // upper words are divided first, their remainder then by blocks.
+    // The upper part keeps at least nb words.
+    std::size_t z = 0;
+    while (z < na - nb && a[z] == 0) ++z;
+    if (z >= kShiftedMinZeros) {
+      Divide(q + z, r, a + z, na - z, b, nb, Route::kDirect);
+      DivideShifted(q, z, r, b, nb);
+      return;
+    }
+  }
   if (nb == 1) {
     r[0] = DivWord(q, a, na, b[0]);
     return;

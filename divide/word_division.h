@@ -14,6 +14,20 @@ namespace corvelanth::internal {
 // measurement (bench/kernels_bench.cpp).
 inline constexpr std::size_t kRecursiveDivisionWords = 20;
 
+// Divisors of kShiftedMinWords to kShiftedMaxWords - 1 words, when the
+// dividend ends in kShiftedMinZeros zero words or more (the zeros brought
+// down for a quotient's fraction), have the quotient words of those zeros
+// found kShiftedBlockWords at a time by products with a reciprocal of the
+// divisor (Barrett's method) instead of one word at a time. Measured with
+// BM_ZeroTailDivision: 556 zero words by a divisor of 4 words 1.7 times
+// faster, of 28 words 1.6 times, of 64 words even, of 128 words slower;
+// with 128 zero words slower for divisors below 8 words. Blocks of 32 or
+// 128 words did no better.
+inline constexpr std::size_t kShiftedMinWords = 2;
+inline constexpr std::size_t kShiftedMaxWords = 48;
+inline constexpr std::size_t kShiftedMinZeros = 256;
+inline constexpr std::size_t kShiftedBlockWords = 64;
+
 // q[0..na-nb] = a / b and r[0..nb-1] = a mod b, for na >= nb >= 1 and
 // b[nb-1] != 0. q and r overlap neither operand nor each other.
 void DivideWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);

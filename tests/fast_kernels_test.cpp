@@ -416,6 +416,26 @@ TEST(QuotientRunTest, QuotientsFromTheDivisorsLeadingWords) {
   }
 }
 
+// Whole quotients through the blockwise division of the fraction's zeros:
+// divisors of a few digits to about kShiftedMaxWords words, fractions
+// around kShiftedMinZeros words, dividends short and long.
+TEST(QuotientRunTest, FractionsByBlocksAsLongDivisionGivesThem) {
+  std::mt19937_64 rng(41);
+  const std::size_t zeros = kShiftedMinZeros * kWordDigits;
+  const std::size_t limits[] = {zeros - 1, zeros + kWordDigits, zeros + 1000};
+  const std::size_t divisors[] = {19, 40, 37 * kWordDigits, (kShiftedMaxWords - 1) * kWordDigits};
+  for (std::size_t nb : divisors) {
+    for (std::size_t limit : limits) {
+      for (std::size_t na : {std::size_t{3}, nb + 25}) {
+        SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) +
+                     " digits, F = " + std::to_string(limit));
+        ExpectLongDivision(
+            {RandomRun(rng, na, Kind::kRandom), RandomRun(rng, nb, Kind::kRandom), limit});
+      }
+    }
+  }
+}
+
 // Dividends below, equal to and multiples of the divisor.
 TEST(QuotientRunTest, ExactAndSmallerDividends) {
   std::mt19937_64 rng(3);
@@ -499,6 +519,47 @@ TEST(WordDivisionTest, EstimateOneTooLargeIsCorrected) {
   DivideWordsSchoolbook(q.data(), r.data(), a.data(), a.size(), b.data(), b.size());
   EXPECT_EQ(q, (WordVector{2, 0}));
   ExpectDivision(a, b, q, r);
+}
+
+// Dividends ending in zero words, divided blockwise by a reciprocal of the
+// divisor (DivideShifted) for divisors of kShiftedMinWords to
+// kShiftedMaxWords - 1 words and kShiftedMinZeros zero words or more: around
+// each of these sizes and for blocks of one, several and part of
+// kShiftedBlockWords, against the schoolbook route. Divisors of all nines
+// and of one followed by zeros put the reciprocal's estimate at its bounds.
+TEST(WordDivisionTest, ZeroTailsAgreeWithSchoolbook) {
+  std::mt19937_64 rng(13);
+  const std::size_t divisor_words[] = {1,
+                                       kShiftedMinWords,
+                                       kShiftedMinWords + 1,
+                                       kShiftedBlockWords - 1,
+                                       kShiftedMaxWords - 1,
+                                       kShiftedMaxWords};
+  const std::size_t zero_words[] = {kShiftedMinZeros - 1, kShiftedMinZeros,
+                                    kShiftedMinZeros + kShiftedBlockWords / 2 + 1,
+                                    5 * kShiftedBlockWords};
+  for (std::size_t nb : divisor_words) {
+    for (std::size_t z : zero_words) {
+      for (int variant = 0; variant < 4; ++variant) {
+        SCOPED_TRACE(std::to_string(nb) + " words, " + std::to_string(z) + " zeros, variant " +
+                     std::to_string(variant));
+        // Upper words: fewer than, as many as and more than the divisor's.
+        const std::size_t nu = variant == 0 ? 1 : variant == 1 ? nb : nb + 1 + rng() % 40;
+        WordVector b = RandomWords(rng, nb, variant == 2);
+        if (variant == 3) {
+          std::fill(b.begin(), b.end(), Word{0});
+          b[nb - 1] = 1;
+        }
+        WordVector a = RandomWords(rng, nu, variant == 2);
+        a.insert(a.begin(), z, Word{0});
+        WordVector q(a.size() - nb + 1), r(nb), q2(a.size() - nb + 1), r2(nb);
+        DivideWords(q.data(), r.data(), a.data(), a.size(), b.data(), nb);
+        DivideWordsSchoolbook(q2.data(), r2.data(), a.data(), a.size(), b.data(), nb);
+        EXPECT_EQ(q, q2);
+        EXPECT_EQ(r, r2);
+      }
+    }
+  }
 }
 
 // Long operands through the transform products, by the identity alone.
