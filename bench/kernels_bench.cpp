@@ -162,7 +162,10 @@ void BM_ZeroTailDivision(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ZeroTailDivision)
-    ->ArgsProduct({{2, 4, 8, 28, 64, 128, 200, 278}, {64, 128, 256, 556}})
+    ->ArgsProduct({{1, 2, 4, 8, 28, 64, 128, 200, 278}, {64, 128, 256, 556}})
+    ->Args({1, 8})
+    ->Args({1, 16})
+    ->Args({1, 32})
     ->Unit(benchmark::kMicrosecond);
 
 // QuotientRun of an A-digit dividend by a B-digit divisor with 9999 fraction

@@ -160,6 +160,45 @@ void RecursiveDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t
   }
 }
 
+// q[0..z-1] = floor(r b^z / d) for r < d, one word; returns r b^z mod d.
+//
+// Each quotient word waits on the remainder of the one before, so the words
+// are found in kChains runs at once, which the processor overlaps: run j
+// starts from r b^(jL) mod d, found by powers of b^L mod d, L = z / kChains;
+// the last run also takes the words left over.
+Word DivideWordShifted(Word* q, std::size_t z, Word r, Word d) {
+  assert(r < d);
+  constexpr std::size_t kChains = 8;
+  const WideDivisor by(d);
+  auto mul_mod = [&](Word x, Word y) {
+    Word rem;
+    by.DivRem(MulWide(x, y), &rem);
+    return rem;
+  };
+  const std::size_t length = z / kChains;
+  // b^length mod d by squaring.
+  Word step = 1 % d;
+  Word base = kWordBase % d;
+  for (std::size_t e = length; e != 0; e >>= 1) {
+    if (e & 1) step = mul_mod(step, base);
+    base = mul_mod(base, base);
+  }
+  Word s[kChains];
+  s[0] = r;
+  for (std::size_t j = 1; j < kChains; ++j) s[j] = mul_mod(s[j - 1], step);
+  // Run j writes q[top_j - 1] down to q[top_j - length], top_j = z - j length.
+  for (std::size_t k = 1; k <= length; ++k) {
+    for (std::size_t j = 0; j < kChains; ++j) {
+      q[z - j * length - k] = by.DivRem(MulWide(s[j], kWordBase), &s[j]);
+    }
+  }
+  Word last = s[kChains - 1];
+  for (std::size_t i = z - kChains * length; i-- > 0;) {
+    q[i] = by.DivRem(MulWide(last, kWordBase), &last);
+  }
+  return last;
+}
+
 // kBySize: by the sizes; kDirect: the same without DivideShifted; kSchoolbook:
 // Knuth's algorithm D whatever the sizes.
 enum class Route { kBySize, kDirect, kSchoolbook };
@@ -243,7 +282,11 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
     }
   }
   if (nb == 1) {
-    r[0] = DivWord(q, a, na, b[0]);
+    std::size_t z = 0;
+    while (z < na - 1 && a[z] == 0) ++z;
+    if (route != Route::kBySize || z < kShiftedOneWordZeros) z = 0;
+    r[0] = DivWord(q + z, a + z, na - z, b[0]);
+    if (z != 0) r[0] = DivideWordShifted(q, z, r[0], b[0]);
     return;
   }
   const Word f = kWordBase / (b[nb - 1] + 1);

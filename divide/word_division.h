@@ -24,6 +24,11 @@ inline constexpr std::size_t kRecursiveDivisionWords = 20;
 // with 128 zero words slower for divisors below 8 words. Blocks of 32 or
 // 128 words did no better.
 inline constexpr std::size_t kShiftedMinWords = 2;
+// For a divisor of one word, the quotient words of kShiftedOneWordZeros zero
+// words or more are found in eight runs at once (BM_ZeroTailDivision: 2.2
+// times faster for 556 zero words, even at 32, slower at 16; four runs gave
+// 1.8 times).
+inline constexpr std::size_t kShiftedOneWordZeros = 48;
 inline constexpr std::size_t kShiftedMaxWords = 48;
 inline constexpr std::size_t kShiftedMinZeros = 256;
 inline constexpr std::size_t kShiftedBlockWords = 64;

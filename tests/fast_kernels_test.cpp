@@ -523,9 +523,10 @@ TEST(WordDivisionTest, EstimateOneTooLargeIsCorrected) {
 
 // Dividends ending in zero words, divided blockwise by a reciprocal of the
 // divisor (DivideShifted) for divisors of kShiftedMinWords to
-// kShiftedMaxWords - 1 words and kShiftedMinZeros zero words or more: around
-// each of these sizes and for blocks of one, several and part of
-// kShiftedBlockWords, against the schoolbook route. Divisors of all nines
+// kShiftedMaxWords - 1 words and kShiftedMinZeros zero words or more, and in
+// several runs at once for one-word divisors and kShiftedOneWordZeros zero
+// words or more: around each of these sizes and for blocks of one, several
+// and part of kShiftedBlockWords, against the schoolbook route. Divisors of all nines
 // and of one followed by zeros put the reciprocal's estimate at its bounds.
 TEST(WordDivisionTest, ZeroTailsAgreeWithSchoolbook) {
   std::mt19937_64 rng(13);
@@ -535,9 +536,10 @@ TEST(WordDivisionTest, ZeroTailsAgreeWithSchoolbook) {
                                        kShiftedBlockWords - 1,
                                        kShiftedMaxWords - 1,
                                        kShiftedMaxWords};
-  const std::size_t zero_words[] = {kShiftedMinZeros - 1, kShiftedMinZeros,
-                                    kShiftedMinZeros + kShiftedBlockWords / 2 + 1,
-                                    5 * kShiftedBlockWords};
+  const std::size_t zero_words[] = {
+      kShiftedOneWordZeros - 1, kShiftedOneWordZeros, kShiftedOneWordZeros + 7,
+      kShiftedMinZeros - 1,     kShiftedMinZeros,     kShiftedMinZeros + kShiftedBlockWords / 2 + 1,
+      5 * kShiftedBlockWords};
   for (std::size_t nb : divisor_words) {
     for (std::size_t z : zero_words) {
       for (int variant = 0; variant < 4; ++variant) {
@@ -550,6 +552,7 @@ TEST(WordDivisionTest, ZeroTailsAgreeWithSchoolbook) {
           std::fill(b.begin(), b.end(), Word{0});
           b[nb - 1] = 1;
         }
+        if (z + nu < nb) continue;
         WordVector a = RandomWords(rng, nu, variant == 2);
         a.insert(a.begin(), z, Word{0});
         WordVector q(a.size() - nb + 1), r(nb), q2(a.size() - nb + 1), r2(nb);
