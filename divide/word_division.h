@@ -24,17 +24,21 @@ inline constexpr std::size_t kRecursiveDivisionWords = 20;
 // with 128 zero words slower for divisors below 8 words. Blocks of 32 or
 // 128 words did no better.
 inline constexpr std::size_t kShiftedMinWords = 2;
-// For a divisor of one word, the quotient words of kShiftedOneWordZeros zero
-// words or more are found in eight runs at once (BM_ZeroTailDivision: 2.2
-// times faster for 556 zero words, even at 32, slower at 16; four runs gave
-// 1.8 times).
-inline constexpr std::size_t kShiftedOneWordZeros = 48;
 inline constexpr std::size_t kShiftedMaxWords = 48;
 inline constexpr std::size_t kShiftedMinZeros = 256;
 inline constexpr std::size_t kShiftedBlockWords = 64;
 
+// For a divisor of one word, the quotient words of kShiftedOneWordZeros zero
+// words or more at the bottom of the dividend are found in eight runs at
+// once (BM_ZeroTailDivision: 2.2 times faster for 556 zero words, even at
+// 32, slower at 16; four runs gave 1.8 times).
+inline constexpr std::size_t kShiftedOneWordZeros = 48;
+
 // q[0..na-nb] = a / b and r[0..nb-1] = a mod b, for na >= nb >= 1 and
-// b[nb-1] != 0. q and r overlap neither operand nor each other.
+// b[nb-1] != 0. q and r overlap neither operand nor each other. By the
+// sizes: one-word divisors word by word (the zeros at the bottom in runs at
+// once), the zeros at the bottom blockwise as above, otherwise the
+// schoolbook or the recursive method.
 void DivideWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 // The same by the schoolbook method alone, whatever the size: for tests and
