@@ -21,12 +21,13 @@ inline constexpr std::size_t kRecursiveDivisionWords = 20;
 // divisor (Barrett's method) instead of one word at a time. Measured with
 // BM_ZeroTailDivision: 556 zero words by a divisor of 4 words 1.7 times
 // faster, of 28 words 1.6 times, of 64 words even, of 128 words slower;
-// with 128 zero words slower for divisors below 8 words. Blocks of 32 or
-// 128 words did no better.
+// with 128 zero words slower for divisors below 8 words. Blocks of 62
+// words (a reciprocal of 64, one block of the schoolbook product) are 5%
+// faster than of 64; of 32 or 128 words no better.
 inline constexpr std::size_t kShiftedMinWords = 2;
 inline constexpr std::size_t kShiftedMaxWords = 48;
 inline constexpr std::size_t kShiftedMinZeros = 256;
-inline constexpr std::size_t kShiftedBlockWords = 64;
+inline constexpr std::size_t kShiftedBlockWords = 62;
 
 // For a divisor of one word, the quotient words of kShiftedOneWordZeros zero
 // words or more at the bottom of the dividend are found in eight runs at
