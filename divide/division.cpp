@@ -93,9 +93,9 @@ void Division(Fields& f) noexcept {
       return true;
     }
     if (FastQuotientApplies(f, f.DividendDigits, divisor)) {
-      // The digits go straight into the result arrays' storage; the
-      // fraction keeps room for its final unset element, so that it ends
-      // unset also when a failure strikes.
+      // The digits go straight into the result arrays' storage. A failure
+      // leaves ResultFrac as it was (one unset element); after the digits
+      // it has room for its final unset element, which cannot fail.
       std::string& fraction = f.ResultFrac.Cells();
       QuotientRun(f.DividendDigits.Cells(), divisor.Cells(), kMaxDivisionSteps - 1,
                   f.ResultInt.Cells(), fraction);

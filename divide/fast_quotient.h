@@ -28,7 +28,8 @@ struct QuotientDigits {
 // The digits replace the contents of `integer` and `fraction`, in the
 // storage they have when it is large enough: `integer` is written first, so
 // a failure (std::bad_alloc) leaves `fraction` as it was and `integer`
-// either as it was or complete. The dividend and divisor must not lie in
+// either as it was or complete. On return `fraction` has room for one more
+// element without reallocation. The dividend and divisor must not lie in
 // either string.
 //
 // A 10^F and B are read as decimal words and floor(A 10^F / B) is computed

@@ -214,7 +214,7 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
 // being independent of each other where the schoolbook method waits on
 // each quotient word before the next.
 //
-// With X = floor(b^(nb+t) / v) (found once by DivideWords), a block's
+// With X = floor(b^(nb+t) / v) (found once, by the direct route), a block's
 // quotient q = floor(r b^t / v) is estimated as q' = floor(r X / b^nb):
 // since r X / b^nb > r b^t / v - r / b^nb > r b^t / v - 1, q' is q or
 // q - 1. The remainder R = r b^t - q' v lies in [0, 2 v), below b^(nb+1),
