@@ -206,6 +206,35 @@ enum class Route { kBySize, kDirect, kSchoolbook };
 void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
             Route route);
 
+// r[0..keep-1] = the low `keep` words of a[0..na-1] * b[0..nb-1], for a short
+// b (1 <= nb <= kThinProductWords) and keep <= na + nb. Each column's sum of
+// at most nb products, below 18 b^2 < b 2^64 (b = 10^18), is split into
+// three words on its own (the top one below 18), and one pass with a carry
+// of 0 to 2 adds them up; no more than the columns kept are formed.
+static_assert(kThinProductWords <= ~Word{0} / kWordBase, "a column's split needs nb b < 2^64");
+void MulThin(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+             std::size_t keep) {
+  assert(nb >= 1 && nb <= kThinProductWords && keep <= na + nb);
+  Word mid = 0;    // the middle word of the previous column
+  Word high = 0;   // the high word of the previous column
+  Word high2 = 0;  // the high word of the column before that
+  Word carry = 0;
+  for (std::size_t k = 0; k < keep; ++k) {
+    U128 t = 0;
+    const std::size_t j_end = std::min(k + 1, nb);
+    for (std::size_t j = k >= na ? k - na + 1 : 0; j < j_end; ++j) t += MulWide(a[k - j], b[j]);
+    Word low;
+    const Word q = kWordBaseDivisor.DivRem(t, &low);
+    const Word q_high = q / kWordBase;
+    const Word v = low + mid + high2 + carry;
+    carry = static_cast<Word>(v >= kWordBase) + static_cast<Word>(v >= 2 * kWordBase);
+    r[k] = v - carry * kWordBase;
+    high2 = high;
+    high = q_high;
+    mid = q - q_high * kWordBase;
+  }
+}
+
 // q[0..z-1] = floor(r b^z / v) and r[0..nb-1] replaced by r b^z mod v
 // (b = 10^18), for r < v, v of nb >= 1 words with v[nb-1] != 0: the
 // quotient of a dividend whose low z words are zero, from the remainder of
@@ -245,15 +274,23 @@ void DivideShifted(Word* q, std::size_t z, Word* r, const Word* v, std::size_t n
     // X for this block: its top words.
     const Word* xb = x + (t - tb);
     const std::size_t nxb = nx - (t - tb);
-    MulWords(product, r, nb, xb, nxb);
+    if (nb <= kThinProductWords) {
+      MulThin(product, xb, nxb, r, nb, nb + nxb);
+    } else {
+      MulWords(product, r, nb, xb, nxb);
+    }
     assert(SignificantWords(product + nb + tb, nxb - tb) == 0);
     std::copy(product + nb, product + nb + tb, qb);
     // R = r b^tb - q' v modulo b^(nb+1).
     std::fill(low, low + nb + 1, Word{0});
     if (tb < nb + 1) std::copy(r, r + (nb + 1 - tb), low + tb);
     const std::size_t nq_low = std::min(tb, nb + 1);
-    MulWords(product, qb, nq_low, v, nb);
-    std::copy(product, product + nb + 1, qv);
+    if (nb <= kThinProductWords) {
+      MulThin(qv, qb, nq_low, v, nb, nb + 1);
+    } else {
+      MulWords(product, qb, nq_low, v, nb);
+      std::copy(product, product + nb + 1, qv);
+    }
     SubWords(low, low, nb + 1, qv, nb + 1);
     if (low[nb] != 0 || CompareWords(low, v, nb) >= 0) {
       SubWords(low, low, nb + 1, v, nb);

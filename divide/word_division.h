@@ -28,6 +28,11 @@ inline constexpr std::size_t kShiftedMinWords = 2;
 inline constexpr std::size_t kShiftedMaxWords = 48;
 inline constexpr std::size_t kShiftedMinZeros = 256;
 inline constexpr std::size_t kShiftedBlockWords = 62;
+// Divisors of up to kThinProductWords words have the blocks' products formed
+// column by column for the short factor (MulThin) rather than by MulWords:
+// BM_ZeroTailDivision 4/556 10.9 -> 9.7 us, 8/556 14.7 -> 13.1 us, and
+// about 10% for 12 to 18 words. 18 is the most a column's split allows.
+inline constexpr std::size_t kThinProductWords = 18;
 
 // For a divisor of one word, the quotient words of kShiftedOneWordZeros zero
 // words or more at the bottom of the dividend are found in eight runs at

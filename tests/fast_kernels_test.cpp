@@ -525,14 +525,17 @@ TEST(WordDivisionTest, EstimateOneTooLargeIsCorrected) {
 // divisor (DivideShifted) for divisors of kShiftedMinWords to
 // kShiftedMaxWords - 1 words and kShiftedMinZeros zero words or more, and in
 // several runs at once for one-word divisors and kShiftedOneWordZeros zero
-// words or more: around each of these sizes and for blocks of one, several
-// and part of kShiftedBlockWords, against the schoolbook route. Divisors of all nines
+// words or more: around each of these sizes, around kThinProductWords (the
+// blocks' products column by column) and for blocks of one, several and part
+// of kShiftedBlockWords, against the schoolbook route. Divisors of all nines
 // and of one followed by zeros put the reciprocal's estimate at its bounds.
 TEST(WordDivisionTest, ZeroTailsAgreeWithSchoolbook) {
   std::mt19937_64 rng(13);
   const std::size_t divisor_words[] = {1,
                                        kShiftedMinWords,
                                        kShiftedMinWords + 1,
+                                       kThinProductWords,
+                                       kThinProductWords + 1,
                                        kShiftedBlockWords - 1,
                                        kShiftedMaxWords - 1,
                                        kShiftedMaxWords};
