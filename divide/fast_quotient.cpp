@@ -66,17 +66,16 @@ void WriteDigitRange(const Word* w, std::size_t n, std::size_t low, std::size_t 
 // R = r' b^k + Al - q' Bl < (r' + 1) b^k <= Bt b^k <= B; when r' >= q',
 // R >= q' (b^k - Bl) > 0 (or R = A' > 0 when q' = 0), so q' is the quotient
 // and R is not zero. Otherwise (the remainder is zero or nearly so) nothing
-// is settled.
+// is settled. `words` has room for na + 2 nb words, na those of A'.
 bool LeadingWordsQuotient(std::string_view dividend, std::string_view divisor, std::size_t limit,
-                          Word* q, std::size_t nq) {
+                          Word* q, std::size_t nq, Word* words) {
   const std::size_t nb = WordsForDigits(divisor.size());
   const std::size_t na = WordsForDigits(dividend.size() + limit);
   const std::size_t s = nq + kLeadingExtraWords;
   assert(s < nb && na - nb + 1 == nq);
   const std::size_t cut = (nb - s) * kWordDigits;
   const std::size_t nat = na - (nb - s);
-  WordBuffer<64> words(nat + 2 * s);
-  Word* at = words.data();
+  Word* at = words;
   Word* bt = at + nat;
   Word* r = bt + s;
   // The digits of A' above the cut: A with fewer zeros, or a part of A.
@@ -92,10 +91,11 @@ bool LeadingWordsQuotient(std::string_view dividend, std::string_view divisor, s
 }
 
 // q = floor(A 10^limit / B), of the returned number of words (0 when
-// A 10^limit < B); *exact tells whether the remainder is zero. q has room
-// for WordsForDigits(dividend digits + limit) - nb + 1 words.
+// A 10^limit < B); *exact tells whether the remainder is zero. With na =
+// WordsForDigits(dividend digits + limit), q has room for na - nb + 1 words
+// and `words`, the working words, for na + 2 nb.
 std::size_t QuotientWords(std::string_view dividend, std::string_view divisor, std::size_t limit,
-                          Word* q, bool* exact) {
+                          Word* q, Word* words, bool* exact) {
   const std::size_t na = WordsForDigits(dividend.size() + limit);
   const std::size_t nb = WordsForDigits(divisor.size());
   if (na < nb) {
@@ -103,12 +103,12 @@ std::size_t QuotientWords(std::string_view dividend, std::string_view divisor, s
     return 0;
   }
   const std::size_t nq = na - nb + 1;
-  if (nq + kLeadingExtraWords < nb && LeadingWordsQuotient(dividend, divisor, limit, q, nq)) {
+  if (nq + kLeadingExtraWords < nb &&
+      LeadingWordsQuotient(dividend, divisor, limit, q, nq, words)) {
     *exact = false;
     return nq;
   }
-  WordBuffer<64> words(na + 2 * nb);
-  Word* a = words.data();
+  Word* a = words;
   Word* b = a + na;
   Word* r = b + nb;
   WordsFromDigits(dividend.data(), dividend.size(), limit, a);
@@ -151,18 +151,22 @@ void QuotientRun(std::string_view dividend, std::string_view divisor, std::size_
   assert(!divisor.empty() && divisor.front() != '0');
   const std::size_t na = WordsForDigits(dividend.size() + fraction_limit);
   const std::size_t nb = WordsForDigits(divisor.size());
-  WordBuffer<64> words(na >= nb ? na - nb + 1 : 1);
+  // One allocation for the quotient and the working words (fewer fresh
+  // pages for long operands than two).
+  const std::size_t nq = na >= nb ? na - nb + 1 : 1;
+  WordBuffer<64> words(nq + na + 2 * nb);
   Word* q = words.data();
+  Word* work = q + nq;
   bool exact = false;
   if (8 * (dividend.size() + kFirstTryDigits) <= dividend.size() + fraction_limit) {
-    std::size_t nq = QuotientWords(dividend, divisor, kFirstTryDigits, q, &exact);
+    const std::size_t first = QuotientWords(dividend, divisor, kFirstTryDigits, q, work, &exact);
     if (exact) {
-      WriteQuotient(q, nq, kFirstTryDigits, true, integer, fraction);
+      WriteQuotient(q, first, kFirstTryDigits, true, integer, fraction);
       return;
     }
   }
-  std::size_t nq = QuotientWords(dividend, divisor, fraction_limit, q, &exact);
-  WriteQuotient(q, nq, fraction_limit, exact, integer, fraction);
+  const std::size_t length = QuotientWords(dividend, divisor, fraction_limit, q, work, &exact);
+  WriteQuotient(q, length, fraction_limit, exact, integer, fraction);
 }
 
 QuotientDigits QuotientRun(std::string_view dividend, std::string_view divisor,
