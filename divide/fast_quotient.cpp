@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 
 #include "divide/word_division.h"
@@ -24,10 +25,46 @@ constexpr std::size_t kFirstTryDigits = 36;
 // before, 0.67 us with it.
 constexpr std::size_t kLeadingExtraWords = 2;
 
+// The four digits of each of 0 to 9999, leading zeros included.
+struct DigitFours {
+  char text[4 * 10000];
+  constexpr DigitFours() : text() {
+    for (int i = 0; i < 10000; ++i) {
+      text[4 * i] = static_cast<char>('0' + i / 1000);
+      text[4 * i + 1] = static_cast<char>('0' + i / 100 % 10);
+      text[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
+      text[4 * i + 3] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr DigitFours kDigitFours;
+
+// Writes the eighteen digits of a word, leading zeros included: two, then
+// four groups of four, each group copied from kDigitFours. Half as many
+// multiplications as splitting down to single digits, which bounds the
+// speed of the alternatives (a quotient of 10,000 digits: 4.6 us by
+// DigitsFromWords, 2.3 to 3.1 us this way).
+inline void WriteWord(char* out, Word v) {
+  assert(v < kWordBase);
+  constexpr Word kTen16 = 10'000'000'000'000'000;
+  const Word top = v / kTen16;
+  const Word rest = v - top * kTen16;
+  const auto a = static_cast<std::uint32_t>(rest / 100'000'000);
+  const auto b = static_cast<std::uint32_t>(rest - Word{a} * 100'000'000);
+  const std::uint32_t a_high = a / 10'000;
+  const std::uint32_t b_high = b / 10'000;
+  const char* fours = kDigitFours.text;
+  std::memcpy(out, fours + 4 * top + 2, 2);
+  std::memcpy(out + 2, fours + 4 * a_high, 4);
+  std::memcpy(out + 6, fours + 4 * (a - a_high * 10'000), 4);
+  std::memcpy(out + 10, fours + 4 * b_high, 4);
+  std::memcpy(out + 14, fours + 4 * (b - b_high * 10'000), 4);
+}
+
 // Writes the digits low .. low + count - 1 of w[0..n-1] (digit 0 the units)
 // to out[0..count-1], most significant first; digits above the number are
-// '0'. Whole words go through DigitsFromWords, the partly covered words at
-// the two ends through a buffer.
+// '0'. Whole words are written in place, the partly covered words at the
+// two ends through a buffer.
 void WriteDigitRange(const Word* w, std::size_t n, std::size_t low, std::size_t count, char* out) {
   const std::size_t end = low + count;
   char* p = out + count;  // the digits below p are still to be written
@@ -41,13 +78,15 @@ void WriteDigitRange(const Word* w, std::size_t n, std::size_t low, std::size_t 
     }
     const std::size_t whole = std::min((end - pos) / kWordDigits, n - i);
     if (offset == 0 && whole > 0) {
-      p -= whole * kWordDigits;
-      DigitsFromWords(w + i, whole, p, whole * kWordDigits);
+      for (std::size_t k = 0; k < whole; ++k) {
+        p -= kWordDigits;
+        WriteWord(p, w[i + k]);
+      }
       pos += whole * kWordDigits;
       continue;
     }
     char digits[kWordDigits];
-    DigitsFromWords(w + i, 1, digits, kWordDigits);
+    WriteWord(digits, w[i]);
     const std::size_t take = std::min(kWordDigits - offset, end - pos);
     p -= take;
     std::memcpy(p, digits + (kWordDigits - offset - take), take);

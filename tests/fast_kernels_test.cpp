@@ -436,6 +436,31 @@ TEST(QuotientRunTest, FractionsByBlocksAsLongDivisionGivesThem) {
   }
 }
 
+// The quotient's words are written as digits in groups (two, then four
+// times four per word): a dividend divided by 1 comes back digit for digit,
+// for words whose groups hold 0, 9999 and the values in between.
+TEST(QuotientRunTest, WordsComeBackDigitForDigit) {
+  std::vector<std::string> runs = {"1", std::string(18, '9'), std::string(36, '9'),
+                                   "1" + std::string(17, '0'), "1" + std::string(35, '0')};
+  for (std::size_t group = 0; group < 5; ++group) {
+    // One group of a word all nines, the others zeros, and the reverse.
+    std::string nines(18, '0'), zeros(18, '9');
+    const std::size_t from = group == 0 ? 0 : 2 + 4 * (group - 1);
+    const std::size_t to = group == 0 ? 2 : from + 4;
+    for (std::size_t i = from; i < to; ++i) nines[i] = '9', zeros[i] = '0';
+    runs.push_back("1" + nines + nines);
+    runs.push_back("1" + zeros + zeros);
+  }
+  std::mt19937_64 rng(5);
+  for (int i = 0; i < 20; ++i) runs.push_back(RandomRun(rng, 1 + rng() % 100, Kind::kRandom));
+  for (const std::string& a : runs) {
+    // 36 fraction digits: the quotient's words are the dividend's, shifted by two.
+    QuotientDigits q = QuotientRun(a, "1", 36);
+    EXPECT_EQ(q.integer, a);
+    EXPECT_EQ(q.fraction, "");
+  }
+}
+
 // Dividends below, equal to and multiples of the divisor.
 TEST(QuotientRunTest, ExactAndSmallerDividends) {
   std::mt19937_64 rng(3);
