@@ -94,8 +94,9 @@ void Division(Fields& f) noexcept {
     }
     if (FastQuotientApplies(f, f.DividendDigits, divisor)) {
       // The digits go straight into the result arrays' storage. A failure
-      // leaves ResultFrac as it was (one unset element); after the digits
-      // it has room for its final unset element, which cannot fail.
+      // leaves both as they were (one unset element each); after the
+      // digits ResultFrac has room for its final unset element, which
+      // cannot fail.
       std::string& fraction = f.ResultFrac.Cells();
       QuotientRun(f.DividendDigits.Cells(), divisor.Cells(), kMaxDivisionSteps - 1,
                   f.ResultInt.Cells(), fraction);

@@ -165,9 +165,11 @@ void WriteQuotient(const Word* q, std::size_t nq, std::size_t limit, bool exact,
   // are the fraction.
   const std::size_t length = std::max(DigitCount(q, nq), limit + 1);
   const std::size_t point = length - limit;
+  // Both allocations come first, so that a failure changes neither string.
+  integer.reserve(point);
+  fraction.reserve(limit + 1);
   integer.resize(point);
   WriteDigitRange(q, nq, limit, point, integer.data());
-  fraction.reserve(limit + 1);
   fraction.resize(limit);
   WriteDigitRange(q, nq, 0, limit, fraction.data());
   if (exact) {

@@ -26,9 +26,8 @@ struct QuotientDigits {
 // became zero there), and may be empty.
 //
 // The digits replace the contents of `integer` and `fraction`, in the
-// storage they have when it is large enough: `integer` is written first, so
-// a failure (std::bad_alloc) leaves `fraction` as it was and `integer`
-// either as it was or complete. On return `fraction` has room for one more
+// storage they have when it is large enough; a failure (std::bad_alloc)
+// leaves both as they were. On return `fraction` has room for one more
 // element without reallocation. The dividend and divisor must not lie in
 // either string.
 //

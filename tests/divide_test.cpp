@@ -533,6 +533,10 @@ TEST(DivisionTest, AllocationFailureIsRecordedAndEndsTheCall) {
                                            if (refused) {
                                              EXPECT_EQ(f.LastErrNum, 7) << "n = " << n;
                                              EXPECT_EQ(f.EndTime, -1) << "n = " << n;
+                                             // The quotient is written only
+                                             // once its storage is there.
+                                             EXPECT_EQ(f.ResultInt, Arr({U})) << "n = " << n;
+                                             EXPECT_EQ(f.ResultFrac, Arr({U})) << "n = " << n;
                                            } else {
                                              EXPECT_EQ(f.LastErrNum, 0) << "n = " << n;
                                              EXPECT_GE(f.EndTime, 0) << "n = " << n;
