@@ -48,4 +48,33 @@ BENCHMARK(BM_Division)
     ->Args({20, 10'000})
     ->Unit(benchmark::kMillisecond);
 
+// The parts of one whole job, for the division cases: 0 the intake
+// (FirstNum and SecondNum), 1 Division, 2 Result of the quotient.
+void BM_DivisionPart(benchmark::State& state) {
+  const std::string first = Digits(static_cast<std::size_t>(state.range(0)), 1);
+  const std::string second = Digits(static_cast<std::size_t>(state.range(1)), 2);
+  const int part = static_cast<int>(state.range(2));
+  corvelanth::MathOperator calc;
+  calc.FirstNum(first);
+  calc.SecondNum(second);
+  calc.Division();
+  for (auto _ : state) {
+    if (part == 0) {
+      calc.FirstNum(first);
+      calc.SecondNum(second);
+    } else if (part == 1) {
+      calc.Division();
+    } else {
+      benchmark::DoNotOptimize(calc.Result().size());
+    }
+  }
+  state.SetLabel(part == 0 ? "intake" : part == 1 ? "Division" : "Result");
+}
+BENCHMARK(BM_DivisionPart)
+    ->ArgsProduct({{10}, {5}, {0, 1, 2}})
+    ->ArgsProduct({{100}, {50}, {0, 1, 2}})
+    ->ArgsProduct({{1'000}, {500}, {0, 1, 2}})
+    ->ArgsProduct({{20}, {10'000}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

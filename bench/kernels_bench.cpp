@@ -171,6 +171,28 @@ BENCHMARK(BM_WordDivision<DivideWords>)
     ->Arg(2778)
     ->Unit(benchmark::kMicrosecond);
 
+// Word divisions of a dividend of NB + 1 random words followed by Z zero
+// words by NB words, the shape of a quotient's fraction: around the sizes of
+// the blockwise division of the zeros (kShiftedMinWords, kShiftedMaxWords,
+// kShiftedMinZeros).
+void BM_ZeroTailDivision(benchmark::State& state) {
+  const std::size_t nb = static_cast<std::size_t>(state.range(0));
+  const std::size_t z = static_cast<std::size_t>(state.range(1));
+  WordVector a = Words(nb + 1, 13), b = Words(nb, 14);
+  a.insert(a.begin(), z, Word{0});
+  WordVector q(a.size() - nb + 1), r(nb);
+  for (auto _ : state) {
+    DivideWords(q.data(), r.data(), a.data(), a.size(), b.data(), nb);
+    benchmark::DoNotOptimize(q.data());
+  }
+}
+BENCHMARK(BM_ZeroTailDivision)
+    ->ArgsProduct({{1, 2, 4, 8, 28, 64, 128, 200, 278}, {64, 128, 256, 556}})
+    ->Args({1, 8})
+    ->Args({1, 16})
+    ->Args({1, 32})
+    ->Unit(benchmark::kMicrosecond);
+
 // QuotientRun of an A-digit dividend by a B-digit divisor with 9999 fraction
 // digits, the Division kernel.
 void BM_QuotientRun(benchmark::State& state) {

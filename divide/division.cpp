@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <limits>
 #include <string_view>
-#include <utility>
 
 #include "component/clock.h"
 #include "component/operations.h"
@@ -94,11 +93,14 @@ void Division(Fields& f) noexcept {
       return true;
     }
     if (FastQuotientApplies(f, f.DividendDigits, divisor)) {
-      QuotientDigits quotient =
-          QuotientRun(f.DividendDigits.Cells(), divisor.Cells(), kMaxDivisionSteps - 1);
-      f.ResultInt = DigitArray::FromCells(std::move(quotient.integer));
-      quotient.fraction.push_back(DigitArray::kUnset);
-      f.ResultFrac = DigitArray::FromCells(std::move(quotient.fraction));
+      // The digits go straight into the result arrays' storage. A failure
+      // leaves both as they were (one unset element each); after the
+      // digits ResultFrac has room for its final unset element, which
+      // cannot fail.
+      std::string& fraction = f.ResultFrac.Cells();
+      QuotientRun(f.DividendDigits.Cells(), divisor.Cells(), kMaxDivisionSteps - 1,
+                  f.ResultInt.Cells(), fraction);
+      fraction.push_back(DigitArray::kUnset);
       f.EndTime = ClockReading();
       return true;
     }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 
 #include "divide/word_division.h"
 #include "multiply/word_arith.h"
@@ -13,45 +15,168 @@ namespace {
 // Fraction digits of the first, short try (two words' worth).
 constexpr std::size_t kFirstTryDigits = 36;
 
-// The quotient with at most `limit` fraction digits, as QuotientRun gives it;
-// *exact tells whether A 10^limit mod B is zero.
-QuotientDigits Quotient(std::string_view dividend, std::string_view divisor, std::size_t limit,
-                        bool* exact) {
+// Words of the divisor kept beyond the quotient's length when the quotient
+// is found from the divisor's leading words (LeadingWordsQuotient). With s
+// words kept for a quotient of nq, the try fails for random operands with a
+// chance of about 10^(18 (nq - s)); it fails always when the remainder is
+// zero, and the full division then adds its cost, larger than the try's as
+// the divisor is the longer. With F = 9999 the try is made for divisors of
+// about 5,000 digits or more; measured (BM_QuotientRun 20 / 10,000): 21.3 us
+// before, 0.67 us with it.
+constexpr std::size_t kLeadingExtraWords = 2;
+
+// The four digits of each of 0 to 9999, leading zeros included.
+struct DigitFours {
+  char text[4 * 10000];
+  constexpr DigitFours() : text() {
+    for (int i = 0; i < 10000; ++i) {
+      text[4 * i] = static_cast<char>('0' + i / 1000);
+      text[4 * i + 1] = static_cast<char>('0' + i / 100 % 10);
+      text[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
+      text[4 * i + 3] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr DigitFours kDigitFours;
+
+// Writes the eighteen digits of a word, leading zeros included: two, then
+// four groups of four, each group copied from kDigitFours. Half as many
+// multiplications as splitting down to single digits, which bounds the
+// speed of the alternatives (a quotient of 10,000 digits: 4.6 us by
+// DigitsFromWords, 2.3 to 3.1 us this way).
+inline void WriteWord(char* out, Word v) {
+  assert(v < kWordBase);
+  constexpr Word kTen16 = 10'000'000'000'000'000;
+  const Word top = v / kTen16;
+  const Word rest = v - top * kTen16;
+  const auto a = static_cast<std::uint32_t>(rest / 100'000'000);
+  const auto b = static_cast<std::uint32_t>(rest - Word{a} * 100'000'000);
+  const std::uint32_t a_high = a / 10'000;
+  const std::uint32_t b_high = b / 10'000;
+  const char* fours = kDigitFours.text;
+  std::memcpy(out, fours + 4 * top + 2, 2);
+  std::memcpy(out + 2, fours + 4 * a_high, 4);
+  std::memcpy(out + 6, fours + 4 * (a - a_high * 10'000), 4);
+  std::memcpy(out + 10, fours + 4 * b_high, 4);
+  std::memcpy(out + 14, fours + 4 * (b - b_high * 10'000), 4);
+}
+
+// Writes the digits low .. low + count - 1 of w[0..n-1] (digit 0 the units)
+// to out[0..count-1], most significant first; digits above the number are
+// '0'. Whole words are written in place, the partly covered words at the
+// two ends through a buffer.
+void WriteDigitRange(const Word* w, std::size_t n, std::size_t low, std::size_t count, char* out) {
+  const std::size_t end = low + count;
+  char* p = out + count;  // the digits below p are still to be written
+  std::size_t pos = low;
+  while (pos < end) {
+    const std::size_t i = pos / kWordDigits;
+    const std::size_t offset = pos % kWordDigits;
+    if (i >= n) {
+      std::memset(out, '0', static_cast<std::size_t>(p - out));
+      return;
+    }
+    const std::size_t whole = std::min((end - pos) / kWordDigits, n - i);
+    if (offset == 0 && whole > 0) {
+      for (std::size_t k = 0; k < whole; ++k) {
+        p -= kWordDigits;
+        WriteWord(p, w[i + k]);
+      }
+      pos += whole * kWordDigits;
+      continue;
+    }
+    char digits[kWordDigits];
+    WriteWord(digits, w[i]);
+    const std::size_t take = std::min(kWordDigits - offset, end - pos);
+    p -= take;
+    std::memcpy(p, digits + (kWordDigits - offset - take), take);
+    pos += take;
+  }
+  assert(p == out);
+}
+
+// q[0..nq-1] = floor(A' / B), A' = A 10^limit, from the leading words of B
+// alone, for nb words of B and nq + kLeadingExtraWords < nb: returns whether
+// that settles the quotient, and then the remainder is not zero.
+//
+// With k = nb - s words cut off, s = nq + kLeadingExtraWords,
+// A' = At b^k + Al and B = Bt b^k + Bl (b = 10^18), q' = floor(At / Bt) has
+// nq words and r' = At - q' Bt. The remainder of q' is
+// R = r' b^k + Al - q' Bl < (r' + 1) b^k <= Bt b^k <= B; when r' >= q',
+// R >= q' (b^k - Bl) > 0 (or R = A' > 0 when q' = 0), so q' is the quotient
+// and R is not zero. Otherwise (the remainder is zero or nearly so) nothing
+// is settled. `words` has room for na + 2 nb words, na those of A'.
+bool LeadingWordsQuotient(std::string_view dividend, std::string_view divisor, std::size_t limit,
+                          Word* q, std::size_t nq, Word* words) {
+  const std::size_t nb = WordsForDigits(divisor.size());
+  const std::size_t na = WordsForDigits(dividend.size() + limit);
+  const std::size_t s = nq + kLeadingExtraWords;
+  assert(s < nb && na - nb + 1 == nq);
+  const std::size_t cut = (nb - s) * kWordDigits;
+  const std::size_t nat = na - (nb - s);
+  Word* at = words;
+  Word* bt = at + nat;
+  Word* r = bt + s;
+  // The digits of A' above the cut: A with fewer zeros, or a part of A.
+  if (limit >= cut) {
+    WordsFromDigits(dividend.data(), dividend.size(), limit - cut, at);
+  } else {
+    WordsFromDigits(dividend.data(), dividend.size() - (cut - limit), 0, at);
+  }
+  WordsFromDigits(divisor.data(), divisor.size() - cut, 0, bt);
+  DivideWords(q, r, at, nat, bt, s);
+  if (SignificantWords(r + nq, s - nq) != 0) return true;
+  return CompareWords(r, q, nq) >= 0;
+}
+
+// q = floor(A 10^limit / B), of the returned number of words (0 when
+// A 10^limit < B); *exact tells whether the remainder is zero. With na =
+// WordsForDigits(dividend digits + limit), q has room for na - nb + 1 words
+// and `words`, the working words, for na + 2 nb.
+std::size_t QuotientWords(std::string_view dividend, std::string_view divisor, std::size_t limit,
+                          Word* q, Word* words, bool* exact) {
   const std::size_t na = WordsForDigits(dividend.size() + limit);
   const std::size_t nb = WordsForDigits(divisor.size());
-  QuotientDigits result;
   if (na < nb) {
-    // A 10^limit < B: no digit but zeros, and the remainder A 10^limit is
-    // not zero.
-    *exact = false;
-    result.integer = "0";
-    result.fraction.assign(limit, '0');
-    return result;
+    *exact = false;  // the remainder is A 10^limit
+    return 0;
   }
   const std::size_t nq = na - nb + 1;
-  WordBuffer<64> words(na + nb + nq + nb);
-  Word* a = words.data();
+  if (nq + kLeadingExtraWords < nb &&
+      LeadingWordsQuotient(dividend, divisor, limit, q, nq, words)) {
+    *exact = false;
+    return nq;
+  }
+  Word* a = words;
   Word* b = a + na;
-  Word* q = b + nb;
-  Word* r = q + nq;
+  Word* r = b + nb;
   WordsFromDigits(dividend.data(), dividend.size(), limit, a);
   WordsFromDigits(divisor.data(), divisor.size(), 0, b);
   DivideWords(q, r, a, na, b, nb);
   *exact = SignificantWords(r, nb) == 0;
+  return nq;
+}
+
+// The digits of q[0..nq-1] = floor(A 10^limit / B) as the integer part and
+// the fraction of `limit` digits, its trailing zeros dropped when `exact`.
+void WriteQuotient(const Word* q, std::size_t nq, std::size_t limit, bool exact,
+                   std::string& integer, std::string& fraction) {
   // The quotient with at least one integer digit: its last `limit` digits
   // are the fraction.
   const std::size_t length = std::max(DigitCount(q, nq), limit + 1);
   const std::size_t point = length - limit;
-  std::string digits(length, '0');
-  DigitsFromWords(q, nq, digits.data(), length);
-  std::size_t fraction_end = length;
-  if (*exact) {
-    while (fraction_end > point && digits[fraction_end - 1] == '0') --fraction_end;
+  // Both allocations come first, so that a failure changes neither string.
+  integer.reserve(point);
+  fraction.reserve(limit + 1);
+  integer.resize(point);
+  WriteDigitRange(q, nq, limit, point, integer.data());
+  fraction.resize(limit);
+  WriteDigitRange(q, nq, 0, limit, fraction.data());
+  if (exact) {
+    std::size_t end = limit;
+    while (end > 0 && fraction[end - 1] == '0') --end;
+    fraction.resize(end);
   }
-  result.fraction.assign(digits, point, fraction_end - point);
-  digits.resize(point);
-  result.integer = std::move(digits);
-  return result;
 }
 
 }  // namespace
@@ -59,17 +184,37 @@ QuotientDigits Quotient(std::string_view dividend, std::string_view divisor, std
 // A short dividend with many fraction digits to find is tried first with
 // kFirstTryDigits of them: a quotient that ends that early (1 / 8, 10 / 4)
 // then costs a division of a few words instead of one of F digits. The try
-// is made only when it costs a small part of the full division.
-QuotientDigits QuotientRun(std::string_view dividend, std::string_view divisor,
-                           std::size_t fraction_limit) {
+// is made only when it costs a small part of the full division. The digits
+// are written once the quotient is settled.
+void QuotientRun(std::string_view dividend, std::string_view divisor, std::size_t fraction_limit,
+                 std::string& integer, std::string& fraction) {
   assert(!dividend.empty() && dividend.front() != '0');
   assert(!divisor.empty() && divisor.front() != '0');
+  const std::size_t na = WordsForDigits(dividend.size() + fraction_limit);
+  const std::size_t nb = WordsForDigits(divisor.size());
+  // One allocation for the quotient and the working words (fewer fresh
+  // pages for long operands than two).
+  const std::size_t nq = na >= nb ? na - nb + 1 : 1;
+  WordBuffer<64> words(nq + na + 2 * nb);
+  Word* q = words.data();
+  Word* work = q + nq;
   bool exact = false;
   if (8 * (dividend.size() + kFirstTryDigits) <= dividend.size() + fraction_limit) {
-    QuotientDigits first = Quotient(dividend, divisor, kFirstTryDigits, &exact);
-    if (exact) return first;
+    const std::size_t first = QuotientWords(dividend, divisor, kFirstTryDigits, q, work, &exact);
+    if (exact) {
+      WriteQuotient(q, first, kFirstTryDigits, true, integer, fraction);
+      return;
+    }
   }
-  return Quotient(dividend, divisor, fraction_limit, &exact);
+  const std::size_t length = QuotientWords(dividend, divisor, fraction_limit, q, work, &exact);
+  WriteQuotient(q, length, fraction_limit, exact, integer, fraction);
+}
+
+QuotientDigits QuotientRun(std::string_view dividend, std::string_view divisor,
+                           std::size_t fraction_limit) {
+  QuotientDigits result;
+  QuotientRun(dividend, divisor, fraction_limit, result.integer, result.fraction);
+  return result;
 }
 
 }  // namespace corvelanth::internal

@@ -25,11 +25,23 @@ struct QuotientDigits {
 // included; otherwise it ends at its last non-zero digit (the remainder
 // became zero there), and may be empty.
 //
-// A 10^F and B are read as decimal words and floor(A 10^F / B) and the
-// remainder are computed in one division (DivideWords); the quotient's last F
-// digits are the fraction, its trailing zeros dropped when the remainder is
-// zero. A short dividend is first tried with a few fraction digits, which
-// settles quotients that end early.
+// The digits replace the contents of `integer` and `fraction`, in the
+// storage they have when it is large enough; a failure (std::bad_alloc)
+// leaves both as they were. On return `fraction` has room for one more
+// element without reallocation. The dividend and divisor must not lie in
+// either string.
+//
+// A 10^F and B are read as decimal words and floor(A 10^F / B) is computed
+// in one division (DivideWords); the quotient's last F digits are the
+// fraction, its trailing zeros dropped when the remainder is zero. A short
+// dividend is first tried with a few fraction digits, which settles
+// quotients that end early. A quotient of fewer words than the divisor is
+// first found from the divisor's leading words alone (see fast_quotient.cpp),
+// which settles it unless the remainder is zero or nearly so.
+void QuotientRun(std::string_view dividend, std::string_view divisor, std::size_t fraction_limit,
+                 std::string& integer, std::string& fraction);
+
+// The same into a QuotientDigits of its own.
 QuotientDigits QuotientRun(std::string_view dividend, std::string_view divisor,
                            std::size_t fraction_limit);
 

@@ -441,6 +441,26 @@ TEST(DivisionTest, OperandNeverSetFailsWith13) {
   }
 }
 
+// A cell that is not a digit, wherever it stands in a long operand, leaves
+// the division to the digit steps, whose first step fails with 13.
+TEST(DivisionTest, NonDigitCellAnywhereFailsWith13) {
+  const std::string digits = "1234567890123456789012345";
+  const char cells[] = {DigitArray::kEmpty, ':', '/', '\xb9'};
+  for (bool in_divisor : {false, true}) {
+    for (std::size_t k : {0, 7, 8, 15, 16, 24}) {
+      for (char cell : cells) {
+        SCOPED_TRACE(std::to_string(k) + (in_divisor ? " in the divisor" : " in the dividend"));
+        MathOperator calc = in_divisor ? Operands("7", digits) : Operands(digits, "7");
+        Fields& f = FieldsOf(calc);
+        (in_divisor ? f.SecondInt : f.FirstInt)[k] = cell;
+        calc.Division();
+        EXPECT_EQ(f.LastErrNum, 13);
+        EXPECT_EQ(f.EndTime, -1);
+      }
+    }
+  }
+}
+
 // Without DigitTable the digit additions fail with 9: in the first step the
 // call ends with the result fields as reset, in a later one with the digits
 // found so far; EndTime is not stamped either way.
@@ -513,6 +533,10 @@ TEST(DivisionTest, AllocationFailureIsRecordedAndEndsTheCall) {
                                            if (refused) {
                                              EXPECT_EQ(f.LastErrNum, 7) << "n = " << n;
                                              EXPECT_EQ(f.EndTime, -1) << "n = " << n;
+                                             // The quotient is written only
+                                             // once its storage is there.
+                                             EXPECT_EQ(f.ResultInt, Arr({U})) << "n = " << n;
+                                             EXPECT_EQ(f.ResultFrac, Arr({U})) << "n = " << n;
                                            } else {
                                              EXPECT_EQ(f.LastErrNum, 0) << "n = " << n;
                                              EXPECT_GE(f.EndTime, 0) << "n = " << n;

@@ -503,6 +503,86 @@ TEST(QuotientRunTest, RandomOperandsAsLongDivisionGivesThem) {
       {RandomRun(rng, 3300, Kind::kRandom), RandomRun(rng, 1150, Kind::kRandom), 40});
 }
 
+// A quotient of nq words by a divisor of nb words is first found from the
+// divisor's leading words when nq + 2 < nb: random quotients around that
+// boundary, and exact and nearly exact ones (B C, B C + 1, B C - 1, 10^k C),
+// where the leading words cannot settle the quotient and the full division
+// must.
+TEST(QuotientRunTest, QuotientsFromTheDivisorsLeadingWords) {
+  std::mt19937_64 rng(31);
+  for (std::size_t nb : {4, 5, 10, 30}) {
+    for (std::size_t nq = 1; nq + 1 < nb && nq <= 8; ++nq) {
+      for (int variant = 0; variant < 6; ++variant) {
+        const std::size_t limit = rng() % 50;
+        const std::size_t b_digits = nb * kWordDigits - rng() % kWordDigits;
+        // A 10^limit of na = nq + nb - 1 words, its top word random.
+        const std::size_t a_total = (nq + nb - 1) * kWordDigits - rng() % kWordDigits;
+        if (a_total <= limit) continue;
+        std::string b = RandomRun(rng, b_digits, variant == 5 ? Kind::kPowerOfTen : Kind::kRandom);
+        std::string a;
+        if (variant < 2) {
+          a = RandomRun(rng, a_total - limit, Kind::kRandom);
+        } else {
+          // B C, about a_total - limit digits long.
+          const std::size_t a_digits = a_total - limit;
+          std::size_t c_digits = a_digits > b_digits ? a_digits - b_digits + 1 : 1;
+          a = LongMultiply(b, RandomRun(rng, c_digits, Kind::kRandom));
+          a.erase(0, a.find_first_not_of('0'));
+          if (variant == 3) a.back() = a.back() == '9' ? '8' : static_cast<char>(a.back() + 1);
+          if (variant == 4) a = Subtract(a, "1");
+        }
+        SCOPED_TRACE("variant " + std::to_string(variant) + ", nq " + std::to_string(nq));
+        ExpectLongDivision({a, b, limit});
+      }
+    }
+  }
+}
+
+// Whole quotients through the blockwise division of the fraction's zeros:
+// divisors of a few digits to about kShiftedMaxWords words, fractions
+// around kShiftedMinZeros words, dividends short and long.
+TEST(QuotientRunTest, FractionsByBlocksAsLongDivisionGivesThem) {
+  std::mt19937_64 rng(41);
+  const std::size_t zeros = kShiftedMinZeros * kWordDigits;
+  const std::size_t limits[] = {zeros - 1, zeros + kWordDigits, zeros + 1000};
+  const std::size_t divisors[] = {19, 40, 37 * kWordDigits, (kShiftedMaxWords - 1) * kWordDigits};
+  for (std::size_t nb : divisors) {
+    for (std::size_t limit : limits) {
+      for (std::size_t na : {std::size_t{3}, nb + 25}) {
+        SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) +
+                     " digits, F = " + std::to_string(limit));
+        ExpectLongDivision(
+            {RandomRun(rng, na, Kind::kRandom), RandomRun(rng, nb, Kind::kRandom), limit});
+      }
+    }
+  }
+}
+
+// The quotient's words are written as digits in groups (two, then four
+// times four per word): a dividend divided by 1 comes back digit for digit,
+// for words whose groups hold 0, 9999 and the values in between.
+TEST(QuotientRunTest, WordsComeBackDigitForDigit) {
+  std::vector<std::string> runs = {"1", std::string(18, '9'), std::string(36, '9'),
+                                   "1" + std::string(17, '0'), "1" + std::string(35, '0')};
+  for (std::size_t group = 0; group < 5; ++group) {
+    // One group of a word all nines, the others zeros, and the reverse.
+    std::string nines(18, '0'), zeros(18, '9');
+    const std::size_t from = group == 0 ? 0 : 2 + 4 * (group - 1);
+    const std::size_t to = group == 0 ? 2 : from + 4;
+    for (std::size_t i = from; i < to; ++i) nines[i] = '9', zeros[i] = '0';
+    runs.push_back("1" + nines + nines);
+    runs.push_back("1" + zeros + zeros);
+  }
+  std::mt19937_64 rng(5);
+  for (int i = 0; i < 20; ++i) runs.push_back(RandomRun(rng, 1 + rng() % 100, Kind::kRandom));
+  for (const std::string& a : runs) {
+    // 36 fraction digits: the quotient's words are the dividend's, shifted by two.
+    QuotientDigits q = QuotientRun(a, "1", 36);
+    EXPECT_EQ(q.integer, a);
+    EXPECT_EQ(q.fraction, "");
+  }
+}
+
 // Dividends below, equal to and multiples of the divisor.
 TEST(QuotientRunTest, ExactAndSmallerDividends) {
   std::mt19937_64 rng(3);
@@ -586,6 +666,53 @@ TEST(WordDivisionTest, EstimateOneTooLargeIsCorrected) {
   DivideWordsSchoolbook(q.data(), r.data(), a.data(), a.size(), b.data(), b.size());
   EXPECT_EQ(q, (WordVector{2, 0}));
   ExpectDivision(a, b, q, r);
+}
+
+// Dividends ending in zero words, divided blockwise by a reciprocal of the
+// divisor (DivideShifted) for divisors of kShiftedMinWords to
+// kShiftedMaxWords - 1 words and kShiftedMinZeros zero words or more, and in
+// several runs at once for one-word divisors and kShiftedOneWordZeros zero
+// words or more: around each of these sizes, around kThinProductWords (the
+// blocks' products column by column) and for blocks of one, several and part
+// of kShiftedBlockWords, against the schoolbook route. Divisors of all nines
+// and of one followed by zeros put the reciprocal's estimate at its bounds.
+TEST(WordDivisionTest, ZeroTailsAgreeWithSchoolbook) {
+  std::mt19937_64 rng(13);
+  const std::size_t divisor_words[] = {1,
+                                       kShiftedMinWords,
+                                       kShiftedMinWords + 1,
+                                       kThinProductWords,
+                                       kThinProductWords + 1,
+                                       kShiftedBlockWords - 1,
+                                       kShiftedMaxWords - 1,
+                                       kShiftedMaxWords};
+  const std::size_t zero_words[] = {
+      kShiftedOneWordZeros - 1, kShiftedOneWordZeros, kShiftedOneWordZeros + 7,
+      kShiftedMinZeros - 1,     kShiftedMinZeros,     kShiftedMinZeros + kShiftedBlockWords / 2 + 1,
+      5 * kShiftedBlockWords};
+  for (std::size_t nb : divisor_words) {
+    for (std::size_t z : zero_words) {
+      for (int variant = 0; variant < 4; ++variant) {
+        SCOPED_TRACE(std::to_string(nb) + " words, " + std::to_string(z) + " zeros, variant " +
+                     std::to_string(variant));
+        // Upper words: fewer than, as many as and more than the divisor's.
+        const std::size_t nu = variant == 0 ? 1 : variant == 1 ? nb : nb + 1 + rng() % 40;
+        WordVector b = RandomWords(rng, nb, variant == 2);
+        if (variant == 3) {
+          std::fill(b.begin(), b.end(), Word{0});
+          b[nb - 1] = 1;
+        }
+        if (z + nu < nb) continue;
+        WordVector a = RandomWords(rng, nu, variant == 2);
+        a.insert(a.begin(), z, Word{0});
+        WordVector q(a.size() - nb + 1), r(nb), q2(a.size() - nb + 1), r2(nb);
+        DivideWords(q.data(), r.data(), a.data(), a.size(), b.data(), nb);
+        DivideWordsSchoolbook(q2.data(), r2.data(), a.data(), a.size(), b.data(), nb);
+        EXPECT_EQ(q, q2);
+        EXPECT_EQ(r, r2);
+      }
+    }
+  }
 }
 
 // Long operands through the transform products, by the identity alone.
