@@ -28,12 +28,22 @@
 #endif
 #endif
 
+#ifdef CORVELANTH_SANITIZED
+// The sanitizer's allocator keeps freed blocks in a quarantine, 256 MiB by
+// default, whose filling depends on the sizes allocated and hides the
+// object's own memory: a small one fills within the warm-up. ASAN_OPTIONS
+// still overrides it.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+  return "quarantine_size_mb=8";
+}
+#endif
+
 namespace corvelanth::testing {
 namespace {
 
 #ifdef CORVELANTH_SANITIZED
-// The sanitizer's allocator keeps freed blocks in a quarantine of 256 MiB,
-// which fills in the first 20000 operations; the resident memory is flat after.
+// With the quarantine filled within the warm-up, the resident memory is flat
+// after it.
 constexpr bool kHeapVisible = false;
 constexpr int kDefaultOperations = 300'000;
 constexpr int kWarmUp = 50'000;
