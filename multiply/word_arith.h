@@ -30,7 +30,7 @@ inline constexpr std::size_t kWordDigits = 18;
 // operand on, MulWords estimates the time of Karatsuba and of the transform
 // and takes the shorter (NttPreferred); in between, Karatsuba. The sizes and
 // the estimates' constants were measured (bench/kernels_bench.cpp).
-inline constexpr std::size_t kKaratsubaWords = 64;
+inline constexpr std::size_t kKaratsubaWords = 96;
 inline constexpr std::size_t kNttMinWords = 400;
 
 // Division by the word base with a precomputed reciprocal.
