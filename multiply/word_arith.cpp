@@ -138,15 +138,39 @@ static_assert(static_cast<double>(kShortColumn) * 1e36 < 1e18 * 1844674407370955
 // quotient top 2^64 + q_low with top <= 18. The choice is the column's
 // length, not its value, so that it follows a pattern the branch predictor
 // learns.
+// 2^60 / 10^18 = 1 + (kSixtyReciprocal + f) / 2^64 for some 0 <= f < 1.
+constexpr Word SixtyReciprocal() {
+  Word rem = 0;
+  return kWordBaseDivisor.DivRem(MakeU128((Word{1} << 60) - kWordBase, 0), &rem);
+}
+constexpr Word kSixtyReciprocal = SixtyReciprocal();
+
+// s = q 10^18 + *low for s < 10^18 2^64: returns q. With x = floor(s / 2^60),
+// the estimate x + floor(x kSixtyReciprocal / 2^64) is at most
+// floor(s / 10^18) and at least three less (two for the two truncations, one
+// for s's low 60 bits), so the remainder left, below 4 10^18, fits a word and
+// counts the missing units. One product fewer than WideDivisor and no
+// shifting of both halves.
+inline Word DivideColumn(U128 s, Word* low) {
+  assert(Hi(s) < kWordBase);
+  const Word x = (Hi(s) << 4) | (Lo(s) >> 60);
+  Word q = x + MulHigh(x, kSixtyReciprocal);
+  Word r = Lo(s) - q * kWordBase;
+  const Word c = static_cast<Word>(r >= kWordBase) + static_cast<Word>(r >= 2 * kWordBase) +
+                 static_cast<Word>(r >= 3 * kWordBase);
+  *low = r - c * kWordBase;
+  return q + c;
+}
+
 template <bool kShort>
 inline Word SplitColumn(U128 s, Word* low, Word* high) {
   if constexpr (kShort) {
-    const Word q = kWordBaseDivisor.DivRem(s, low);
+    const Word q = DivideColumn(s, low);
     *high = q / kWordBase;
     return q - *high * kWordBase;
   } else {
     const Word top = Hi(s) / kWordBase;
-    const Word q_low = kWordBaseDivisor.DivRem(MakeU128(Hi(s) - top * kWordBase, Lo(s)), low);
+    const Word q_low = DivideColumn(MakeU128(Hi(s) - top * kWordBase, Lo(s)), low);
     const Word q_low_high = q_low / kWordBase;
     const Word rest = (q_low - q_low_high * kWordBase) + top * kTwo64Low;
     const Word rest_high = rest / kWordBase;
