@@ -120,16 +120,12 @@ inline void WriteLastDigits(char* out, Word v, std::size_t count) {
   }
 }
 
-// Column sums of the schoolbook product hold at most kColumnRows products,
-// each below 10^36, and stay below 2^128 (340 would fit).
-constexpr std::size_t kColumnRows = 256;
+static_assert(kColumnRows * 1e36 < 340.28e36, "column sums must stay below 2^128");
 // 2^64 = 18 10^18 + kTwo64Low.
 constexpr Word kTwo64High = 18;
 constexpr Word kTwo64Low = 446744073709551616u;
 static_assert(kTwo64High * kWordBase + (kTwo64Low - 1) == ~Word{0});
 
-// At most kShortColumn products below 10^36 sum to less than 10^18 2^64.
-constexpr std::size_t kShortColumn = 18;
 static_assert(static_cast<double>(kShortColumn) * 1e36 < 1e18 * 18446744073709551616.0 * 0.999);
 
 // s = (high 10^18 + mid) 10^18 + *low: returns mid and sets *high (below
