@@ -216,6 +216,28 @@ void MulColumns(Word* r, const Word* a, std::size_t na, const Word* b, std::size
   r[last + 1] = next + carry;
 }
 
+// The split and carry of MulColumns for column sums computed beforehand.
+inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t nb) {
+  const std::size_t last = na + nb - 2;
+  Word next = 0;
+  Word pending = 0;
+  Word carry = 0;
+  for (std::size_t k = 0; k <= last; ++k) {
+    const std::size_t first = k < nb ? 0 : k - (nb - 1);
+    const std::size_t end = std::min(k, na - 1);
+    Word low, high;
+    const Word mid = end - first < kShortColumn ? SplitColumn<true>(c[k], &low, &high)
+                                                : SplitColumn<false>(c[k], &low, &high);
+    const Word v = low + next + carry;
+    carry = static_cast<Word>(v >= kWordBase) + static_cast<Word>(v >= 2 * kWordBase);
+    r[k] = v - carry * kWordBase;
+    next = mid + pending;
+    pending = high;
+  }
+  assert(pending == 0 && next + carry < kWordBase);
+  r[last + 1] = next + carry;
+}
+
 }  // namespace
 
 std::size_t SignificantWords(const Word* w, std::size_t n) {
@@ -412,6 +434,28 @@ void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::s
     assert(carry == 0);
     (void)carry;
   }
+}
+
+// Column by column, two sums per column as in MulColumns.
+void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= nb && nb >= 1);
+  for (std::size_t k = 0; k <= na + nb - 2; ++k) {
+    const std::size_t first = k < nb ? 0 : k - (nb - 1);
+    const std::size_t end = std::min(k, na - 1);
+    U128 s = 0, odd = 0;
+    std::size_t i = first;
+    for (; i < end; i += 2) {
+      s += MulWide(a[i], b[k - i]);
+      odd += MulWide(a[i + 1], b[k - i - 1]);
+    }
+    if (i == end) s += MulWide(a[i], b[k - i]);
+    c[k] = s + odd;
+  }
+}
+
+void CarryColumns(Word* r, const U128* c, std::size_t na, std::size_t nb) {
+  assert(na >= nb && nb >= 1 && nb <= kColumnRows);
+  CarryColumnsInto(r, c, na, nb);
 }
 
 namespace {
