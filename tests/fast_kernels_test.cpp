@@ -323,7 +323,11 @@ TEST(WordProductTest, AllMethodsAgree) {
       {kKaratsubaWords + 1, kKaratsubaWords},
       {3 * kKaratsubaWords + 7, kKaratsubaWords + 2},  // unbalanced: in pieces
       {2 * kKaratsubaWords - 1, kKaratsubaWords},      // one level, then the schoolbook
-      {kColumnRows + 1, kColumnRows + 1},              // Karatsuba on halves of 129 words
+      {2 * kKaratsubaWords + 1, kKaratsubaWords + 1},  // on column sums: in pieces
+      {kColumnRows - 3, 2 * kKaratsubaWords + 5},      // on column sums: pieces of two levels
+      {kColumnRows, kColumnRows},                      // on column sums, the longest
+      {kColumnRows + 1, kColumnRows + 1},              // by words, then on halves of 129
+      {kColumnRows + 1, kKaratsubaWords},              // by words in pieces, each on columns
       {129, 65},                                       // past one schoolbook block
       {kNttMinWords - 1, kNttMinWords - 1},
       {2 * kNttMinWords + 11, kNttMinWords},  // unbalanced: the transform
