@@ -34,10 +34,11 @@ inline constexpr std::size_t kKaratsubaWords = 48;
 inline constexpr std::size_t kNttMinWords = 400;
 
 // MulSchoolbook sums each column of the product, at most kColumnRows
-// products below 10^36, in 128 bits; a shorter operand of more words goes in
-// strips of kColumnRows words. Columns of at most kShortColumn products sum
-// to less than 10^18 2^64 and are split into words the short way.
-inline constexpr std::size_t kColumnRows = 256;
+// products below 10^36 (340 would fit), in 128 bits; a shorter operand of
+// more words goes in strips of kColumnRows words. Columns of at most
+// kShortColumn products sum to less than 10^18 2^64 and are split into words
+// the short way. MulKaratsuba works on column sums up to kColumnRows words.
+inline constexpr std::size_t kColumnRows = 320;
 inline constexpr std::size_t kShortColumn = 18;
 
 // Division by the word base with a precomputed reciprocal.
