@@ -9,9 +9,10 @@
 namespace corvelanth::internal {
 namespace {
 
-// Words of scratch KaratsubaStep needs for a longer operand of n words.
+// Words of scratch KaratsubaStep needs for a longer operand of n words: none
+// up to kColumnRows words (ColumnKaratsuba has its own on the stack).
 std::size_t ScratchWords(std::size_t n) {
-  if (n < kKaratsubaWords) return 0;
+  if (n < kKaratsubaWords || n <= kColumnRows) return 0;
   std::size_t h = (n + 1) / 2;
   return std::max(6 * h + 1, 4 * h + ScratchWords(h)) + 2 * h;
 }
