@@ -83,6 +83,28 @@ BENCHMARK(BM_WordProduct<MulNtt>)
     ->Arg(55556)
     ->Unit(benchmark::kMicrosecond);
 
+// Word products of NA x NB words by each method, and by MulWords' choice:
+// the small and unbalanced shapes of the recursive division's products.
+template <void (*Mul)(Word*, const Word*, std::size_t, const Word*, std::size_t)>
+void BM_WordProductBy(benchmark::State& state) {
+  const std::size_t na = static_cast<std::size_t>(state.range(0));
+  const std::size_t nb = static_cast<std::size_t>(state.range(1));
+  WordVector a = Words(na, 11), b = Words(nb, 12), r(na + nb);
+  for (auto _ : state) {
+    Mul(r.data(), a.data(), na, b.data(), nb);
+    benchmark::DoNotOptimize(r.data());
+  }
+}
+void WordProductShapes(benchmark::internal::Benchmark* b) {
+  static const int kShapes[][2] = {{1, 1},   {2, 2},    {4, 4},     {10, 10},   {20, 20},
+                                   {35, 70}, {70, 140}, {140, 140}, {139, 280}, {280, 280},
+                                   {2, 280}, {10, 280}, {64, 600},  {556, 556}, {1000, 3000}};
+  for (const auto& shape : kShapes) b->Args({shape[0], shape[1]});
+}
+BENCHMARK(BM_WordProductBy<MulSchoolbook>)->Apply(WordProductShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordProductBy<MulKaratsuba>)->Apply(WordProductShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordProductBy<MulWords>)->Apply(WordProductShapes)->Unit(benchmark::kMicrosecond);
+
 // The transform with two primes on N x N words of sixteen digits: 625 words
 // are 10,000 digits, 6,250 words 100,000, 62,500 words 1,000,000.
 void BM_WordProduct16(benchmark::State& state) {

@@ -9,9 +9,10 @@
 namespace corvelanth::internal {
 namespace {
 
-// Words of scratch KaratsubaStep needs for a longer operand of n words.
+// Words of scratch KaratsubaStep needs for a longer operand of n words: none
+// up to kColumnRows words (ColumnKaratsuba has its own on the stack).
 std::size_t ScratchWords(std::size_t n) {
-  if (n < kKaratsubaWords) return 0;
+  if (n < kKaratsubaWords || n <= kColumnRows) return 0;
   std::size_t h = (n + 1) / 2;
   return std::max(6 * h + 1, 4 * h + ScratchWords(h)) + 2 * h;
 }
@@ -55,6 +56,70 @@ Word MiddleTerm(Word* t, const Word* z0, const Word* z2, std::size_t nz2, const 
 void KaratsubaStep(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                    Word* scratch);
 
+// Karatsuba on column sums: the products of kColumnRows words or fewer are
+// formed as their column sums modulo 2^128 and split into words once, by
+// CarryColumns. The middle product is (a0 + a1)(b0 + b1) - z0 - z2, whose
+// words, sums of up to 2^level words, stay below 2^64 for level <=
+// kColumnLevels; exact, since the columns of the product are below 2^128
+// and all else is addition, subtraction and multiplication modulo 2^128.
+constexpr unsigned kColumnLevels = 4;
+static_assert((Word{1} << kColumnLevels) * (kWordBase - 1) <= ~Word{0});
+
+// U128 and words of scratch ConvolveKaratsuba needs for a longer operand of
+// at most n words: 2h - 1 of each per level (the middle product's columns,
+// the two sums) or 2 nb - 1 for a piece, h = ceil(n / 2).
+constexpr std::size_t kColumnScratch = 4 * kColumnRows;
+
+// c[0..na+nb-2] = the column sums of a * b modulo 2^128 for na >= nb >= 1,
+// words below 2^level 10^18. Three half products with a = a1 B^h + a0 and b
+// = b1 B^h + b0 as in KaratsubaStep, an operand shorter than h in pieces,
+// and column by column below kKaratsubaWords words or kColumnLevels levels.
+void ConvolveKaratsuba(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                       unsigned level, U128* scratch, Word* sums) {
+  assert(na >= nb && nb >= 1 && level <= kColumnLevels);
+  if (nb < kKaratsubaWords || level == kColumnLevels) {
+    ConvolveWords(c, a, na, b, nb);
+    return;
+  }
+  const std::size_t h = (na + 1) / 2;
+  if (nb <= h) {
+    ConvolveKaratsuba(c, a, nb, b, nb, level, scratch, sums);
+    std::fill(c + 2 * nb - 1, c + na + nb - 1, U128{0});
+    U128* piece = scratch;  // 2 nb - 1
+    for (std::size_t i = nb; i < na; i += nb) {
+      const std::size_t len = std::min(nb, na - i);
+      ConvolveKaratsuba(piece, b, nb, a + i, len, level, scratch + 2 * nb, sums);
+      for (std::size_t k = 0; k < nb + len - 1; ++k) c[i + k] += piece[k];
+    }
+    return;
+  }
+  const std::size_t na1 = na - h, nb1 = nb - h;
+  ConvolveKaratsuba(c, a, h, b, h, level, scratch, sums);
+  c[2 * h - 1] = 0;
+  ConvolveKaratsuba(c + 2 * h, a + h, na1, b + h, nb1, level, scratch, sums);
+  Word* sa = sums;
+  Word* sb = sums + h;
+  for (std::size_t i = 0; i < h; ++i) {
+    sa[i] = a[i] + (i < na1 ? a[h + i] : 0);
+    sb[i] = b[i] + (i < nb1 ? b[h + i] : 0);
+  }
+  U128* z1 = scratch;  // 2h - 1
+  ConvolveKaratsuba(z1, sa, h, sb, h, level + 1, scratch + 2 * h, sums + 2 * h);
+  for (std::size_t k = 0; k < 2 * h - 1; ++k) z1[k] -= c[k];
+  for (std::size_t k = 0; k < na1 + nb1 - 1; ++k) z1[k] -= c[2 * h + k];
+  for (std::size_t k = 0; k < 2 * h - 1; ++k) c[h + k] += z1[k];
+}
+
+// r = a * b for kColumnRows >= na >= nb by ConvolveKaratsuba.
+void ColumnKaratsuba(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= nb && na <= kColumnRows);
+  U128 columns[2 * kColumnRows];
+  U128 scratch[kColumnScratch];
+  Word sums[kColumnScratch];
+  ConvolveKaratsuba(columns, a, na, b, nb, 0, scratch, sums);
+  CarryColumns(r, columns, na, nb);
+}
+
 // r = a * b for na > nb, with a cut into pieces of nb words: each piece times
 // b is added into r at its place.
 void ChunkedProduct(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
@@ -84,6 +149,10 @@ void KaratsubaStep(Word* r, const Word* a, std::size_t na, const Word* b, std::s
   assert(na >= nb && nb >= 1);
   if (nb < kKaratsubaWords) {
     MulSchoolbook(r, a, na, b, nb);
+    return;
+  }
+  if (na <= kColumnRows) {
+    ColumnKaratsuba(r, a, na, b, nb);
     return;
   }
   const std::size_t h = (na + 1) / 2;

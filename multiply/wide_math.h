@@ -4,8 +4,8 @@
 //
 // Compilers with a 128-bit integer type get it as U128; elsewhere U128 is a
 // pair of 64-bit halves and the product is put together from four 32-bit
-// products. Code uses U128 only through MakeU128, Hi, Lo, MulWide, +, +=, ==,
-// < and >.
+// products. Code uses U128 only through MakeU128, Hi, Lo, MulWide, +, +=, -,
+// -= (modulo 2^128), ==, < and >.
 #ifndef CORVELANTH_MULTIPLY_WIDE_MATH_H_
 #define CORVELANTH_MULTIPLY_WIDE_MATH_H_
 
@@ -39,7 +39,13 @@ struct U128 {
     hi += y.hi + (lo < y.lo);
     return *this;
   }
+  constexpr U128& operator-=(U128 y) {
+    hi -= y.hi + (lo < y.lo);
+    lo -= y.lo;
+    return *this;
+  }
   friend constexpr U128 operator+(U128 x, U128 y) { return x += y; }
+  friend constexpr U128 operator-(U128 x, U128 y) { return x -= y; }
   friend constexpr bool operator==(U128 x, U128 y) { return x.hi == y.hi && x.lo == y.lo; }
   friend constexpr bool operator<(U128 x, U128 y) {
     return x.hi != y.hi ? x.hi < y.hi : x.lo < y.lo;

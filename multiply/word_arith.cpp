@@ -120,97 +120,122 @@ inline void WriteLastDigits(char* out, Word v, std::size_t count) {
   }
 }
 
-// Schoolbook block: adds a[0..la-1] * b[0..lb-1] into r[0..], which has room
-// for the carries; la <= kBlockColumns, lb <= kBlockRows.
-//
-// The products are summed in 128-bit columns t[k], four rows of b at a time
-// so that a column is read and written once per four products (a is copied
-// between zero words so that every row group covers the same columns). With
-// at most kBlockRows products below 10^36 and a word of r, a column stays
-// below 2^128. The columns are then split into words independently of each
-// other: column k leaves its low word at k, the next word of its quotient at
-// k + 1 and the rest (below 2^10) at k + 2; only the last pass over these
-// sums, each below 2 10^18 + 2^10, carries from word to word.
-constexpr std::size_t kBlockColumns = 64;
-constexpr std::size_t kBlockRows = 64;
-constexpr std::size_t kRowGroup = 4;
+static_assert(kColumnRows * 1e36 < 340.28e36, "column sums must stay below 2^128");
 // 2^64 = 18 10^18 + kTwo64Low.
 constexpr Word kTwo64High = 18;
 constexpr Word kTwo64Low = 446744073709551616u;
 static_assert(kTwo64High * kWordBase + (kTwo64Low - 1) == ~Word{0});
 
-void AddProductBlock(Word* r, const Word* a, std::size_t la, const Word* b, std::size_t lb) {
-  assert(la >= 1 && la <= kBlockColumns && lb >= 1 && lb <= kBlockRows);
-  Word padded[kBlockColumns + 2 * (kRowGroup - 1)];
-  Word* ap = padded + (kRowGroup - 1);
-  std::fill(padded, ap, Word{0});
-  std::copy(a, a + la, ap);
-  std::fill(ap + la, ap + la + (kRowGroup - 1), Word{0});
-  // The rows after the first of a group read ap[k - 1], ap[k - 2] and
-  // ap[k - 3]: through pointers into the zero words in front, so that no
-  // index goes below zero.
-  const Word* a1 = ap - 1;
-  const Word* a2 = ap - 2;
-  const Word* a3 = ap - 3;
-  const std::size_t width = la + lb;
-  U128 t[kBlockColumns + kBlockRows];
-  for (std::size_t k = 0; k < width; ++k) t[k] = r[k];
-  std::size_t j = 0;
-  for (; j + kRowGroup <= lb; j += kRowGroup) {
-    const Word b0 = b[j], b1 = b[j + 1], b2 = b[j + 2], b3 = b[j + 3];
-    U128* row = t + j;
-    for (std::size_t k = 0; k < la + kRowGroup - 1; ++k) {
-      row[k] += MulWide(ap[k], b0) + MulWide(a1[k], b1) + MulWide(a2[k], b2) + MulWide(a3[k], b3);
-    }
+static_assert(static_cast<double>(kShortColumn) * 1e36 < 1e18 * 18446744073709551616.0 * 0.999);
+
+// s = (high 10^18 + mid) 10^18 + *low: returns mid and sets *high (below
+// 2^10). Short (s < 10^18 2^64, the quotient below 2^64) is the sum of a
+// column of at most kShortColumn products; otherwise s < 256 10^36, its
+// quotient top 2^64 + q_low with top <= 18. The choice is the column's
+// length, not its value, so that it follows a pattern the branch predictor
+// learns.
+// 2^60 / 10^18 = 1 + (kSixtyReciprocal + f) / 2^64 for some 0 <= f < 1.
+constexpr Word SixtyReciprocal() {
+  Word rem = 0;
+  return kWordBaseDivisor.DivRem(MakeU128((Word{1} << 60) - kWordBase, 0), &rem);
+}
+constexpr Word kSixtyReciprocal = SixtyReciprocal();
+
+// s = q 10^18 + *low for s < 10^18 2^64: returns q. With x = floor(s / 2^60),
+// the estimate x + floor(x kSixtyReciprocal / 2^64) is at most
+// floor(s / 10^18) and at least three less (two for the two truncations, one
+// for s's low 60 bits), so the remainder left, below 4 10^18, fits a word and
+// counts the missing units. One product fewer than WideDivisor and no
+// shifting of both halves.
+inline Word DivideColumn(U128 s, Word* low) {
+  assert(Hi(s) < kWordBase);
+  const Word x = (Hi(s) << 4) | (Lo(s) >> 60);
+  Word q = x + MulHigh(x, kSixtyReciprocal);
+  Word r = Lo(s) - q * kWordBase;
+  const Word c = static_cast<Word>(r >= kWordBase) + static_cast<Word>(r >= 2 * kWordBase) +
+                 static_cast<Word>(r >= 3 * kWordBase);
+  *low = r - c * kWordBase;
+  return q + c;
+}
+
+template <bool kShort>
+inline Word SplitColumn(U128 s, Word* low, Word* high) {
+  if constexpr (kShort) {
+    const Word q = DivideColumn(s, low);
+    *high = q / kWordBase;
+    return q - *high * kWordBase;
+  } else {
+    const Word top = Hi(s) / kWordBase;
+    const Word q_low = DivideColumn(MakeU128(Hi(s) - top * kWordBase, Lo(s)), low);
+    const Word q_low_high = q_low / kWordBase;
+    const Word rest = (q_low - q_low_high * kWordBase) + top * kTwo64Low;
+    const Word rest_high = rest / kWordBase;
+    *high = q_low_high + top * kTwo64High + rest_high;
+    return rest - rest_high * kWordBase;
   }
-  for (; j < lb; ++j) {
-    const Word bj = b[j];
-    U128* row = t + j;
-    for (std::size_t k = 0; k < la; ++k) row[k] += MulWide(a[k], bj);
-  }
-  // Column k = q 10^18 + low, and q = q_high 10^18 + q_mid. A column below
-  // 10^18 2^64, the usual case, has q below 2^64; a larger one has
-  // q = top 2^64 + q_low with top <= 18.
-  Word spread[kBlockColumns + kBlockRows + 2];
-  std::fill(spread, spread + width + 2, Word{0});
-  for (std::size_t k = 0; k < width; ++k) {
-    Word low;
-    if (Hi(t[k]) < kWordBase) {
-      const Word q = kWordBaseDivisor.DivRem(t[k], &low);
-      const Word q_high = q / kWordBase;
-      spread[k] += low;
-      spread[k + 1] += q - q_high * kWordBase;
-      spread[k + 2] += q_high;
-    } else {
-      const Word top = Hi(t[k]) / kWordBase;
-      const Word q_low =
-          kWordBaseDivisor.DivRem(MakeU128(Hi(t[k]) - top * kWordBase, Lo(t[k])), &low);
-      const Word q_low_high = q_low / kWordBase;
-      const Word rest = (q_low - q_low_high * kWordBase) + top * kTwo64Low;
-      const Word rest_high = rest / kWordBase;
-      spread[k] += low;
-      spread[k + 1] += rest - rest_high * kWordBase;
-      spread[k + 2] += q_low_high + top * kTwo64High + rest_high;
-    }
-  }
+}
+
+// r[0..na+nb-1] = a[0..na-1] * b[0..nb-1] for na >= nb, 1 <= nb <=
+// kColumnRows, column by column (product scanning).
+//
+// Column k, the sum of a[i] b[k - i], is added up in 128 bits and split into
+// three words independently of the other columns: its low word stays at k,
+// the next word goes to k + 1 and the rest (below 2^10) to k + 2. Only the
+// small carry (0 to 2) of the word sums, each below 2 10^18 + 2^10 + 2, runs
+// from column to column, so the splits of successive columns overlap.
+void MulColumns(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= nb && nb >= 1 && nb <= kColumnRows);
+  const std::size_t last = na + nb - 2;  // the last column with products
+  Word next = 0;                         // the words of earlier columns that go to column k
+  Word pending = 0;                      // the rest of column k - 1, for column k + 1
   Word carry = 0;
-  std::size_t k = 0;
-  for (; k < width; ++k) {
-    Word v = spread[k] + carry;
-    carry = (v >= kWordBase) + (v >= 2 * kWordBase);
+  for (std::size_t k = 0; k <= last; ++k) {
+    const std::size_t first = k < nb ? 0 : k - (nb - 1);
+    const std::size_t end = std::min(k, na - 1);
+    // Two sums, the even and the odd products, so that each addition waits
+    // for the one before it only every other product.
+    U128 s = 0, odd = 0;
+    std::size_t i = first;
+    for (; i < end; i += 2) {
+      s += MulWide(a[i], b[k - i]);
+      odd += MulWide(a[i + 1], b[k - i - 1]);
+    }
+    if (i == end) s += MulWide(a[i], b[k - i]);
+    s += odd;
+    Word low, high;
+    const Word mid = end - first < kShortColumn ? SplitColumn<true>(s, &low, &high)
+                                                : SplitColumn<false>(s, &low, &high);
+    const Word v = low + next + carry;
+    carry = static_cast<Word>(v >= kWordBase) + static_cast<Word>(v >= 2 * kWordBase);
     r[k] = v - carry * kWordBase;
+    next = mid + pending;
+    pending = high;
   }
-  // Whatever reaches beyond the block's columns belongs to words of r that
-  // exist: a sum that long means the product is that long.
-  carry += spread[width];
-  Word next = spread[width + 1];
-  for (; carry != 0 || next != 0; ++k) {
-    Word v = r[k] + carry;
-    carry = (v >= kWordBase) + (v >= 2 * kWordBase);
+  // The product has na + nb words: nothing reaches beyond the top one.
+  assert(pending == 0 && next + carry < kWordBase);
+  r[last + 1] = next + carry;
+}
+
+// The split and carry of MulColumns for column sums computed beforehand.
+inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t nb) {
+  const std::size_t last = na + nb - 2;
+  Word next = 0;
+  Word pending = 0;
+  Word carry = 0;
+  for (std::size_t k = 0; k <= last; ++k) {
+    const std::size_t first = k < nb ? 0 : k - (nb - 1);
+    const std::size_t end = std::min(k, na - 1);
+    Word low, high;
+    const Word mid = end - first < kShortColumn ? SplitColumn<true>(c[k], &low, &high)
+                                                : SplitColumn<false>(c[k], &low, &high);
+    const Word v = low + next + carry;
+    carry = static_cast<Word>(v >= kWordBase) + static_cast<Word>(v >= 2 * kWordBase);
     r[k] = v - carry * kWordBase;
-    carry += next;
-    next = 0;
+    next = mid + pending;
+    pending = high;
   }
+  assert(pending == 0 && next + carry < kWordBase);
+  r[last + 1] = next + carry;
 }
 
 }  // namespace
@@ -386,21 +411,51 @@ Word DivWord(Word* q, const Word* a, std::size_t n, Word d) {
   return rem;
 }
 
-// Long multiplication in blocks of kBlockColumns by kBlockRows words, each
-// block added into r as it is done.
+// Long multiplication by columns (MulColumns), for a shorter operand of more
+// than kColumnRows words in strips of kColumnRows of its words, each strip's
+// product added into r at its place.
 void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= 1 && nb >= 1);
   if (na < nb) {
     std::swap(a, b);
     std::swap(na, nb);
   }
-  std::fill(r, r + na + nb, Word{0});
-  for (std::size_t j = 0; j < nb; j += kBlockRows) {
-    std::size_t lb = std::min(kBlockRows, nb - j);
-    for (std::size_t i = 0; i < na; i += kBlockColumns) {
-      AddProductBlock(r + i + j, a + i, std::min(kBlockColumns, na - i), b + j, lb);
-    }
+  if (nb <= kColumnRows) {
+    MulColumns(r, a, na, b, nb);
+    return;
   }
+  MulColumns(r, a, na, b, kColumnRows);
+  std::fill(r + na + kColumnRows, r + na + nb, Word{0});
+  WordVector strip(na + kColumnRows);
+  for (std::size_t j = kColumnRows; j < nb; j += kColumnRows) {
+    const std::size_t len = std::min(kColumnRows, nb - j);
+    MulColumns(strip.data(), a, na, b + j, len);
+    const Word carry = AddWords(r + j, r + j, na + nb - j, strip.data(), na + len);
+    assert(carry == 0);
+    (void)carry;
+  }
+}
+
+// Column by column, two sums per column as in MulColumns.
+void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= nb && nb >= 1);
+  for (std::size_t k = 0; k <= na + nb - 2; ++k) {
+    const std::size_t first = k < nb ? 0 : k - (nb - 1);
+    const std::size_t end = std::min(k, na - 1);
+    U128 s = 0, odd = 0;
+    std::size_t i = first;
+    for (; i < end; i += 2) {
+      s += MulWide(a[i], b[k - i]);
+      odd += MulWide(a[i + 1], b[k - i - 1]);
+    }
+    if (i == end) s += MulWide(a[i], b[k - i]);
+    c[k] = s + odd;
+  }
+}
+
+void CarryColumns(Word* r, const U128* c, std::size_t na, std::size_t nb) {
+  assert(na >= nb && nb >= 1 && nb <= kColumnRows);
+  CarryColumnsInto(r, c, na, nb);
 }
 
 namespace {

@@ -30,8 +30,16 @@ inline constexpr std::size_t kWordDigits = 18;
 // operand on, MulWords estimates the time of Karatsuba and of the transform
 // and takes the shorter (NttPreferred); in between, Karatsuba. The sizes and
 // the estimates' constants were measured (bench/kernels_bench.cpp).
-inline constexpr std::size_t kKaratsubaWords = 64;
+inline constexpr std::size_t kKaratsubaWords = 48;
 inline constexpr std::size_t kNttMinWords = 400;
+
+// MulSchoolbook sums each column of the product, at most kColumnRows
+// products below 10^36 (340 would fit), in 128 bits; a shorter operand of
+// more words goes in strips of kColumnRows words. Columns of at most
+// kShortColumn products sum to less than 10^18 2^64 and are split into words
+// the short way. MulKaratsuba works on column sums up to kColumnRows words.
+inline constexpr std::size_t kColumnRows = 320;
+inline constexpr std::size_t kShortColumn = 18;
 
 // Division by the word base with a precomputed reciprocal.
 inline constexpr WideDivisor kWordBaseDivisor{kWordBase};
@@ -106,6 +114,16 @@ void MulWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
 void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 void MulKaratsuba(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 void MulNtt(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+
+// The column sums of a product, for the Karatsuba products that split into
+// words only once: c[k] = the sum of a[i] b[k - i] modulo 2^128 for k = 0 to
+// na + nb - 2, for any words a[0..na-1] and b[0..nb-1] below 2^64, na >= nb
+// >= 1.
+void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+// r[0..na+nb-1] = the product of na x nb words (below 10^18, na >= nb, nb <=
+// kColumnRows) whose column sums are c[0..na+nb-2]: each column split into
+// words and the words carried, as in MulSchoolbook.
+void CarryColumns(Word* r, const U128* c, std::size_t na, std::size_t nb);
 
 // Words of sixteen digits, 0 to 10^16 - 1, for the transform with two
 // primes: the same layout as words of eighteen (least significant first).

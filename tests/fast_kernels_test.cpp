@@ -176,13 +176,15 @@ TEST(ProductRunTest, ContractExamples) {
   }
 }
 
-// Lengths around one word, the schoolbook blocks and the Karatsuba threshold,
+// Lengths around one word, the short columns of the schoolbook product, its
+// former blocks and the Karatsuba threshold,
 // balanced and not, of every kind.
 TEST(ProductRunTest, MatchesLongMultiplication) {
   std::mt19937_64 rng(20240611);
   std::vector<std::size_t> lengths = {1, 2, 8, 9, 17, 18, 19, 35, 36, 37, 100};
   for (std::size_t words :
-       {std::size_t{64} /* a schoolbook block */, kKaratsubaWords, 2 * kKaratsubaWords}) {
+       {kShortColumn /* the longest short column */, std::size_t{64} /* a schoolbook block */,
+        kKaratsubaWords, 2 * kKaratsubaWords}) {
     for (std::size_t d : AroundWords(words)) lengths.push_back(d);
   }
   const Kind kinds[] = {Kind::kRandom, Kind::kNines, Kind::kPowerOfTen, Kind::kLeadingZeros};
@@ -320,6 +322,12 @@ TEST(WordProductTest, AllMethodsAgree) {
       {kKaratsubaWords, kKaratsubaWords},
       {kKaratsubaWords + 1, kKaratsubaWords},
       {3 * kKaratsubaWords + 7, kKaratsubaWords + 2},  // unbalanced: in pieces
+      {2 * kKaratsubaWords - 1, kKaratsubaWords},      // one level, then the schoolbook
+      {2 * kKaratsubaWords + 1, kKaratsubaWords + 1},  // on column sums: in pieces
+      {kColumnRows - 3, 2 * kKaratsubaWords + 5},      // on column sums: pieces of two levels
+      {kColumnRows, kColumnRows},                      // on column sums, the longest
+      {kColumnRows + 1, kColumnRows + 1},              // by words, then on halves of 129
+      {kColumnRows + 1, kKaratsubaWords},              // by words in pieces, each on columns
       {129, 65},                                       // past one schoolbook block
       {kNttMinWords - 1, kNttMinWords - 1},
       {2 * kNttMinWords + 11, kNttMinWords},  // unbalanced: the transform
@@ -346,6 +354,47 @@ TEST(WordProductTest, AllMethodsAgree) {
       EXPECT_EQ(karatsuba, school);
       EXPECT_EQ(ntt, school);
       EXPECT_EQ(best, school);
+    }
+  }
+}
+
+// The schoolbook product against long multiplication of the digits, for
+// columns around the longest short one (kShortColumn products) and shorter
+// operands around one strip (kColumnRows words), of random words and of
+// words of eighteen nines, whose columns have the largest sums.
+TEST(WordProductTest, SchoolbookMatchesLongMultiplication) {
+  std::mt19937_64 rng(71);
+  const std::size_t sizes[][2] = {
+      {1, 1},
+      {2, 1},
+      {2, 2},
+      {kShortColumn, kShortColumn},
+      {kShortColumn + 1, kShortColumn},
+      {kShortColumn + 1, kShortColumn + 1},
+      {3 * kShortColumn + 2, kShortColumn + 1},  // long columns in the middle only
+      {kColumnRows, kColumnRows},
+      {kColumnRows + 1, kColumnRows + 1},  // a second strip of one word
+      {kColumnRows + 9, kColumnRows + 3},
+  };
+  auto digits = [](const WordVector& w) {
+    std::string text(w.size() * kWordDigits, '0');
+    DigitsFromWords(w.data(), w.size(), text.data(), text.size());
+    return text;
+  };
+  for (const auto& size : sizes) {
+    for (bool all_top : {false, true}) {
+      const std::size_t na = size[0], nb = size[1];
+      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
+                   (all_top ? ", all 10^18 - 1" : ""));
+      WordVector a = RandomWords(rng, na, all_top);
+      WordVector b = RandomWords(rng, nb, all_top);
+      WordVector product(na + nb), swapped(na + nb);
+      MulSchoolbook(product.data(), a.data(), na, b.data(), nb);
+      MulSchoolbook(swapped.data(), b.data(), nb, a.data(), na);
+      EXPECT_EQ(swapped, product);
+      std::string expected = LongMultiply(digits(a), digits(b));
+      expected.insert(0, product.size() * kWordDigits - expected.size(), '0');
+      EXPECT_EQ(digits(product), expected);
     }
   }
 }
