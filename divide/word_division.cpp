@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "multiply/fast_product.h"
 #include "multiply/wide_math.h"
 
 namespace corvelanth::internal {
@@ -104,7 +105,7 @@ void DivideTop(Word* q, Word* a, const Word* d, std::size_t n, std::size_t k) {
   Word qh = DivideBlock(q, a + rest, d + rest, k);
   // a[0..n-1] now holds the top division's remainder above the low words.
   WordBuffer<256> product(n);
-  MulWords(product.data(), q, k, d, rest);
+  MulWordsFast(product.data(), q, k, d, rest);
   Word borrow = SubWords(a, a, n, product.data(), n);
   if (qh != 0) borrow += SubWords(a + k, a + k, rest, d, rest);
   while (borrow != 0) {

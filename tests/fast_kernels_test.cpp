@@ -406,6 +406,65 @@ TEST(WordProductTest, TwoPrimeTransformAtItsLargestFactors) {
   EXPECT_EQ(product, expected);
 }
 
+// Words of eighteen digits to words of sixteen and back: the same digits
+// (through the digit routines of each kind), every phase of the eight words
+// of eighteen that make nine of sixteen, and a longer output padded with
+// zero words.
+TEST(WordProductTest, SixteenDigitWordsKeepTheDigits) {
+  std::mt19937_64 rng(71);
+  for (std::size_t n : {1, 2, 7, 8, 9, 15, 16, 17, 100, 1389}) {
+    for (bool all_top : {false, true}) {
+      SCOPED_TRACE(std::to_string(n) + " words" + (all_top ? ", all 10^18 - 1" : ""));
+      const WordVector w = RandomWords(rng, n, all_top);
+      const std::size_t n16 = Words16ForDigits(kWordDigits * n);
+      WordVector w16(n16);
+      Words16FromWords(w.data(), n, w16.data());
+      std::string digits(kWordDigits * n, '?'), digits16(kWordDigits * n, '?');
+      DigitsFromWords(w.data(), n, digits.data(), digits.size());
+      DigitsFromWords16(w16.data(), n16, digits16.data(), digits16.size());
+      EXPECT_EQ(digits16, digits);
+      WordVector back(n + 3, 7);
+      WordsFromWords16(w16.data(), n16, back.data(), back.size());
+      WordVector expected = w;
+      expected.resize(n + 3, 0);
+      EXPECT_EQ(back, expected);
+    }
+  }
+}
+
+// MulWordsFast against MulWords on both sides of Ntt16Preferred: balanced
+// and unbalanced factors, random and all 10^18 - 1.
+TEST(WordProductTest, SixteenDigitRouteAgrees) {
+  std::mt19937_64 rng(73);
+  const std::size_t sizes[][2] = {{1, 1},
+                                  {50, 3},
+                                  {kNttMinWords - 1, kNttMinWords - 1},
+                                  {kNttMinWords, kNttMinWords},
+                                  {700, 695},
+                                  {1389, 1389},
+                                  {1482, 1296},
+                                  {3000, 450},
+                                  {2778, 2778}};
+  bool by_sixteen = false, by_eighteen = false;
+  for (const auto& size : sizes) {
+    const std::size_t na = size[0], nb = size[1];
+    const bool preferred = Ntt16Preferred(kWordDigits * na, kWordDigits * nb);
+    (preferred ? by_sixteen : by_eighteen) = true;
+    for (bool all_top : {false, true}) {
+      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
+                   (all_top ? ", all 10^18 - 1" : ""));
+      const WordVector a = RandomWords(rng, na, all_top);
+      const WordVector b = RandomWords(rng, nb, all_top);
+      WordVector fast(na + nb, 7), expected(na + nb);
+      MulWordsFast(fast.data(), b.data(), nb, a.data(), na);
+      MulWords(expected.data(), a.data(), na, b.data(), nb);
+      EXPECT_EQ(fast, expected);
+    }
+  }
+  EXPECT_TRUE(by_sixteen);
+  EXPECT_TRUE(by_eighteen);
+}
+
 // ---------------------------------------------------------------------------
 // QuotientRun.
 
