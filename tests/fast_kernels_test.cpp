@@ -597,6 +597,77 @@ TEST(QuotientRunTest, QuotientsFromTheDivisorsLeadingWords) {
   }
 }
 
+// Divisors ending in zeros are divided without them: fewer zeros than the
+// fraction digits (the dividend takes fewer), as many, and more (the
+// dividend loses its last digits, zeros or not, or all of them), exact and
+// not.
+TEST(QuotientRunTest, DivisorsEndingInZeros) {
+  const DivisionCase fixed[] = {
+      {"5", "1000", 2},        {"5", "1000", 3},    {"1200", "300", 0},
+      {"1201", "300", 0},      {"1201", "300", 1},  {"1201", "300", 2},
+      {"36", "12000", 0},      {"12", "4000", 1},   {"12", "4000", 3},
+      {"7", "10", 0},          {"70", "10", 0},     {"123456789", "1000000000000", 5},
+      {"3000000000", "30", 0}, {"99", "900", 9999},
+  };
+  for (const DivisionCase& c : fixed) {
+    SCOPED_TRACE(c.a + " / " + c.b + ", " + std::to_string(c.limit));
+    ExpectLongDivision(c);
+  }
+  std::mt19937_64 rng(47);
+  for (std::size_t z : {1, 5, 17, 18, 19, 36, 40}) {
+    for (std::size_t b_digits : {1, 7, 30, 400}) {
+      for (int variant = 0; variant < 6; ++variant) {
+        std::string b = RandomRun(rng, b_digits, Kind::kRandom) + std::string(z, '0');
+        const std::size_t limits[] = {0, z - 1, z, z + 1, 3, 50};
+        const std::size_t limit = limits[variant];
+        std::string a;
+        if (variant % 2 == 0) {
+          a = RandomRun(rng, 1 + rng() % (b.size() + 40), Kind::kRandom);
+        } else {
+          // B C, or B C with zeros or non-zero digits in its last places.
+          a = LongMultiply(b, RandomRun(rng, 1 + rng() % 30, Kind::kRandom));
+          a.erase(0, a.find_first_not_of('0'));
+          if (variant == 3) a.back() = '7';
+        }
+        SCOPED_TRACE(a + " / " + b + ", " + std::to_string(limit));
+        ExpectLongDivision({a, b, limit});
+      }
+    }
+  }
+}
+
+// Divisors of kLowHalfMinWords words or more have the quotient's low half
+// found from their leading words when the quotient has more words than half
+// the divisor: around both sizes, random quotients and exact and nearly
+// exact ones (B C, B C + 1, B C - 1), where the leading words cannot settle
+// the low half and the full division must.
+TEST(QuotientRunTest, LowHalfFromTheDivisorsLeadingWords) {
+  std::mt19937_64 rng(53);
+  for (std::size_t nb : {kLowHalfMinWords - 1, kLowHalfMinWords, kLowHalfMinWords + 1}) {
+    for (std::size_t nq : {nb / 2, nb / 2 + 1, nb / 2 + 2, nb + 3}) {
+      for (int variant = 0; variant < 4; ++variant) {
+        const std::size_t limit = rng() % 40;
+        const std::size_t b_digits = nb * kWordDigits - rng() % kWordDigits;
+        const std::size_t a_total = (nq + nb - 1) * kWordDigits - rng() % kWordDigits;
+        std::string b = RandomRun(rng, b_digits, Kind::kRandom);
+        b.back() = '1';  // no zeros to take off
+        std::string a;
+        if (variant == 0) {
+          a = RandomRun(rng, a_total - limit, Kind::kRandom);
+        } else {
+          a = LongMultiply(b, RandomRun(rng, a_total - limit - b_digits + 1, Kind::kRandom));
+          a.erase(0, a.find_first_not_of('0'));
+          if (variant == 2) a.back() = a.back() == '9' ? '8' : static_cast<char>(a.back() + 1);
+          if (variant == 3) a = Subtract(a, "1");
+        }
+        SCOPED_TRACE("nb " + std::to_string(nb) + ", nq " + std::to_string(nq) + ", variant " +
+                     std::to_string(variant));
+        ExpectLongDivision({a, b, limit});
+      }
+    }
+  }
+}
+
 // Whole quotients through the blockwise division of the fraction's zeros:
 // divisors of a few digits to about kShiftedMaxWords words, fractions
 // around kShiftedMinZeros words, dividends short and long.
