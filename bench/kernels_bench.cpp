@@ -190,6 +190,8 @@ BENCHMARK(BM_WordDivision<DivideWords>)
     ->Arg(32)
     ->Arg(64)
     ->Arg(278)
+    ->Arg(1389)
+    ->Arg(1482)
     ->Arg(2778)
     ->Unit(benchmark::kMicrosecond);
 

@@ -129,31 +129,117 @@ bool LeadingWordsQuotient(std::string_view dividend, std::string_view divisor, s
   return CompareWords(r, q, nq) >= 0;
 }
 
+// q[0..nq] = floor(a / b) for a of na words and b of nb words with
+// nq + kLeadingExtraWords < nb, nq = na - nb + 1, from the leading words of
+// b alone: returns whether that settles the quotient, and then the
+// remainder is not zero. See LeadingWordsQuotient; `work` has room for
+// na + 1 words.
+bool LeadingWordsQuotientOfWords(Word* q, const Word* a, std::size_t na, const Word* b,
+                                 std::size_t nb, Word* work) {
+  const std::size_t nq = na - nb + 1;
+  const std::size_t s = nq + kLeadingExtraWords;
+  assert(s < nb);
+  const std::size_t cut = nb - s;
+  Word* r = work;
+  DivideWords(q, r, a + cut, na - cut, b + cut, s);
+  if (SignificantWords(r + nq, s - nq) != 0) return true;
+  return CompareWords(r, q, nq) >= 0;
+}
+
+// q[0..na-nb] = floor(a / b) for na >= nb + k, b of nb > k + kLeadingExtraWords + 1
+// words with b[nb-1] != 0; returns whether the remainder is zero. a is
+// clobbered; r has room for nb words.
+//
+// The quotient's words above the low k come from a / b^k by DivideWords,
+// with the remainder r1; those below are the quotient of r1 b^k + (a mod
+// b^k) by b, fewer words than b has, found first from the leading words
+// of b (LeadingWordsQuotientOfWords) and by the full division only when
+// that does not settle them. That saves the product of the low quotient
+// words by the divisor that the full division forms for the remainder.
+bool SplitQuotient(Word* q, Word* a, std::size_t na, const Word* b, std::size_t nb, std::size_t k,
+                   Word* r) {
+  assert(k >= 1 && na >= nb + k && nb > k + kLeadingExtraWords + 1);
+  DivideWords(q + k, r, a + k, na - k, b, nb);
+  // The low part's dividend in a[0..nb+k-1], its quotient of k + 1 words
+  // (the top one zero) in low.
+  std::copy(r, r + nb, a + k);
+  WordVector low(k + 1 + nb + k + 1);
+  Word* work = low.data() + k + 1;
+  if (LeadingWordsQuotientOfWords(low.data(), a, nb + k, b, nb, work)) {
+    assert(low[k] == 0);
+    std::copy(low.data(), low.data() + k, q);
+    return false;
+  }
+  DivideWords(low.data(), r, a, nb + k, b, nb);
+  assert(low[k] == 0);
+  std::copy(low.data(), low.data() + k, q);
+  return SignificantWords(r, nb) == 0;
+}
+
+// A 10^limit / B with the divisor's trailing zeros taken off: for B = B'
+// 10^z, floor(A 10^limit / B) = floor(D / B') with D = floor(A 10^limit /
+// 10^z), and the remainder is zero when both that of D / B' and A 10^limit
+// mod 10^z are. D is A followed by limit - z zeros, or A without its last
+// z - limit digits (`dropped_zeros` tells whether those are all zeros).
+struct Stripped {
+  std::string_view dividend;  // empty when D is zero
+  std::string_view divisor;
+  std::size_t zeros;
+  bool dropped_zeros;
+};
+
+Stripped StripDivisorZeros(std::string_view dividend, std::string_view divisor, std::size_t limit) {
+  std::size_t z = 0;
+  while (divisor[divisor.size() - 1 - z] == '0') ++z;  // B is not zero
+  Stripped s{dividend, divisor.substr(0, divisor.size() - z), limit - std::min(z, limit), true};
+  if (z > limit) {
+    const std::size_t cut = std::min(z - limit, dividend.size());
+    s.dividend = dividend.substr(0, dividend.size() - cut);
+    const std::string_view dropped = dividend.substr(dividend.size() - cut);
+    s.dropped_zeros = dropped.find_first_not_of('0') == std::string_view::npos;
+  }
+  return s;
+}
+
+// The sizes in words of D and B' and of their quotient (at least 1).
+struct QuotientSizes {
+  std::size_t na, nb, nq;
+};
+
+QuotientSizes SizesOf(const Stripped& s) {
+  const std::size_t na = WordsForDigits(s.dividend.size() + s.zeros);
+  const std::size_t nb = WordsForDigits(s.divisor.size());
+  return {na, nb, na >= nb ? na - nb + 1 : 1};
+}
+
 // q = floor(A 10^limit / B), of the returned number of words (0 when
-// A 10^limit < B); *exact tells whether the remainder is zero. With na =
-// WordsForDigits(dividend digits + limit), q has room for na - nb + 1 words
-// and `words`, the working words, for na + 2 nb.
+// A 10^limit < B' as above); *exact tells whether the remainder is zero. q
+// has room for SizesOf(StripDivisorZeros(...)).nq words and `words`, the
+// working words, for na + 2 nb of those sizes.
 std::size_t QuotientWords(std::string_view dividend, std::string_view divisor, std::size_t limit,
                           Word* q, Word* words, bool* exact) {
-  const std::size_t na = WordsForDigits(dividend.size() + limit);
-  const std::size_t nb = WordsForDigits(divisor.size());
-  if (na < nb) {
+  const Stripped s = StripDivisorZeros(dividend, divisor, limit);
+  const auto [na, nb, nq] = SizesOf(s);
+  if (s.dividend.empty() || na < nb) {
     *exact = false;  // the remainder is A 10^limit
     return 0;
   }
-  const std::size_t nq = na - nb + 1;
   if (nq + kLeadingExtraWords < nb &&
-      LeadingWordsQuotient(dividend, divisor, limit, q, nq, words)) {
+      LeadingWordsQuotient(s.dividend, s.divisor, s.zeros, q, nq, words)) {
     *exact = false;
     return nq;
   }
   Word* a = words;
   Word* b = a + na;
   Word* r = b + nb;
-  WordsFromDigits(dividend.data(), dividend.size(), limit, a);
-  WordsFromDigits(divisor.data(), divisor.size(), 0, b);
+  WordsFromDigits(s.dividend.data(), s.dividend.size(), s.zeros, a);
+  WordsFromDigits(s.divisor.data(), s.divisor.size(), 0, b);
+  if (nb >= kLowHalfMinWords && nq > nb / 2) {
+    *exact = SplitQuotient(q, a, na, b, nb, nb / 2, r) && s.dropped_zeros;
+    return nq;
+  }
   DivideWords(q, r, a, na, b, nb);
-  *exact = SignificantWords(r, nb) == 0;
+  *exact = SignificantWords(r, nb) == 0 && s.dropped_zeros;
   return nq;
 }
 
@@ -190,11 +276,10 @@ void QuotientRun(std::string_view dividend, std::string_view divisor, std::size_
                  std::string& integer, std::string& fraction) {
   assert(!dividend.empty() && dividend.front() != '0');
   assert(!divisor.empty() && divisor.front() != '0');
-  const std::size_t na = WordsForDigits(dividend.size() + fraction_limit);
-  const std::size_t nb = WordsForDigits(divisor.size());
   // One allocation for the quotient and the working words (fewer fresh
-  // pages for long operands than two).
-  const std::size_t nq = na >= nb ? na - nb + 1 : 1;
+  // pages for long operands than two), of the sizes for the full limit,
+  // which the first try's do not pass.
+  const auto [na, nb, nq] = SizesOf(StripDivisorZeros(dividend, divisor, fraction_limit));
   WordBuffer<64> words(nq + na + 2 * nb);
   Word* q = words.data();
   Word* work = q + nq;

@@ -8,6 +8,12 @@
 
 namespace corvelanth::internal {
 
+// Divisors of kLowHalfMinWords words of eighteen digits or more, when the
+// quotient has more words than half the divisor, have the quotient's low
+// half found from the divisor's leading words (see fast_quotient.cpp).
+// Measured (corvelanth-bench div, 10,000 / 5,000 digits): 4% faster.
+inline constexpr std::size_t kLowHalfMinWords = 64;
+
 struct QuotientDigits {
   // floor(A / B) without leading zeros; "0" when A < B.
   std::string integer;
@@ -37,7 +43,9 @@ struct QuotientDigits {
 // dividend is first tried with a few fraction digits, which settles
 // quotients that end early. A quotient of fewer words than the divisor is
 // first found from the divisor's leading words alone (see fast_quotient.cpp),
-// which settles it unless the remainder is zero or nearly so.
+// which settles it unless the remainder is zero or nearly so; so is the low
+// half of a longer quotient by a long divisor. Trailing zeros of the divisor
+// are taken off first, and as many digits of A 10^F.
 void QuotientRun(std::string_view dividend, std::string_view divisor, std::size_t fraction_limit,
                  std::string& integer, std::string& fraction);
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "multiply/fast_product.h"
 #include "multiply/wide_math.h"
 
 namespace corvelanth::internal {
@@ -23,22 +24,16 @@ namespace {
 // word (at most twice), and the rare estimate still one too large is found
 // when the subtraction goes below zero and is corrected by adding v back.
 // The products q v[i] are split into words independently of each other, so
-// only the borrow runs from word to word.
-void SchoolbookDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n) {
-  assert(n >= 2 && m >= n && v[n - 1] >= kWordBase / 2);
+// only the borrow runs from word to word. The caller gives v's words scaled
+// (ScaleWords: the high half of qhat scaled[i] is floor(qhat v[i] / 10^18)
+// or one less, which saves a division per product word) and the divisor by
+// its top word: both serve every division by the same leading words.
+void SchoolbookDivide(Word* q, Word* u, std::size_t m, const Word* v, const Word* scaled,
+                      const WideDivisor& by_top, std::size_t n) {
+  assert(n >= 2 && m >= n && v[n - 1] >= kWordBase / 2 && by_top.divisor() == v[n - 1]);
   assert(CompareWords(u + (m - n), v, n) < 0);
   const Word top = v[n - 1];
   const Word second = v[n - 2];
-  const WideDivisor by_top(top);
-  // scaled[i] = floor(v[i] 2^64 / 10^18): the high half of qhat scaled[i]
-  // is floor(qhat v[i] / 10^18) or one less, which saves a division per
-  // product word.
-  WordBuffer<64> scaled_buffer(n);
-  Word* scaled = scaled_buffer.data();
-  for (std::size_t i = 0; i < n; ++i) {
-    Word rem;
-    scaled[i] = kWordBaseDivisor.DivRem(MakeU128(v[i], 0), &rem);
-  }
   for (std::size_t j = m - n; j-- > 0;) {
     Word* w = u + j;  // the partial remainder w[0..n]
     const U128 head = MulWide(w[n], kWordBase) + w[n - 1];
@@ -83,7 +78,24 @@ void SchoolbookDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_
   }
 }
 
-Word DivideBlock(Word* q, Word* a, const Word* d, std::size_t n);
+// scaled[i] = floor(v[i] 2^64 / 10^18) for i < n, for SchoolbookDivide.
+void ScaleWords(Word* scaled, const Word* v, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    Word rem;
+    scaled[i] = kWordBaseDivisor.DivRem(MakeU128(v[i], 0), &rem);
+  }
+}
+
+// What the recursive division's schoolbook steps share: every divisor they
+// see is the top part d[n-k..n-1] of the normalised divisor, so it has the
+// same top word. scaled is ScaleWords of the whole divisor.
+struct TopWords {
+  const Word* scaled;
+  WideDivisor by_top;
+};
+
+Word DivideBlock(Word* q, Word* a, const Word* d, std::size_t n, const TopWords& t,
+                 std::size_t offset);
 
 // q[0..k-1] = a / d with the remainder in a[0..n-1], for a of n + k words
 // with a[k..n+k-1] < d (so the quotient has k words), k <= n, d normalised.
@@ -91,20 +103,22 @@ Word DivideBlock(Word* q, Word* a, const Word* d, std::size_t n);
 // The quotient is estimated by dividing the top 2k words of a by the top k
 // words of d, which gives it or a value at most two above it; the low n - k
 // words of d times the estimate are then subtracted, and while that goes
-// below zero the estimate is lowered and d added back.
-void DivideTop(Word* q, Word* a, const Word* d, std::size_t n, std::size_t k) {
+// below zero the estimate is lowered and d added back. d starts `offset`
+// words into the divisor that t describes and is its top part.
+void DivideTop(Word* q, Word* a, const Word* d, std::size_t n, std::size_t k, const TopWords& t,
+               std::size_t offset) {
   assert(k >= 1 && k <= n);
   if (k == n) {
-    Word qh = DivideBlock(q, a, d, n);
+    Word qh = DivideBlock(q, a, d, n, t, offset);
     assert(qh == 0);
     (void)qh;
     return;
   }
   const std::size_t rest = n - k;
-  Word qh = DivideBlock(q, a + rest, d + rest, k);
+  Word qh = DivideBlock(q, a + rest, d + rest, k, t, offset + rest);
   // a[0..n-1] now holds the top division's remainder above the low words.
   WordBuffer<256> product(n);
-  MulWords(product.data(), q, k, d, rest);
+  MulWordsFast(product.data(), q, k, d, rest);
   Word borrow = SubWords(a, a, n, product.data(), n);
   if (qh != 0) borrow += SubWords(a + k, a + k, rest, d, rest);
   while (borrow != 0) {
@@ -119,7 +133,8 @@ void DivideTop(Word* q, Word* a, const Word* d, std::size_t n, std::size_t k) {
 // a[n..2n-1] < 2d, d normalised; returns the quotient's word above q (0 or
 // 1). The upper half of the quotient comes from the upper n + hi words and
 // the lower half from the remainder and the low words, each by DivideTop.
-Word DivideBlock(Word* q, Word* a, const Word* d, std::size_t n) {
+Word DivideBlock(Word* q, Word* a, const Word* d, std::size_t n, const TopWords& t,
+                 std::size_t offset) {
   Word qh = 0;
   if (CompareWords(a + n, d, n) >= 0) {
     SubWords(a + n, a + n, n, d, n);
@@ -127,20 +142,19 @@ Word DivideBlock(Word* q, Word* a, const Word* d, std::size_t n) {
   }
   if (n < kRecursiveDivisionWords) {
     if (n == 1) {
-      const WideDivisor by(d[0]);
       Word rem;
-      q[0] = by.DivRem(MulWide(a[1], kWordBase) + a[0], &rem);
+      q[0] = t.by_top.DivRem(MulWide(a[1], kWordBase) + a[0], &rem);
       a[0] = rem;
       a[1] = 0;
     } else {
-      SchoolbookDivide(q, a, 2 * n, d, n);
+      SchoolbookDivide(q, a, 2 * n, d, t.scaled + offset, t.by_top, n);
     }
     return qh;
   }
   const std::size_t lo = n / 2;
   const std::size_t hi = n - lo;
-  DivideTop(q + lo, a + lo, d, n, hi);
-  DivideTop(q, a, d, n, lo);
+  DivideTop(q + lo, a + lo, d, n, hi, t, offset);
+  DivideTop(q, a, d, n, lo, t, offset);
   return qh;
 }
 
@@ -148,15 +162,18 @@ Word DivideBlock(Word* q, Word* a, const Word* d, std::size_t n) {
 // normalised: the quotient in blocks of n words from the top, the first
 // block taking what is left over.
 void RecursiveDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n) {
+  WordVector scaled(n);
+  ScaleWords(scaled.data(), v, n);
+  const TopWords t{scaled.data(), WideDivisor(v[n - 1])};
   std::size_t pos = m - n;
   std::size_t first = pos % n;
   if (first != 0) {
     pos -= first;
-    DivideTop(q + pos, u + pos, v, n, first);
+    DivideTop(q + pos, u + pos, v, n, first, t, 0);
   }
   while (pos > 0) {
     pos -= n;
-    DivideTop(q + pos, u + pos, v, n, n);
+    DivideTop(q + pos, u + pos, v, n, n, t, 0);
   }
 }
 
@@ -337,7 +354,9 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
   // of u, u[na+1-nb..na] < v holds.
   const std::size_t m = na + 1;
   if (route == Route::kSchoolbook || nb < kRecursiveDivisionWords) {
-    SchoolbookDivide(q, u.data(), m, v.data(), nb);
+    WordBuffer<64> scaled(nb);
+    ScaleWords(scaled.data(), v.data(), nb);
+    SchoolbookDivide(q, u.data(), m, v.data(), scaled.data(), WideDivisor(v[nb - 1]), nb);
   } else {
     RecursiveDivide(q, u.data(), m, v.data(), nb);
   }

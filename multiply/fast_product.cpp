@@ -17,7 +17,102 @@ std::size_t SignificantDigits(const char* d, std::size_t length) {
   return length - i;
 }
 
+// 10^d for d = 0 to 17.
+constexpr Word kPowersOfTen[18] = {1,
+                                   10,
+                                   100,
+                                   1'000,
+                                   10'000,
+                                   100'000,
+                                   1'000'000,
+                                   10'000'000,
+                                   100'000'000,
+                                   1'000'000'000,
+                                   10'000'000'000,
+                                   100'000'000'000,
+                                   1'000'000'000'000,
+                                   10'000'000'000'000,
+                                   100'000'000'000'000,
+                                   1'000'000'000'000'000,
+                                   10'000'000'000'000'000,
+                                   100'000'000'000'000'000};
+
 }  // namespace
+
+// The digits are carried from the low end in an accumulator of `held`
+// digits: each word in adds eighteen above them, each word out takes the
+// low sixteen. Before a word comes in fewer than sixteen are held, so the
+// accumulator stays below 10^34 and its quotient by 10^16 below 10^18.
+void Words16FromWords(const Word* w, std::size_t n, Word* out) {
+  const std::size_t n_out = Words16ForDigits(kWordDigits * n);
+  std::size_t j = 0;
+  Word acc = 0;  // below 10^held
+  std::size_t held = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    assert(w[i] < kWordBase && held < kWord16Digits);
+    const U128 sum = MulWide(w[i], kPowersOfTen[held]) + acc;
+    Word low;
+    acc = kWord16BaseDivisor.DivRem(sum, &low);
+    out[j++] = low;
+    held += kWordDigits - kWord16Digits;
+    if (held >= kWord16Digits) {
+      out[j++] = acc % kWord16Base;
+      acc /= kWord16Base;
+      held -= kWord16Digits;
+    }
+  }
+  if (j < n_out) out[j++] = acc;
+  assert(j == n_out);
+}
+
+// The other way: fewer than eighteen digits held before a word of sixteen
+// comes in, the accumulator below 10^34.
+void WordsFromWords16(const Word* w, std::size_t n, Word* out, std::size_t n_out) {
+  std::size_t j = 0;
+  Word acc = 0;
+  std::size_t held = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    assert(w[i] < kWord16Base && held < kWordDigits);
+    const U128 sum = MulWide(w[i], kPowersOfTen[held]) + acc;
+    held += kWord16Digits;
+    if (held >= kWordDigits) {
+      Word low;
+      acc = kWordBaseDivisor.DivRem(sum, &low);
+      held -= kWordDigits;
+      if (j < n_out) {
+        out[j++] = low;
+      } else {
+        assert(low == 0);
+      }
+    } else {
+      acc = Lo(sum);
+    }
+  }
+  if (j < n_out) {
+    out[j++] = acc;
+  } else {
+    assert(acc == 0);
+  }
+  std::fill(out + j, out + n_out, Word{0});
+}
+
+void MulWordsFast(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= 1 && nb >= 1);
+  if (!Ntt16Preferred(kWordDigits * std::max(na, nb), kWordDigits * std::min(na, nb))) {
+    MulWords(r, a, na, b, nb);
+    return;
+  }
+  const std::size_t wa = Words16ForDigits(kWordDigits * na);
+  const std::size_t wb = Words16ForDigits(kWordDigits * nb);
+  std::unique_ptr<Word[]> words(new Word[wa + wb + wa + wb]);
+  Word* x = words.get();
+  Word* y = x + wa;
+  Word* product = y + wb;
+  Words16FromWords(a, na, x);
+  Words16FromWords(b, nb, y);
+  MulNtt16(product, x, wa, y, wb);
+  WordsFromWords16(product, wa + wb, r, na + nb);
+}
 
 std::string ProductRun(const char* a, std::size_t m, const char* b, std::size_t n) {
   assert(m >= 1 && n >= 1);

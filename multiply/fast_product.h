@@ -3,6 +3,7 @@
 #define CORVELANTH_MULTIPLY_FAST_PRODUCT_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace corvelanth::internal {
@@ -20,6 +21,20 @@ namespace corvelanth::internal {
 // BM_ProductRun and BM_WordProduct16), as words of sixteen digits multiplied
 // by MulNtt16, the transform with two primes.
 std::string ProductRun(const char* a, std::size_t m, const char* b, std::size_t n);
+
+// Writes w[0..n-1] (words of eighteen digits) as Words16ForDigits(18 n)
+// words of sixteen digits to out, and back: WordsFromWords16 writes
+// n_out words of eighteen digits, which must hold the value.
+// (Words are std::uint64_t, as Word in multiply/word_arith.h.)
+void Words16FromWords(const std::uint64_t* w, std::size_t n, std::uint64_t* out);
+void WordsFromWords16(const std::uint64_t* w, std::size_t n, std::uint64_t* out, std::size_t n_out);
+
+// r[0..na+nb-1] = a[0..na-1] * b[0..nb-1] in words of eighteen digits, as
+// MulWords, or, where Ntt16Preferred estimates it faster, converted to words
+// of sixteen digits and multiplied by MulNtt16 (the conversions cost a few
+// operations per word). r overlaps neither operand.
+void MulWordsFast(std::uint64_t* r, const std::uint64_t* a, std::size_t na, const std::uint64_t* b,
+                  std::size_t nb);
 
 }  // namespace corvelanth::internal
 

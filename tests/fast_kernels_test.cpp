@@ -455,6 +455,65 @@ TEST(WordProductTest, TwoPrimeTransformAtItsLargestFactors) {
   EXPECT_EQ(product, expected);
 }
 
+// Words of eighteen digits to words of sixteen and back: the same digits
+// (through the digit routines of each kind), every phase of the eight words
+// of eighteen that make nine of sixteen, and a longer output padded with
+// zero words.
+TEST(WordProductTest, SixteenDigitWordsKeepTheDigits) {
+  std::mt19937_64 rng(71);
+  for (std::size_t n : {1, 2, 7, 8, 9, 15, 16, 17, 100, 1389}) {
+    for (bool all_top : {false, true}) {
+      SCOPED_TRACE(std::to_string(n) + " words" + (all_top ? ", all 10^18 - 1" : ""));
+      const WordVector w = RandomWords(rng, n, all_top);
+      const std::size_t n16 = Words16ForDigits(kWordDigits * n);
+      WordVector w16(n16);
+      Words16FromWords(w.data(), n, w16.data());
+      std::string digits(kWordDigits * n, '?'), digits16(kWordDigits * n, '?');
+      DigitsFromWords(w.data(), n, digits.data(), digits.size());
+      DigitsFromWords16(w16.data(), n16, digits16.data(), digits16.size());
+      EXPECT_EQ(digits16, digits);
+      WordVector back(n + 3, 7);
+      WordsFromWords16(w16.data(), n16, back.data(), back.size());
+      WordVector expected = w;
+      expected.resize(n + 3, 0);
+      EXPECT_EQ(back, expected);
+    }
+  }
+}
+
+// MulWordsFast against MulWords on both sides of Ntt16Preferred: balanced
+// and unbalanced factors, random and all 10^18 - 1.
+TEST(WordProductTest, SixteenDigitRouteAgrees) {
+  std::mt19937_64 rng(73);
+  const std::size_t sizes[][2] = {{1, 1},
+                                  {50, 3},
+                                  {kNttMinWords - 1, kNttMinWords - 1},
+                                  {kNttMinWords, kNttMinWords},
+                                  {700, 695},
+                                  {1389, 1389},
+                                  {1482, 1296},
+                                  {3000, 450},
+                                  {2778, 2778}};
+  bool by_sixteen = false, by_eighteen = false;
+  for (const auto& size : sizes) {
+    const std::size_t na = size[0], nb = size[1];
+    const bool preferred = Ntt16Preferred(kWordDigits * na, kWordDigits * nb);
+    (preferred ? by_sixteen : by_eighteen) = true;
+    for (bool all_top : {false, true}) {
+      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
+                   (all_top ? ", all 10^18 - 1" : ""));
+      const WordVector a = RandomWords(rng, na, all_top);
+      const WordVector b = RandomWords(rng, nb, all_top);
+      WordVector fast(na + nb, 7), expected(na + nb);
+      MulWordsFast(fast.data(), b.data(), nb, a.data(), na);
+      MulWords(expected.data(), a.data(), na, b.data(), nb);
+      EXPECT_EQ(fast, expected);
+    }
+  }
+  EXPECT_TRUE(by_sixteen);
+  EXPECT_TRUE(by_eighteen);
+}
+
 // ---------------------------------------------------------------------------
 // QuotientRun.
 
@@ -581,6 +640,77 @@ TEST(QuotientRunTest, QuotientsFromTheDivisorsLeadingWords) {
           if (variant == 4) a = Subtract(a, "1");
         }
         SCOPED_TRACE("variant " + std::to_string(variant) + ", nq " + std::to_string(nq));
+        ExpectLongDivision({a, b, limit});
+      }
+    }
+  }
+}
+
+// Divisors ending in zeros are divided without them: fewer zeros than the
+// fraction digits (the dividend takes fewer), as many, and more (the
+// dividend loses its last digits, zeros or not, or all of them), exact and
+// not.
+TEST(QuotientRunTest, DivisorsEndingInZeros) {
+  const DivisionCase fixed[] = {
+      {"5", "1000", 2},        {"5", "1000", 3},    {"1200", "300", 0},
+      {"1201", "300", 0},      {"1201", "300", 1},  {"1201", "300", 2},
+      {"36", "12000", 0},      {"12", "4000", 1},   {"12", "4000", 3},
+      {"7", "10", 0},          {"70", "10", 0},     {"123456789", "1000000000000", 5},
+      {"3000000000", "30", 0}, {"99", "900", 9999},
+  };
+  for (const DivisionCase& c : fixed) {
+    SCOPED_TRACE(c.a + " / " + c.b + ", " + std::to_string(c.limit));
+    ExpectLongDivision(c);
+  }
+  std::mt19937_64 rng(47);
+  for (std::size_t z : {1, 5, 17, 18, 19, 36, 40}) {
+    for (std::size_t b_digits : {1, 7, 30, 400}) {
+      for (int variant = 0; variant < 6; ++variant) {
+        std::string b = RandomRun(rng, b_digits, Kind::kRandom) + std::string(z, '0');
+        const std::size_t limits[] = {0, z - 1, z, z + 1, 3, 50};
+        const std::size_t limit = limits[variant];
+        std::string a;
+        if (variant % 2 == 0) {
+          a = RandomRun(rng, 1 + rng() % (b.size() + 40), Kind::kRandom);
+        } else {
+          // B C, or B C with zeros or non-zero digits in its last places.
+          a = LongMultiply(b, RandomRun(rng, 1 + rng() % 30, Kind::kRandom));
+          a.erase(0, a.find_first_not_of('0'));
+          if (variant == 3) a.back() = '7';
+        }
+        SCOPED_TRACE(a + " / " + b + ", " + std::to_string(limit));
+        ExpectLongDivision({a, b, limit});
+      }
+    }
+  }
+}
+
+// Divisors of kLowHalfMinWords words or more have the quotient's low half
+// found from their leading words when the quotient has more words than half
+// the divisor: around both sizes, random quotients and exact and nearly
+// exact ones (B C, B C + 1, B C - 1), where the leading words cannot settle
+// the low half and the full division must.
+TEST(QuotientRunTest, LowHalfFromTheDivisorsLeadingWords) {
+  std::mt19937_64 rng(53);
+  for (std::size_t nb : {kLowHalfMinWords - 1, kLowHalfMinWords, kLowHalfMinWords + 1}) {
+    for (std::size_t nq : {nb / 2, nb / 2 + 1, nb / 2 + 2, nb + 3}) {
+      for (int variant = 0; variant < 4; ++variant) {
+        const std::size_t limit = rng() % 40;
+        const std::size_t b_digits = nb * kWordDigits - rng() % kWordDigits;
+        const std::size_t a_total = (nq + nb - 1) * kWordDigits - rng() % kWordDigits;
+        std::string b = RandomRun(rng, b_digits, Kind::kRandom);
+        b.back() = '1';  // no zeros to take off
+        std::string a;
+        if (variant == 0) {
+          a = RandomRun(rng, a_total - limit, Kind::kRandom);
+        } else {
+          a = LongMultiply(b, RandomRun(rng, a_total - limit - b_digits + 1, Kind::kRandom));
+          a.erase(0, a.find_first_not_of('0'));
+          if (variant == 2) a.back() = a.back() == '9' ? '8' : static_cast<char>(a.back() + 1);
+          if (variant == 3) a = Subtract(a, "1");
+        }
+        SCOPED_TRACE("nb " + std::to_string(nb) + ", nq " + std::to_string(nq) + ", variant " +
+                     std::to_string(variant));
         ExpectLongDivision({a, b, limit});
       }
     }

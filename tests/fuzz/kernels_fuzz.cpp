@@ -4,8 +4,8 @@
 //   kShortProductDigits digits, the word kernels above) against
 //   SchoolbookProductDigits, on digit runs with leading zeros,
 //   and both failing with 13 alike on a cell that is not a digit;
-// - the word products MulSchoolbook, MulKaratsuba, MulNtt and MulWords
-//   against each other, each forced at every size;
+// - the word products MulSchoolbook, MulKaratsuba, MulNtt, MulWords and
+//   MulWordsFast against each other, each forced at every size;
 // - MulNtt16, the transform with two primes on words of sixteen digits,
 //   against MulSchoolbook on the same digit runs read as words of eighteen;
 // - QuotientRun against the long division that Division runs when its fast
@@ -33,6 +33,7 @@
 #include "divide/fast_quotient.h"
 #include "divide/word_division.h"
 #include "filter/mod_filter.h"
+#include "multiply/fast_product.h"
 #include "multiply/product.h"
 #include "multiply/word_arith.h"
 
@@ -201,17 +202,19 @@ void CheckWordProducts(Input& in) {
   Kind ka = TakeKind(in), kb = TakeKind(in);
   WordVector a = WordRun(in, na, ka);
   WordVector b = WordRun(in, nb, kb);
-  WordVector school(na + nb), karatsuba(na + nb), ntt(na + nb), best(na + nb);
+  WordVector school(na + nb), karatsuba(na + nb), ntt(na + nb), best(na + nb), fast(na + nb);
   MulSchoolbook(school.data(), a.data(), na, b.data(), nb);
   MulKaratsuba(karatsuba.data(), a.data(), na, b.data(), nb);
   MulNtt(ntt.data(), a.data(), na, b.data(), nb);
   MulWords(best.data(), b.data(), nb, a.data(), na);
+  MulWordsFast(fast.data(), a.data(), na, b.data(), nb);
   for (std::size_t i = 0; i < school.size(); ++i) {
     if (school[i] >= kWordBase) Fail("MulSchoolbook word out of range", Sizes(na, nb));
   }
   if (karatsuba != school) Fail("MulKaratsuba", Sizes(na, nb));
   if (ntt != school) Fail("MulNtt", Sizes(na, nb));
   if (best != school) Fail("MulWords", Sizes(na, nb));
+  if (fast != school) Fail("MulWordsFast", Sizes(na, nb));
 }
 
 // MulNtt16 against MulSchoolbook: the same digit runs read as words of
