@@ -494,6 +494,16 @@ def main():
     memory = []
     mismatches = 0
     try:
+        # One untimed round of the first case for each program, so that the
+        # first row is not measured on a cold machine (clock speed, caches).
+        op, _, a, b = cases(args.seed, max_digits)[0]
+        path = os.path.join(tmp, "operands.txt")
+        with open(path, "w") as f:
+            f.write(a + "\n" + b + "\n")
+        time_corvelanth(bench, op, path, os.path.join(tmp, "ours.txt"), min_time)
+        time_decimal(op, path, os.path.join(tmp, "dec.txt"), min_time)
+        if gmp:
+            time_gmp(gmp, op, path, os.path.join(tmp, "gmp.txt"), min_time)
         for op, label, a, b in cases(args.seed, max_digits):
             path = os.path.join(tmp, "operands.txt")
             with open(path, "w") as f:
