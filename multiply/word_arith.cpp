@@ -175,6 +175,21 @@ inline Word SplitColumn(U128 s, Word* low, Word* high) {
   }
 }
 
+// The sum of a[i] b[k - i] for first <= i <= end, modulo 2^128. Two sums, of
+// the even and of the odd products, so that each addition waits for the one
+// before it only every other product.
+inline U128 ColumnSum(const Word* a, const Word* b, std::size_t k, std::size_t first,
+                      std::size_t end) {
+  U128 s = 0, odd = 0;
+  std::size_t i = first;
+  for (; i < end; i += 2) {
+    s += MulWide(a[i], b[k - i]);
+    odd += MulWide(a[i + 1], b[k - i - 1]);
+  }
+  if (i == end) s += MulWide(a[i], b[k - i]);
+  return s + odd;
+}
+
 // r[0..na+nb-1] = a[0..na-1] * b[0..nb-1] for na >= nb, 1 <= nb <=
 // kColumnRows, column by column (product scanning).
 //
@@ -192,16 +207,7 @@ void MulColumns(Word* r, const Word* a, std::size_t na, const Word* b, std::size
   for (std::size_t k = 0; k <= last; ++k) {
     const std::size_t first = k < nb ? 0 : k - (nb - 1);
     const std::size_t end = std::min(k, na - 1);
-    // Two sums, the even and the odd products, so that each addition waits
-    // for the one before it only every other product.
-    U128 s = 0, odd = 0;
-    std::size_t i = first;
-    for (; i < end; i += 2) {
-      s += MulWide(a[i], b[k - i]);
-      odd += MulWide(a[i + 1], b[k - i - 1]);
-    }
-    if (i == end) s += MulWide(a[i], b[k - i]);
-    s += odd;
+    const U128 s = ColumnSum(a, b, k, first, end);
     Word low, high;
     const Word mid = end - first < kShortColumn ? SplitColumn<true>(s, &low, &high)
                                                 : SplitColumn<false>(s, &low, &high);
@@ -436,20 +442,12 @@ void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::s
   }
 }
 
-// Column by column, two sums per column as in MulColumns.
+// Column by column, each by ColumnSum.
 void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= nb && nb >= 1);
   for (std::size_t k = 0; k <= na + nb - 2; ++k) {
     const std::size_t first = k < nb ? 0 : k - (nb - 1);
-    const std::size_t end = std::min(k, na - 1);
-    U128 s = 0, odd = 0;
-    std::size_t i = first;
-    for (; i < end; i += 2) {
-      s += MulWide(a[i], b[k - i]);
-      odd += MulWide(a[i + 1], b[k - i - 1]);
-    }
-    if (i == end) s += MulWide(a[i], b[k - i]);
-    c[k] = s + odd;
+    c[k] = ColumnSum(a, b, k, first, std::min(k, na - 1));
   }
 }
 
