@@ -9,12 +9,14 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "divide/fast_quotient.h"
 #include "divide/word_division.h"
 #include "multiply/fast_product.h"
 #include "multiply/product.h"
+#include "multiply/wide_math.h"
 #include "multiply/word_arith.h"
 
 namespace corvelanth::internal {
@@ -783,6 +785,67 @@ TEST(QuotientRunTest, ExactAndSmallerDividends) {
     QuotientDigits tiny = QuotientRun("20", b + std::string(50, '0'), 30);
     EXPECT_EQ(tiny.integer, "0");
     EXPECT_EQ(tiny.fraction, std::string(30, '0'));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Division of double words by one word.
+
+// (hi 2^64 + lo) / d and the remainder, one bit at a time, for hi < d.
+std::uint64_t BitwiseDivide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d,
+                            std::uint64_t* rem) {
+  std::uint64_t q = 0;
+  for (int i = 0; i < 64; ++i) {
+    const bool top = (hi >> 63) != 0;
+    hi = (hi << 1) | (lo >> 63);
+    lo <<= 1;
+    q <<= 1;
+    if (top || hi >= d) {
+      hi -= d;
+      q |= 1;
+    }
+  }
+  *rem = hi;
+  return q;
+}
+
+// WideDivisor's reciprocal, found at construction, against division bit by
+// bit: divisors at the ends of each shift (2^k, 2^(k+1) - 1), the word bases
+// and their neighbours, all ones, and random ones of every length; dividends
+// at the ends of their range (hi = d - 1 with all-ones low words, zero) and
+// random. A wrong reciprocal puts the quotient out by more than its two
+// corrections can mend.
+TEST(WideDivisorTest, QuotientsAsBitwiseDivisionGivesThem) {
+  std::mt19937_64 rng(17);
+  std::vector<std::uint64_t> divisors = {1,
+                                         2,
+                                         3,
+                                         kWordBase - 1,
+                                         kWordBase,
+                                         kWordBase + 1,
+                                         kWord16Base,
+                                         kWordBase / 2,
+                                         ~std::uint64_t{0},
+                                         ~std::uint64_t{0} - 1,
+                                         (std::uint64_t{1} << 63) + 1};
+  for (int k = 1; k < 64; ++k) {
+    divisors.push_back(std::uint64_t{1} << k);
+    divisors.push_back((std::uint64_t{1} << k) - 1);
+    divisors.push_back((std::uint64_t{1} << k) | (rng() >> (64 - k)));
+  }
+  for (std::uint64_t d : divisors) {
+    SCOPED_TRACE(d);
+    const WideDivisor by(d);
+    ASSERT_EQ(by.divisor(), d);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> dividends = {
+        {0, 0}, {0, d - 1}, {0, ~std::uint64_t{0}}, {d - 1, ~std::uint64_t{0}}, {d - 1, 0}};
+    for (int i = 0; i < 200; ++i) dividends.push_back({rng() % d, rng()});
+    for (const auto& [hi, lo] : dividends) {
+      std::uint64_t rem = 0, expected_rem = 0;
+      const std::uint64_t q = by.DivRem(MakeU128(hi, lo), &rem);
+      ASSERT_EQ(q, BitwiseDivide(hi, lo, d, &expected_rem)) << hi << " " << lo;
+      ASSERT_EQ(rem, expected_rem) << hi << " " << lo;
+    }
   }
 }
 
