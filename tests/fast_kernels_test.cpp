@@ -879,13 +879,17 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
       {kRecursiveDivisionWords * 5, 2 * kRecursiveDivisionWords + 3},
   };
   for (const auto& size : sizes) {
-    for (int variant = 0; variant < 3; ++variant) {
+    for (int variant = 0; variant < 5; ++variant) {
       const std::size_t na = size[0], nb = size[1];
       SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
                    std::to_string(variant));
-      WordVector a = RandomWords(rng, na, variant == 1);
-      WordVector b = RandomWords(rng, nb, false);
+      // Variants 3 and 4 take every word of the divisor, and of the dividend
+      // too in 4, at 10^18 - 1: the largest products of a quotient word by a
+      // divisor word and the widest borrows.
+      WordVector a = RandomWords(rng, na, variant == 1 || variant == 4);
+      WordVector b = RandomWords(rng, nb, variant >= 3);
       if (variant == 2) b[nb - 1] = kWordBase / 2;  // normalised already: the factor is 1
+      if (variant == 3) a[na - 1] = kWordBase / 3;
       WordVector q(na - nb + 1), r(nb), q2(na - nb + 1), r2(nb);
       DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
       DivideWordsSchoolbook(q2.data(), r2.data(), a.data(), na, b.data(), nb);
