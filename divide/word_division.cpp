@@ -15,6 +15,16 @@
 namespace corvelanth::internal {
 namespace {
 
+// x, held as computed: the compiler does not fold the expression that gave
+// it into the ones that use it. Keeps the borrow's chain in SchoolbookDivide
+// to the last subtraction instead of letting the borrow be subtracted first.
+inline Word Settled(Word x) {
+#if defined(__GNUC__)
+  __asm__("" : "+r"(x));
+#endif
+  return x;
+}
+
 // Knuth's algorithm D: q[0..m-n-1] = u / v and the remainder in u[0..n-1],
 // for n >= 2, v normalised, and u[m-n..m-1] < v (so the quotient has m - n
 // words). The words of u above the remainder are left zero.
@@ -24,10 +34,11 @@ namespace {
 // word (at most twice), and the rare estimate still one too large is found
 // when the subtraction goes below zero and is corrected by adding v back.
 // The products q v[i] are split into words independently of each other, so
-// only the borrow runs from word to word. The caller gives v's words scaled
-// (ScaleWords: the high half of qhat scaled[i] is floor(qhat v[i] / 10^18)
-// or one less, which saves a division per product word) and the divisor by
-// its top word: both serve every division by the same leading words.
+// only the borrow runs from word to word, and the split is left uncorrected
+// (its low word may reach 2 10^18), which the borrow's range absorbs. The caller gives v's words
+// scaled (ScaleWords: the high half of qhat scaled[i] is floor(qhat v[i] / 10^18) or one less,
+// which saves a division per product word) and the divisor by its top word: both serve every
+// division by the same leading words.
 void SchoolbookDivide(Word* q, Word* u, std::size_t m, const Word* v, const Word* scaled,
                       const WideDivisor& by_top, std::size_t n) {
   assert(n >= 2 && m >= n && v[n - 1] >= kWordBase / 2 && by_top.divisor() == v[n - 1]);
@@ -49,22 +60,24 @@ void SchoolbookDivide(Word* q, Word* u, std::size_t m, const Word* v, const Word
       --qhat;
       rhat += top;
     }
-    // w -= qhat v. With x = w[i] + 2 10^18 - low - high - borrow in
-    // [0, 3 10^18), the word is x mod 10^18 and the borrow 2 - x / 10^18.
+    // w -= qhat v, with qhat v[i] = high_i 10^18 + low_i split without
+    // correction: low_i in [0, 2 10^18) and high_i <= qhat v[i] / 10^18 <
+    // 10^18 - 1. With x = w[i] + 3 10^18 - low_i - high_(i-1) - borrow in
+    // [0, 4 10^18), the word is x mod 10^18 and the borrow 3 - x / 10^18.
+    // The borrow is subtracted last (Settled), so that its chain is one
+    // subtraction and the comparisons.
     Word high = 0;
     Word borrow = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      // qhat v[i] = next_high 10^18 + low; the estimate's remainder is below
-      // 2 10^18, so its low 64 bits are all of it.
-      Word next_high = MulHigh(qhat, scaled[i]);
-      Word low = qhat * v[i] - next_high * kWordBase;
-      const Word over = 0 - static_cast<Word>(low >= kWordBase);
-      next_high -= over;
-      low -= kWordBase & over;
-      const Word x = w[i] + 2 * kWordBase - low - high - borrow;
-      const Word c = static_cast<Word>(x >= kWordBase) + static_cast<Word>(x >= 2 * kWordBase);
+      // The estimate's remainder is below 2 10^18, so the low 64 bits of
+      // qhat v[i] - next_high 10^18 are all of it.
+      const Word next_high = MulHigh(qhat, scaled[i]);
+      const Word low = qhat * v[i] - next_high * kWordBase;
+      const Word x = Settled(w[i] + 3 * kWordBase - low - high) - borrow;
+      const Word c = static_cast<Word>(x >= kWordBase) + static_cast<Word>(x >= 2 * kWordBase) +
+                     static_cast<Word>(x >= 3 * kWordBase);
       w[i] = x - c * kWordBase;
-      borrow = 2 - c;
+      borrow = 3 - c;
       high = next_high;
     }
     if (w[n] < high + borrow) {

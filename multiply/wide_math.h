@@ -82,7 +82,7 @@ class WideDivisor {
       : d_(d), shift_(std::countl_zero(d)), dn_(d << shift_) {
     assert(d != 0);
     // floor((2^128 - 1) / dn) - 2^64 = floor(((2^64 - 1 - dn) 2^64 + 2^64 - 1) / dn).
-    inverse_ = DivideSlow(~dn_, ~std::uint64_t{0}, dn_);
+    inverse_ = DivideNormalized(~dn_, ~std::uint64_t{0}, dn_);
   }
 
   constexpr std::uint64_t divisor() const { return d_; }
@@ -111,21 +111,33 @@ class WideDivisor {
   }
 
  private:
-  // (hi 2^64 + lo) / d for a divisor with the top bit set and hi < d, one
-  // bit at a time; only for the reciprocal.
-  static constexpr std::uint64_t DivideSlow(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {
-    std::uint64_t q = 0;
-    for (int i = 0; i < 64; ++i) {
-      bool top = (hi >> 63) != 0;
-      hi = (hi << 1) | (lo >> 63);
-      lo <<= 1;
-      q <<= 1;
-      if (top || hi >= d) {
-        hi -= d;
-        q |= 1;
+  // (hi 2^64 + lo) / d for a divisor with the top bit set and hi < d; only
+  // for the reciprocal. Long division in base 2^32 (Knuth's algorithm D with
+  // two quotient digits): each digit is estimated from the top digit of d by
+  // one 64-bit division and lowered, at most twice, by the test with d's
+  // second digit.
+  static constexpr std::uint64_t DivideNormalized(std::uint64_t hi, std::uint64_t lo,
+                                                  std::uint64_t d) {
+    assert((d >> 63) != 0 && hi < d);
+    constexpr std::uint64_t b = std::uint64_t{1} << 32;
+    const std::uint64_t d1 = d >> 32, d0 = d & (b - 1);
+    const std::uint64_t n1 = lo >> 32, n0 = lo & (b - 1);
+    // The digit q of (u 2^32 + n) / d, for u < d; *rest = u 2^32 + n - q d.
+    auto digit = [=](std::uint64_t u, std::uint64_t n, std::uint64_t* rest) {
+      std::uint64_t q = u / d1;
+      std::uint64_t r = u - q * d1;
+      while (q >= b || q * d0 > ((r << 32) | n)) {
+        --q;
+        r += d1;
+        if (r >= b) break;
       }
-    }
-    return q;
+      *rest = (u << 32) + n - q * d;  // below d, so modulo 2^64 is exact
+      return q;
+    };
+    std::uint64_t rest = 0;
+    const std::uint64_t q1 = digit(hi, n1, &rest);
+    const std::uint64_t q0 = digit(rest, n0, &rest);
+    return (q1 << 32) | q0;
   }
 
   std::uint64_t d_;

@@ -9,12 +9,14 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "divide/fast_quotient.h"
 #include "divide/word_division.h"
 #include "multiply/fast_product.h"
 #include "multiply/product.h"
+#include "multiply/wide_math.h"
 #include "multiply/word_arith.h"
 
 namespace corvelanth::internal {
@@ -787,6 +789,67 @@ TEST(QuotientRunTest, ExactAndSmallerDividends) {
 }
 
 // ---------------------------------------------------------------------------
+// Division of double words by one word.
+
+// (hi 2^64 + lo) / d and the remainder, one bit at a time, for hi < d.
+std::uint64_t BitwiseDivide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d,
+                            std::uint64_t* rem) {
+  std::uint64_t q = 0;
+  for (int i = 0; i < 64; ++i) {
+    const bool top = (hi >> 63) != 0;
+    hi = (hi << 1) | (lo >> 63);
+    lo <<= 1;
+    q <<= 1;
+    if (top || hi >= d) {
+      hi -= d;
+      q |= 1;
+    }
+  }
+  *rem = hi;
+  return q;
+}
+
+// WideDivisor's reciprocal, found at construction, against division bit by
+// bit: divisors at the ends of each shift (2^k, 2^(k+1) - 1), the word bases
+// and their neighbours, all ones, and random ones of every length; dividends
+// at the ends of their range (hi = d - 1 with all-ones low words, zero) and
+// random. A wrong reciprocal puts the quotient out by more than its two
+// corrections can mend.
+TEST(WideDivisorTest, QuotientsAsBitwiseDivisionGivesThem) {
+  std::mt19937_64 rng(17);
+  std::vector<std::uint64_t> divisors = {1,
+                                         2,
+                                         3,
+                                         kWordBase - 1,
+                                         kWordBase,
+                                         kWordBase + 1,
+                                         kWord16Base,
+                                         kWordBase / 2,
+                                         ~std::uint64_t{0},
+                                         ~std::uint64_t{0} - 1,
+                                         (std::uint64_t{1} << 63) + 1};
+  for (int k = 1; k < 64; ++k) {
+    divisors.push_back(std::uint64_t{1} << k);
+    divisors.push_back((std::uint64_t{1} << k) - 1);
+    divisors.push_back((std::uint64_t{1} << k) | (rng() >> (64 - k)));
+  }
+  for (std::uint64_t d : divisors) {
+    SCOPED_TRACE(d);
+    const WideDivisor by(d);
+    ASSERT_EQ(by.divisor(), d);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> dividends = {
+        {0, 0}, {0, d - 1}, {0, ~std::uint64_t{0}}, {d - 1, ~std::uint64_t{0}}, {d - 1, 0}};
+    for (int i = 0; i < 200; ++i) dividends.push_back({rng() % d, rng()});
+    for (const auto& [hi, lo] : dividends) {
+      std::uint64_t rem = 0, expected_rem = 0;
+      const std::uint64_t q = by.DivRem(MakeU128(hi, lo), &rem);
+      ASSERT_EQ(q, BitwiseDivide(hi, lo, d, &expected_rem)) << hi << " " << lo;
+      ASSERT_EQ(rem, expected_rem) << hi << " " << lo;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
 // The word divisions.
 
 // q b + r == a and r < b.
@@ -816,13 +879,17 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
       {kRecursiveDivisionWords * 5, 2 * kRecursiveDivisionWords + 3},
   };
   for (const auto& size : sizes) {
-    for (int variant = 0; variant < 3; ++variant) {
+    for (int variant = 0; variant < 5; ++variant) {
       const std::size_t na = size[0], nb = size[1];
       SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
                    std::to_string(variant));
-      WordVector a = RandomWords(rng, na, variant == 1);
-      WordVector b = RandomWords(rng, nb, false);
+      // Variants 3 and 4 take every word of the divisor, and of the dividend
+      // too in 4, at 10^18 - 1: the largest products of a quotient word by a
+      // divisor word and the widest borrows.
+      WordVector a = RandomWords(rng, na, variant == 1 || variant == 4);
+      WordVector b = RandomWords(rng, nb, variant >= 3);
       if (variant == 2) b[nb - 1] = kWordBase / 2;  // normalised already: the factor is 1
+      if (variant == 3) a[na - 1] = kWordBase / 3;
       WordVector q(na - nb + 1), r(nb), q2(na - nb + 1), r2(nb);
       DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
       DivideWordsSchoolbook(q2.data(), r2.data(), a.data(), na, b.data(), nb);
