@@ -175,6 +175,36 @@ inline Word SplitColumn(U128 s, Word* low, Word* high) {
   }
 }
 
+// The words of successive column sums, from the lowest column: each sum is
+// split into three words (SplitColumn; `short_column` when it has fewer than
+// kShortColumn products), its low word stays in its column, the next goes to
+// the column above and the rest to the one above that, and the small carry
+// (0 to 2) of the word sums runs from column to column.
+class ColumnCarry {
+ public:
+  // The word of the next column, given its sum.
+  [[gnu::always_inline]] Word Next(U128 s, bool short_column) {
+    Word low, high;
+    const Word mid =
+        short_column ? SplitColumn<true>(s, &low, &high) : SplitColumn<false>(s, &low, &high);
+    const Word v = low + next_ + carry_;
+    carry_ = static_cast<Word>(v >= kWordBase) + static_cast<Word>(v >= 2 * kWordBase);
+    next_ = mid + pending_;
+    pending_ = high;
+    return v - carry_ * kWordBase;
+  }
+  // The word above the last column; nothing may reach beyond it.
+  Word Top() const {
+    assert(pending_ == 0 && next_ + carry_ < kWordBase);
+    return next_ + carry_;
+  }
+
+ private:
+  Word next_ = 0;     // the words of earlier columns that go to the next column
+  Word pending_ = 0;  // the rest of the last column, for the one after next
+  Word carry_ = 0;
+};
+
 // The sum of a[i] b[k - i] for first <= i <= end, modulo 2^128. Two sums, of
 // the even and of the odd products, so that each addition waits for the one
 // before it only every other product.
@@ -201,47 +231,25 @@ inline U128 ColumnSum(const Word* a, const Word* b, std::size_t k, std::size_t f
 void MulColumns(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= nb && nb >= 1 && nb <= kColumnRows);
   const std::size_t last = na + nb - 2;  // the last column with products
-  Word next = 0;                         // the words of earlier columns that go to column k
-  Word pending = 0;                      // the rest of column k - 1, for column k + 1
-  Word carry = 0;
+  ColumnCarry carry;
   for (std::size_t k = 0; k <= last; ++k) {
     const std::size_t first = k < nb ? 0 : k - (nb - 1);
     const std::size_t end = std::min(k, na - 1);
-    const U128 s = ColumnSum(a, b, k, first, end);
-    Word low, high;
-    const Word mid = end - first < kShortColumn ? SplitColumn<true>(s, &low, &high)
-                                                : SplitColumn<false>(s, &low, &high);
-    const Word v = low + next + carry;
-    carry = static_cast<Word>(v >= kWordBase) + static_cast<Word>(v >= 2 * kWordBase);
-    r[k] = v - carry * kWordBase;
-    next = mid + pending;
-    pending = high;
+    r[k] = carry.Next(ColumnSum(a, b, k, first, end), end - first < kShortColumn);
   }
-  // The product has na + nb words: nothing reaches beyond the top one.
-  assert(pending == 0 && next + carry < kWordBase);
-  r[last + 1] = next + carry;
+  r[last + 1] = carry.Top();
 }
 
 // The split and carry of MulColumns for column sums computed beforehand.
 inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t nb) {
   const std::size_t last = na + nb - 2;
-  Word next = 0;
-  Word pending = 0;
-  Word carry = 0;
+  ColumnCarry carry;
   for (std::size_t k = 0; k <= last; ++k) {
     const std::size_t first = k < nb ? 0 : k - (nb - 1);
     const std::size_t end = std::min(k, na - 1);
-    Word low, high;
-    const Word mid = end - first < kShortColumn ? SplitColumn<true>(c[k], &low, &high)
-                                                : SplitColumn<false>(c[k], &low, &high);
-    const Word v = low + next + carry;
-    carry = static_cast<Word>(v >= kWordBase) + static_cast<Word>(v >= 2 * kWordBase);
-    r[k] = v - carry * kWordBase;
-    next = mid + pending;
-    pending = high;
+    r[k] = carry.Next(c[k], end - first < kShortColumn);
   }
-  assert(pending == 0 && next + carry < kWordBase);
-  r[last + 1] = next + carry;
+  r[last + 1] = carry.Top();
 }
 
 }  // namespace
