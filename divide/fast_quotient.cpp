@@ -163,7 +163,7 @@ bool SplitQuotient(Word* q, Word* a, std::size_t na, const Word* b, std::size_t 
   // The low part's dividend in a[0..nb+k-1], its quotient of k + 1 words
   // (the top one zero) in low.
   std::copy(r, r + nb, a + k);
-  WordVector low(k + 1 + nb + k + 1);
+  WordBuffer<1> low(k + 1 + nb + k + 1);
   Word* work = low.data() + k + 1;
   if (LeadingWordsQuotientOfWords(low.data(), a, nb + k, b, nb, work)) {
     assert(low[k] == 0);
@@ -276,11 +276,14 @@ void QuotientRun(std::string_view dividend, std::string_view divisor, std::size_
                  std::string& integer, std::string& fraction) {
   assert(!dividend.empty() && dividend.front() != '0');
   assert(!divisor.empty() && divisor.front() != '0');
-  // One allocation for the quotient and the working words (fewer fresh
-  // pages for long operands than two), of the sizes for the full limit,
-  // which the first try's do not pass.
+  // One allocation for the quotient, the working words and the division's
+  // temporaries (the arena), of the sizes for the full limit, which the
+  // first try's do not pass.
   const auto [na, nb, nq] = SizesOf(StripDivisorZeros(dividend, divisor, fraction_limit));
-  WordBuffer<64> words(nq + na + 2 * nb);
+  // (The low half of a split quotient holds 2 nb more while it divides.)
+  const std::size_t own = nq + na + 2 * nb;
+  ScratchArena arena((own > 64 ? own + 2 * nb : 0) + DivisionScratchWords(na, nb));
+  WordBuffer<64> words(own);
   Word* q = words.data();
   Word* work = q + nq;
   bool exact = false;

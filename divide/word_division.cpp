@@ -175,7 +175,7 @@ Word DivideBlock(Word* q, Word* a, const Word* d, std::size_t n, const TopWords&
 // normalised: the quotient in blocks of n words from the top, the first
 // block taking what is left over.
 void RecursiveDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n) {
-  WordVector scaled(n);
+  WordBuffer<1> scaled(n);
   ScaleWords(scaled.data(), v, n);
   const TopWords t{scaled.data(), WideDivisor(v[n - 1])};
   std::size_t pos = m - n;
@@ -286,7 +286,7 @@ void DivideShifted(Word* q, std::size_t z, Word* r, const Word* v, std::size_t n
   // X has at most t + 2 words (X <= b^(t+1) as v >= b^(nb-1)).
   const std::size_t nx = t + 2;
   const std::size_t np = nb + nx;
-  WordVector work(nb + t + 1 + nx + nb + np + 2 * (nb + 1));
+  WordBuffer<1> work(nb + t + 1 + nx + nb + np + 2 * (nb + 1));
   Word* power = work.data();  // b^(nb+t)
   Word* x = power + nb + t + 1;
   Word* scratch = x + nx;  // the remainder of X, unused
@@ -357,8 +357,8 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
     return;
   }
   const Word f = kWordBase / (b[nb - 1] + 1);
-  WordVector v(nb);
-  WordVector u(na + 1);
+  WordBuffer<64> v(nb);
+  WordBuffer<64> u(na + 1);
   Word top = MulWordAdd(v.data(), b, nb, f, 0);
   assert(top == 0 && v[nb - 1] >= kWordBase / 2);
   (void)top;
@@ -380,7 +380,13 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
 
 }  // namespace
 
+std::size_t DivisionScratchWords(std::size_t na, std::size_t nb) {
+  if (nb == 1 || (na < 64 && nb < kRecursiveDivisionWords)) return 0;
+  return na + 16 * nb + 256;
+}
+
 void DivideWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  ScratchArena arena(DivisionScratchWords(na, nb));
   Divide(q, r, a, na, b, nb, Route::kBySize);
 }
 

@@ -40,11 +40,18 @@ inline constexpr std::size_t kThinProductWords = 18;
 // 32, slower at 16; four runs gave 1.8 times).
 inline constexpr std::size_t kShiftedOneWordZeros = 48;
 
+// The words of scratch DivideWords sets up for its temporaries: none when
+// they all fit on the stack, otherwise with room to spare. Measured peaks
+// for dividends of 2 nb words: na + 11.4 nb at nb = 10,000, na + 10.8 nb at
+// 2,778, na + 6.3 nb at 1,000; short divisors na + nb or less.
+std::size_t DivisionScratchWords(std::size_t na, std::size_t nb);
+
 // q[0..na-nb] = a / b and r[0..nb-1] = a mod b, for na >= nb >= 1 and
 // b[nb-1] != 0. q and r overlap neither operand nor each other. By the
 // sizes: one-word divisors word by word (the zeros at the bottom in runs at
 // once), the zeros at the bottom blockwise as above, otherwise the
-// schoolbook or the recursive method.
+// schoolbook or the recursive method. The temporaries come from the thread's
+// ScratchArena, which DivideWords sets up when there is none.
 void DivideWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 // The same by the schoolbook method alone, whatever the size: for tests and

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <memory>
 
 #include "multiply/word_arith.h"
 
@@ -104,8 +103,8 @@ void MulWordsFast(Word* r, const Word* a, std::size_t na, const Word* b, std::si
   }
   const std::size_t wa = Words16ForDigits(kWordDigits * na);
   const std::size_t wb = Words16ForDigits(kWordDigits * nb);
-  std::unique_ptr<Word[]> words(new Word[wa + wb + wa + wb]);
-  Word* x = words.get();
+  WordBuffer<1> words(wa + wb + wa + wb);
+  Word* x = words.data();
   Word* y = x + wa;
   Word* product = y + wb;
   Words16FromWords(a, na, x);
@@ -123,8 +122,8 @@ std::string ProductRun(const char* a, std::size_t m, const char* b, std::size_t 
   if (Ntt16Preferred(std::max(la, lb), std::min(la, lb))) {
     const std::size_t wa = Words16ForDigits(la);
     const std::size_t wb = Words16ForDigits(lb);
-    std::unique_ptr<Word[]> words(new Word[wa + wb + wa + wb]);
-    Word* x = words.get();
+    WordBuffer<1> words(wa + wb + wa + wb);
+    Word* x = words.data();
     Word* y = x + wa;
     Word* product = y + wb;
     WordsFromDigits16(a + (m - la), la, x);

@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "multiply/wide_math.h"
@@ -396,19 +395,20 @@ void InverseRadix2(U64* x, std::size_t n, const U64* r, const MontConstants c) {
 // transformed by radix 2 with W^3 (their frequencies are 3k + t for third
 // t). The inverse runs the other way with the inverse roots.
 struct Radix3Roots {
-  std::unique_ptr<U64[]> powers;          // W^j for j < 2m
-  std::unique_ptr<U64[]> inverse_powers;  // W^-j for j < 2m
+  const U64* powers = nullptr;          // W^j for j < 2m
+  const U64* inverse_powers = nullptr;  // W^-j for j < 2m
   U64 cube = 0;
   U64 inverse_cube = 0;
 };
 
-void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod) {
-  r.powers.reset(new U64[2 * m]);
-  r.inverse_powers.reset(new U64[2 * m]);
+// r's powers in space[0..4m-1].
+void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod, U64* space) {
   const U64 w = RootOfUnity(3 * m, mod);
-  RootPowers(w, 2 * m, mod, r.powers.get());
+  RootPowers(w, 2 * m, mod, space);
   // The inverse powers are those of W^-1 = W^(3m - 1).
-  RootPowers(PowMont(w, 3 * m - 1, mod), 2 * m, mod, r.inverse_powers.get());
+  RootPowers(PowMont(w, 3 * m - 1, mod), 2 * m, mod, space + 2 * m);
+  r.powers = space;
+  r.inverse_powers = space + 2 * m;
   r.cube = RootOfUnity(3, mod);
   r.inverse_cube = Reduce(MulMont(r.cube, r.cube, mod), mod.p);
 }
@@ -464,12 +464,14 @@ void Inverse(U64* x, std::size_t n, std::size_t m, const U64* inv, const Radix3R
 }
 
 // The cyclic convolution of a and b modulo mod, of length n = m or 3m, as
-// residues in [0, p): left in fa. fb, roots and inv are clobbered.
+// residues in [0, p): left in fa. fb, roots and inv (m words each) and, when
+// n = 3m, roots3 (4m words) are clobbered.
 void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word* b, std::size_t nb,
-                    std::size_t n, std::size_t m, U64* roots, U64* inv, const Modulus& mod) {
+                    std::size_t n, std::size_t m, U64* roots, U64* inv, U64* roots3,
+                    const Modulus& mod) {
   BuildRoots(roots, inv, m, mod);
   Radix3Roots r3;
-  if (n != m) BuildRadix3Roots(r3, m, mod);
+  if (n != m) BuildRadix3Roots(r3, m, mod, roots3);
   const MontConstants c(mod);
   std::copy(a, a + na, fa);
   std::fill(fa + na, fa + n, U64{0});
@@ -564,19 +566,26 @@ U64 ModWide(U128 x, const WideDivisor& p) {
 
 // The residues of the product's coefficients modulo the primes kModuli[first]
 // to kModuli[first + primes - 1], of length n = NttLength(na + nb - 1), in
-// residues[k] (each of n values; the first na + nb - 1 are the coefficients).
-std::unique_ptr<U64[]> ConvolveResidues(const Word* a, std::size_t na, const Word* b,
-                                        std::size_t nb, int first, int primes, std::size_t n) {
+// residues + k n (each of n values; the first na + nb - 1 are the
+// coefficients). residues has room for ResidueWords(primes, n) words; those
+// past primes n are clobbered.
+std::size_t ResidueWords(int primes, std::size_t n) {
+  const std::size_t m = n % 3 == 0 ? n / 3 : n;
+  return (primes + 1) * n + 2 * m + (n != m ? 4 * m : 0);
+}
+
+void ConvolveResidues(U64* residues, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                      int first, int primes, std::size_t n) {
   const std::size_t m = n % 3 == 0 ? n / 3 : n;
   assert(static_cast<U64>(m) <= (U64{1} << kMaxLog));
-  std::unique_ptr<U64[]> buffer(new U64[(primes + 1) * n + 2 * m]);
-  U64* fb = buffer.get() + primes * n;
+  U64* fb = residues + primes * n;
   U64* roots = fb + n;
   U64* inv = roots + m;
+  U64* roots3 = inv + m;
   for (int k = 0; k < primes; ++k) {
-    ConvolveModulo(buffer.get() + k * n, fb, a, na, b, nb, n, m, roots, inv, kModuli[first + k]);
+    ConvolveModulo(residues + k * n, fb, a, na, b, nb, n, m, roots, inv, roots3,
+                   kModuli[first + k]);
   }
-  return buffer;
 }
 
 }  // namespace
@@ -591,8 +600,9 @@ void MulNtt(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t n
   assert(na >= 1 && nb >= 1);
   const std::size_t count = na + nb - 1;
   const std::size_t n = NttLength(count);
-  std::unique_ptr<U64[]> residues = ConvolveResidues(a, na, b, nb, 0, 3, n);
-  Recombine(r, residues.get(), residues.get() + n, residues.get() + 2 * n, count);
+  WordBuffer<1> residues(ResidueWords(3, n));
+  ConvolveResidues(residues.data(), a, na, b, nb, 0, 3, n);
+  Recombine(r, residues.data(), residues.data() + n, residues.data() + 2 * n, count);
 }
 
 // A coefficient of the product is below min(na, nb) (10^16 - 1)^2, which
@@ -610,7 +620,8 @@ void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
   const std::size_t n = Ntt16Length(na, nb);
   const std::size_t wrapped = count > n ? count - n : 0;
   assert(n >= na && n >= nb && wrapped < std::min(na, nb));
-  std::unique_ptr<U64[]> residues = ConvolveResidues(a, na, b, nb, 1, 2, n);
+  WordBuffer<1> residues(ResidueWords(2, n));
+  ConvolveResidues(residues.data(), a, na, b, nb, 1, 2, n);
   std::vector<U128> low(wrapped);
   std::vector<U64> high(2 * wrapped);
   const WideDivisor p2(kModuli[1].p), p3(kModuli[2].p);
@@ -622,7 +633,7 @@ void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
     high[k] = Reduce(residues[k] + kModuli[1].p - s2, kModuli[1].p);
     high[wrapped + k] = Reduce(residues[n + k] + kModuli[2].p - s3, kModuli[2].p);
   }
-  Recombine16(r, residues.get(), residues.get() + n, n, low.data(), high.data(),
+  Recombine16(r, residues.data(), residues.data() + n, n, low.data(), high.data(),
               high.data() + wrapped, wrapped, count);
 }
 

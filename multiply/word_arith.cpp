@@ -440,7 +440,7 @@ void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::s
   }
   MulColumns(r, a, na, b, kColumnRows);
   std::fill(r + na + kColumnRows, r + na + nb, Word{0});
-  WordVector strip(na + kColumnRows);
+  WordBuffer<1> strip(na + kColumnRows);
   for (std::size_t j = kColumnRows; j < nb; j += kColumnRows) {
     const std::size_t len = std::min(kColumnRows, nb - j);
     MulColumns(strip.data(), a, na, b + j, len);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "multiply/scratch.h"
 #include "multiply/wide_math.h"
 
 namespace corvelanth::internal {
@@ -53,21 +54,6 @@ inline U128 SplitWide(U128 v, Word* low) {
   Word q = kWordBaseDivisor.DivRem(MakeU128(Hi(v) - top * kWordBase, Lo(v)), low);
   return MakeU128(top, q);
 }
-
-// Storage for n words: on the stack up to N words, else on the heap. The
-// words are not initialised.
-template <std::size_t N>
-class WordBuffer {
- public:
-  explicit WordBuffer(std::size_t n) {
-    if (n > N) heap_.resize(n);
-  }
-  Word* data() { return heap_.empty() ? local_ : heap_.data(); }
-
- private:
-  Word local_[N];
-  WordVector heap_;
-};
 
 // The number of words a run of `digits` decimal digits needs.
 constexpr std::size_t WordsForDigits(std::size_t digits) {

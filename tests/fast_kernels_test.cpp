@@ -16,6 +16,7 @@
 #include "divide/word_division.h"
 #include "multiply/fast_product.h"
 #include "multiply/product.h"
+#include "multiply/scratch.h"
 #include "multiply/wide_math.h"
 #include "multiply/word_arith.h"
 
@@ -957,6 +958,39 @@ TEST(WordDivisionTest, ZeroTailsAgreeWithSchoolbook) {
         EXPECT_EQ(q, q2);
         EXPECT_EQ(r, r2);
       }
+    }
+  }
+}
+
+// Divisions whose temporaries outgrow the scratch arena part-way take the
+// rest from the heap, in any order: arenas from none to just short of what
+// the division needs, against the schoolbook route.
+TEST(WordDivisionTest, ArenasTooSmallForTheDivision) {
+  std::mt19937_64 rng(14);
+  const std::size_t sizes[][2] = {{600, 300}, {1100, 556}, {700, 20}};
+  for (const auto& size : sizes) {
+    const std::size_t na = size[0], nb = size[1];
+    const WordVector a = RandomWords(rng, na, false);
+    const WordVector b = RandomWords(rng, nb, false);
+    WordVector q2(na - nb + 1), r2(nb);
+    DivideWordsSchoolbook(q2.data(), r2.data(), a.data(), na, b.data(), nb);
+    std::size_t needed;
+    {
+      ScratchArena probe(DivisionScratchWords(na, nb));
+      WordVector q(na - nb + 1), r(nb);
+      DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
+      needed = probe.peak();
+    }
+    ASSERT_GT(needed, 0u);
+    ASSERT_LE(needed, DivisionScratchWords(na, nb));
+    for (std::size_t words : {std::size_t{1}, nb, needed / 3, needed / 2, needed - 1}) {
+      SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, arena of " +
+                   std::to_string(words));
+      ScratchArena arena(words);
+      WordVector q(na - nb + 1), r(nb);
+      DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
+      EXPECT_EQ(q, q2);
+      EXPECT_EQ(r, r2);
     }
   }
 }

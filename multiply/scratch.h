@@ -1,0 +1,86 @@
+// Working storage for the word kernels.
+//
+// A long division or product makes many temporary arrays, nested like the
+// calls that make them. A ScratchArena takes one block for all of them, for
+// as long as the computation runs on its thread: the arrays are handed out
+// from its top and given back in the reverse order, so the heap sees one
+// allocation instead of hundreds. (Heaps give the top of a freed region back
+// to the system and take it again a moment later, and the fresh pages cost
+// more than the arithmetic on them.) WordBuffer draws on the arena when one
+// is set up and has room, and on the heap otherwise, so the arena's size is
+// a matter of speed only.
+#ifndef CORVELANTH_MULTIPLY_SCRATCH_H_
+#define CORVELANTH_MULTIPLY_SCRATCH_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace corvelanth::internal {
+
+// One block of words for the calling thread's temporary arrays, from
+// construction to destruction. While an arena is set up on the thread, a
+// second one sets up nothing (the first keeps serving), so routines that
+// may be called on their own or from a longer computation can each make
+// one. An arena of no words sets up nothing either. Construction allocates
+// (std::bad_alloc when it cannot).
+class ScratchArena {
+ public:
+  explicit ScratchArena(std::size_t words);
+  ~ScratchArena();
+  ScratchArena(const ScratchArena&) = delete;
+  ScratchArena& operator=(const ScratchArena&) = delete;
+
+  // n words from the top of the thread's arena, or nullptr when there is
+  // none or it has less room. Not initialised.
+  static std::uint64_t* Take(std::size_t n);
+  // Gives back the n words last taken, at p.
+  static void Give(std::uint64_t* p, std::size_t n);
+
+  // The most words this arena had handed out at once, for measuring sizes.
+  std::size_t peak() const { return peak_; }
+
+ private:
+  std::unique_ptr<std::uint64_t[]> block_;
+  std::uint64_t* top_ = nullptr;
+  std::uint64_t* end_ = nullptr;
+  std::size_t peak_ = 0;
+};
+
+// Storage for n words: on the stack up to N words, else from the thread's
+// arena or the heap. The words are not initialised.
+template <std::size_t N>
+class WordBuffer {
+  static_assert(N >= 1);
+
+ public:
+  explicit WordBuffer(std::size_t n) : n_(n) {
+    if (n <= N) {
+      data_ = local_;
+    } else if ((data_ = ScratchArena::Take(n)) != nullptr) {
+      from_arena_ = true;
+    } else {
+      heap_.reset(new std::uint64_t[n]);
+      data_ = heap_.get();
+    }
+  }
+  ~WordBuffer() {
+    if (from_arena_) ScratchArena::Give(data_, n_);
+  }
+  WordBuffer(const WordBuffer&) = delete;
+  WordBuffer& operator=(const WordBuffer&) = delete;
+
+  std::uint64_t* data() { return data_; }
+  std::uint64_t& operator[](std::size_t i) { return data_[i]; }
+
+ private:
+  std::size_t n_;
+  std::uint64_t* data_;
+  bool from_arena_ = false;
+  std::unique_ptr<std::uint64_t[]> heap_;
+  std::uint64_t local_[N];
+};
+
+}  // namespace corvelanth::internal
+
+#endif  // CORVELANTH_MULTIPLY_SCRATCH_H_
