@@ -865,6 +865,45 @@ void ExpectDivision(const WordVector& a, const WordVector& b, const WordVector& 
   EXPECT_EQ(back, a);
 }
 
+// a m + c by one word against the schoolbook product by {m}, in place and
+// not, with the largest words (every split at its top, the carry at its
+// most), zeros and random words; DivWord takes it back when c < m.
+TEST(WordDivisionTest, MulWordAddAndDivWordAgreeWithTheProduct) {
+  std::mt19937_64 rng(15);
+  constexpr Word kTop = kWordBase - 1;
+  const struct {
+    std::size_t n;
+    int words;  // 0 random, 1 all 10^18 - 1, 2 all zero
+    Word m, c;
+  } cases[] = {
+      {1, 1, kTop, kTop}, {7, 1, kTop, kTop}, {7, 1, kTop, 0},  {7, 2, kTop, kTop},
+      {1, 0, 1, 0},       {9, 0, 2, 1},       {64, 0, kTop, 5}, {301, 0, kWordBase / 2 + 1, kTop},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(std::to_string(t.n) + " words, kind " + std::to_string(t.words) + ", m " +
+                 std::to_string(t.m) + ", c " + std::to_string(t.c));
+    WordVector a = RandomWords(rng, t.n, t.words == 1);
+    if (t.words == 2) std::fill(a.begin(), a.end(), Word{0});
+    WordVector expected(t.n + 1);
+    const Word m[] = {t.m};
+    MulSchoolbook(expected.data(), a.data(), t.n, m, 1);
+    const Word c[] = {t.c};
+    ASSERT_EQ(AddWords(expected.data(), expected.data(), t.n + 1, c, 1), 0u);
+    WordVector r(t.n);
+    EXPECT_EQ(MulWordAdd(r.data(), a.data(), t.n, t.m, t.c), expected[t.n]);
+    EXPECT_TRUE(std::equal(r.begin(), r.end(), expected.begin()));
+    WordVector in_place = a;
+    MulWordAdd(in_place.data(), in_place.data(), t.n, t.m, t.c);
+    EXPECT_EQ(in_place, r);
+    if (t.c < t.m) {  // then c is the remainder
+      WordVector back(t.n + 1);
+      EXPECT_EQ(DivWord(back.data(), expected.data(), t.n + 1, t.m), t.c);
+      EXPECT_TRUE(std::equal(a.begin(), a.end(), back.begin()));
+      EXPECT_EQ(back[t.n], 0u);
+    }
+  }
+}
+
 TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
   std::mt19937_64 rng(11);
   const std::size_t sizes[][2] = {
