@@ -195,6 +195,22 @@ BENCHMARK(BM_WordDivision<DivideWords>)
     ->Arg(2778)
     ->Unit(benchmark::kMicrosecond);
 
+// The estimated quotient of the same shapes, against BM_WordDivision<DivideWords>.
+void BM_WordDivisionEstimate(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  WordVector a = Words(2 * n, 7), b = Words(n, 8), q(n + 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(DivideWordsEstimate(q.data(), a.data(), 2 * n, b.data(), n));
+  }
+}
+BENCHMARK(BM_WordDivisionEstimate)
+    ->Arg(24)
+    ->Arg(64)
+    ->Arg(278)
+    ->Arg(1389)
+    ->Arg(2778)
+    ->Unit(benchmark::kMicrosecond);
+
 // Word divisions of a dividend of NB + 1 random words followed by Z zero
 // words by NB words, the shape of a quotient's fraction: around the sizes of
 // the blockwise division of the zeros (kShiftedMinWords, kShiftedMaxWords,

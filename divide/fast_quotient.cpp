@@ -95,6 +95,38 @@ void WriteDigitRange(const Word* w, std::size_t n, std::size_t low, std::size_t 
   assert(p == out);
 }
 
+// q[0..nq-1] = q' = floor(at / bt) for at of nat words and bt of s = nq +
+// kLeadingExtraWords words, bt[s-1] != 0: returns whether the remainder
+// r' = at - q' bt is at least q', as LeadingWordsQuotient needs; q is then
+// written.
+//
+// A short bt divides exactly (DivideWords) and r' is compared. For a long
+// one the quotient of at b by bt, one guard word below q', is estimated
+// (DivideWordsEstimate), within E above it: when its guard word G exceeds
+// E, the words above G are q' and the exact guard word is at least 1, so
+// r' >= bt / b >= b^(s-2) = b^nq > q'. A guard word of E or less (one
+// estimate in about 10^18 / E, or when the remainder is zero or nearly so)
+// settles nothing, and the caller divides in full.
+bool LeadingQuotient(Word* q, const Word* at, std::size_t nat, const Word* bt, std::size_t s) {
+  assert(s >= kLeadingExtraWords + 1 && nat >= s && bt[s - 1] != 0);
+  const std::size_t nq = nat - s + 1;
+  if (s < kRecursiveDivisionWords) {
+    WordBuffer<64> r(s);
+    DivideWords(q, r.data(), at, nat, bt, s);
+    if (SignificantWords(r.data() + nq, s - nq) != 0) return true;
+    return CompareWords(r.data(), q, nq) >= 0;
+  }
+  WordBuffer<64> work(nat + 1 + nq + 1);
+  Word* shifted = work.data();  // at b
+  Word* estimate = shifted + nat + 1;
+  shifted[0] = 0;
+  std::copy(at, at + nat, shifted + 1);
+  const Word bound = DivideWordsEstimate(estimate, shifted, nat + 1, bt, s);
+  if (estimate[0] <= bound) return false;
+  std::copy(estimate + 1, estimate + 1 + nq, q);
+  return true;
+}
+
 // q[0..nq-1] = floor(A' / B), A' = A 10^limit, from the leading words of B
 // alone, for nb words of B and nq + kLeadingExtraWords < nb: returns whether
 // that settles the quotient, and then the remainder is not zero.
@@ -116,7 +148,6 @@ bool LeadingWordsQuotient(std::string_view dividend, std::string_view divisor, s
   const std::size_t nat = na - (nb - s);
   Word* at = words;
   Word* bt = at + nat;
-  Word* r = bt + s;
   // The digits of A' above the cut: A with fewer zeros, or a part of A.
   if (limit >= cut) {
     WordsFromDigits(dividend.data(), dividend.size(), limit - cut, at);
@@ -124,26 +155,20 @@ bool LeadingWordsQuotient(std::string_view dividend, std::string_view divisor, s
     WordsFromDigits(dividend.data(), dividend.size() - (cut - limit), 0, at);
   }
   WordsFromDigits(divisor.data(), divisor.size() - cut, 0, bt);
-  DivideWords(q, r, at, nat, bt, s);
-  if (SignificantWords(r + nq, s - nq) != 0) return true;
-  return CompareWords(r, q, nq) >= 0;
+  return LeadingQuotient(q, at, nat, bt, s);
 }
 
 // q[0..nq] = floor(a / b) for a of na words and b of nb words with
 // nq + kLeadingExtraWords < nb, nq = na - nb + 1, from the leading words of
 // b alone: returns whether that settles the quotient, and then the
-// remainder is not zero. See LeadingWordsQuotient; `work` has room for
-// na + 1 words.
+// remainder is not zero. See LeadingWordsQuotient.
 bool LeadingWordsQuotientOfWords(Word* q, const Word* a, std::size_t na, const Word* b,
-                                 std::size_t nb, Word* work) {
+                                 std::size_t nb) {
   const std::size_t nq = na - nb + 1;
   const std::size_t s = nq + kLeadingExtraWords;
   assert(s < nb);
   const std::size_t cut = nb - s;
-  Word* r = work;
-  DivideWords(q, r, a + cut, na - cut, b + cut, s);
-  if (SignificantWords(r + nq, s - nq) != 0) return true;
-  return CompareWords(r, q, nq) >= 0;
+  return LeadingQuotient(q, a + cut, na - cut, b + cut, s);
 }
 
 // q[0..na-nb] = floor(a / b) for na >= nb + k, b of nb > k + kLeadingExtraWords + 1
@@ -163,9 +188,8 @@ bool SplitQuotient(Word* q, Word* a, std::size_t na, const Word* b, std::size_t 
   // The low part's dividend in a[0..nb+k-1], its quotient of k + 1 words
   // (the top one zero) in low.
   std::copy(r, r + nb, a + k);
-  WordBuffer<1> low(k + 1 + nb + k + 1);
-  Word* work = low.data() + k + 1;
-  if (LeadingWordsQuotientOfWords(low.data(), a, nb + k, b, nb, work)) {
+  WordBuffer<64> low(k + 1);
+  if (LeadingWordsQuotientOfWords(low.data(), a, nb + k, b, nb)) {
     assert(low[k] == 0);
     std::copy(low.data(), low.data() + k, q);
     return false;
@@ -280,9 +304,10 @@ void QuotientRun(std::string_view dividend, std::string_view divisor, std::size_
   // temporaries (the arena), of the sizes for the full limit, which the
   // first try's do not pass.
   const auto [na, nb, nq] = SizesOf(StripDivisorZeros(dividend, divisor, fraction_limit));
-  // (The low half of a split quotient holds 2 nb more while it divides.)
+  // (A quotient from the divisor's leading words holds up to 4 nb more
+  // while it divides.)
   const std::size_t own = nq + na + 2 * nb;
-  ScratchArena arena((own > 64 ? own + 2 * nb : 0) + DivisionScratchWords(na, nb));
+  ScratchArena arena((own > 64 ? own + 4 * nb : 0) + DivisionScratchWords(na, nb));
   WordBuffer<64> words(own);
   Word* q = words.data();
   Word* work = q + nq;

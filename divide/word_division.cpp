@@ -171,23 +171,69 @@ Word DivideBlock(Word* q, Word* a, const Word* d, std::size_t n, const TopWords&
   return qh;
 }
 
+Word DivideTopEstimate(Word* q, Word* a, const Word* d, std::size_t n, std::size_t k,
+                       const TopWords& t, std::size_t offset);
+
+// As DivideBlock, but the quotient only estimated: qh b^n + q[0..n-1] lies
+// between floor(a / d) and that plus the returned bound, and a is left
+// clobbered. The upper half of the quotient is found exactly, as in
+// DivideBlock, and the lower half estimated (DivideTopEstimate), which saves
+// the product of the lower half by the divisor's low words at every level.
+Word DivideBlockEstimate(Word* q, Word* a, const Word* d, std::size_t n, const TopWords& t,
+                         std::size_t offset, Word* qh) {
+  if (n < kRecursiveDivisionWords) {
+    *qh = DivideBlock(q, a, d, n, t, offset);
+    return 0;
+  }
+  *qh = 0;
+  if (CompareWords(a + n, d, n) >= 0) {
+    SubWords(a + n, a + n, n, d, n);
+    *qh = 1;
+  }
+  const std::size_t lo = n / 2;
+  const std::size_t hi = n - lo;
+  DivideTop(q + lo, a + lo, d, n, hi, t, offset);
+  return DivideTopEstimate(q, a, d, n, lo, t, offset);
+}
+
+// As DivideTop, but q[0..k-1] only estimated: at least floor(a / d), at most
+// the returned bound above it, and below b^k; a is left clobbered.
+//
+// The quotient of the top 2k words of a by the top k words of d is at most
+// two above the quotient sought (d normalised), and it is itself estimated
+// by DivideBlockEstimate; an estimate of b^k or more is lowered to b^k - 1,
+// which the quotient sought does not pass. With k halved at each level down
+// to kRecursiveDivisionWords, the bound is 2 a level.
+Word DivideTopEstimate(Word* q, Word* a, const Word* d, std::size_t n, std::size_t k,
+                       const TopWords& t, std::size_t offset) {
+  assert(k >= 1 && k <= n);
+  const std::size_t rest = n - k;
+  Word qh;
+  Word bound = DivideBlockEstimate(q, a + rest, d + rest, k, t, offset + rest, &qh);
+  if (k < n) bound += 2;
+  if (qh != 0) std::fill(q, q + k, kWordBase - 1);
+  return bound;
+}
+
 // q[0..m-n-1] = u / v, remainder in u[0..n-1], for u[m-n..m-1] < v and v
 // normalised: the quotient in blocks of n words from the top, the first
-// block taking what is left over.
-void RecursiveDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n) {
+// block taking what is left over. With `estimate`, the last block's words
+// are only estimated (DivideTopEstimate) and u is left clobbered: returns the
+// bound of the estimate (0 otherwise).
+Word RecursiveDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n, bool estimate) {
   WordBuffer<1> scaled(n);
   ScaleWords(scaled.data(), v, n);
   const TopWords t{scaled.data(), WideDivisor(v[n - 1])};
   std::size_t pos = m - n;
-  std::size_t first = pos % n;
-  if (first != 0) {
-    pos -= first;
-    DivideTop(q + pos, u + pos, v, n, first, t, 0);
-  }
+  const std::size_t first = pos % n;
+  // The blocks' sizes from the top: first (when not 0), then n each.
   while (pos > 0) {
-    pos -= n;
-    DivideTop(q + pos, u + pos, v, n, n, t, 0);
+    const std::size_t k = pos == m - n && first != 0 ? first : n;
+    pos -= k;
+    if (estimate && pos == 0) return DivideTopEstimate(q, u, v, n, k, t, 0);
+    DivideTop(q + pos, u + pos, v, n, k, t, 0);
   }
+  return 0;
 }
 
 // q[0..z-1] = floor(r b^z / d) for r < d, one word; returns r b^z mod d.
@@ -371,7 +417,7 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
     ScaleWords(scaled.data(), v.data(), nb);
     SchoolbookDivide(q, u.data(), m, v.data(), scaled.data(), WideDivisor(v[nb - 1]), nb);
   } else {
-    RecursiveDivide(q, u.data(), m, v.data(), nb);
+    RecursiveDivide(q, u.data(), m, v.data(), nb, false);
   }
   Word rem = DivWord(r, u.data(), nb, f);
   assert(rem == 0);
@@ -379,6 +425,22 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
 }
 
 }  // namespace
+
+Word DivideWordsEstimate(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
+  if (nb < kRecursiveDivisionWords) {
+    WordBuffer<64> r(nb);
+    DivideWords(q, r.data(), a, na, b, nb);
+    return 0;
+  }
+  ScratchArena arena(DivisionScratchWords(na, nb));
+  const Word f = kWordBase / (b[nb - 1] + 1);
+  WordBuffer<64> v(nb);
+  WordBuffer<64> u(na + 1);
+  MulWordAdd(v.data(), b, nb, f, 0);
+  u[na] = MulWordAdd(u.data(), a, na, f, 0);
+  return RecursiveDivide(q, u.data(), na + 1, v.data(), nb, true);
+}
 
 std::size_t DivisionScratchWords(std::size_t na, std::size_t nb) {
   if (nb == 1 || (na < 64 && nb < kRecursiveDivisionWords)) return 0;

@@ -54,6 +54,14 @@ std::size_t DivisionScratchWords(std::size_t na, std::size_t nb);
 // ScratchArena, which DivideWords sets up when there is none.
 void DivideWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
+// An estimate of q[0..na-nb] = floor(a / b), for the sizes of DivideWords:
+// at least the quotient and at most the returned bound above it (a few
+// times the levels of the recursive division; 0 for divisors of fewer than
+// kRecursiveDivisionWords words, whose quotient is exact). Faster than
+// DivideWords by the products that find the remainder of the quotient's
+// lower half at each level; no remainder.
+Word DivideWordsEstimate(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+
 // The same by the schoolbook method alone, whatever the size: for tests and
 // benchmarks.
 void DivideWordsSchoolbook(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,

@@ -407,12 +407,24 @@ Word SubWordInPlace(Word* r, std::size_t n, Word c) {
   return c;
 }
 
+// Each product a[i] m = high_i 10^18 + low_i (both below 10^18) is split on
+// its own, so the splits do not wait on each other; only the carry (0 or 1)
+// of the word sums low_i + high_(i-1) + carry, below 2 10^18, runs from word
+// to word. c enters as high_(-1).
 Word MulWordAdd(Word* r, const Word* a, std::size_t n, Word m, Word c) {
   assert(m < kWordBase && c < kWordBase);
+  Word high = c;
+  Word carry = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    c = SplitWord(MulWide(a[i], m) + c, &r[i]);
+    Word low;
+    const Word next = SplitWord(MulWide(a[i], m), &low);
+    const Word v = low + high + carry;
+    carry = static_cast<Word>(v >= kWordBase);
+    r[i] = v - carry * kWordBase;
+    high = next;
   }
-  return c;
+  // a m + c < 10^(18 n) 10^18, so the word above is below 10^18.
+  return high + carry;
 }
 
 Word DivWord(Word* q, const Word* a, std::size_t n, Word d) {

@@ -621,8 +621,13 @@ TEST(QuotientRunTest, RandomOperandsAsLongDivisionGivesThem) {
 // must.
 TEST(QuotientRunTest, QuotientsFromTheDivisorsLeadingWords) {
   std::mt19937_64 rng(31);
-  for (std::size_t nb : {4, 5, 10, 30}) {
-    for (std::size_t nq = 1; nq + 1 < nb && nq <= 8; ++nq) {
+  // Quotients of kRecursiveDivisionWords - kLeadingExtraWords words and more
+  // are estimated with a guard word rather than divided exactly.
+  const std::size_t estimated = kRecursiveDivisionWords - 2;
+  const std::size_t quotient_words[] = {1, 2, 3, 4, 5, 6, 7, 8, estimated - 1, estimated, 30, 42};
+  for (std::size_t nb : {4, 5, 10, 30, 45}) {
+    for (std::size_t nq : quotient_words) {
+      if (nq + 1 >= nb) continue;
       for (int variant = 0; variant < 6; ++variant) {
         const std::size_t limit = rng() % 50;
         const std::size_t b_digits = nb * kWordDigits - rng() % kWordDigits;
@@ -863,6 +868,92 @@ void ExpectDivision(const WordVector& a, const WordVector& b, const WordVector& 
   EXPECT_EQ(carry, 0u);
   back.resize(a.size(), 0);
   EXPECT_EQ(back, a);
+}
+
+// a m + c by one word against the schoolbook product by {m}, in place and
+// not, with the largest words (every split at its top, the carry at its
+// most), zeros and random words; DivWord takes it back when c < m.
+TEST(WordDivisionTest, MulWordAddAndDivWordAgreeWithTheProduct) {
+  std::mt19937_64 rng(15);
+  constexpr Word kTop = kWordBase - 1;
+  const struct {
+    std::size_t n;
+    int words;  // 0 random, 1 all 10^18 - 1, 2 all zero
+    Word m, c;
+  } cases[] = {
+      {1, 1, kTop, kTop}, {7, 1, kTop, kTop}, {7, 1, kTop, 0},  {7, 2, kTop, kTop},
+      {1, 0, 1, 0},       {9, 0, 2, 1},       {64, 0, kTop, 5}, {301, 0, kWordBase / 2 + 1, kTop},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(std::to_string(t.n) + " words, kind " + std::to_string(t.words) + ", m " +
+                 std::to_string(t.m) + ", c " + std::to_string(t.c));
+    WordVector a = RandomWords(rng, t.n, t.words == 1);
+    if (t.words == 2) std::fill(a.begin(), a.end(), Word{0});
+    WordVector expected(t.n + 1);
+    const Word m[] = {t.m};
+    MulSchoolbook(expected.data(), a.data(), t.n, m, 1);
+    const Word c[] = {t.c};
+    ASSERT_EQ(AddWords(expected.data(), expected.data(), t.n + 1, c, 1), 0u);
+    WordVector r(t.n);
+    EXPECT_EQ(MulWordAdd(r.data(), a.data(), t.n, t.m, t.c), expected[t.n]);
+    EXPECT_TRUE(std::equal(r.begin(), r.end(), expected.begin()));
+    WordVector in_place = a;
+    MulWordAdd(in_place.data(), in_place.data(), t.n, t.m, t.c);
+    EXPECT_EQ(in_place, r);
+    if (t.c < t.m) {  // then c is the remainder
+      WordVector back(t.n + 1);
+      EXPECT_EQ(DivWord(back.data(), expected.data(), t.n + 1, t.m), t.c);
+      EXPECT_TRUE(std::equal(a.begin(), a.end(), back.begin()));
+      EXPECT_EQ(back[t.n], 0u);
+    }
+  }
+}
+
+// The estimated quotient lies between the quotient and the bound above it,
+// at and around the size where the recursion starts, for long and short
+// quotients, divisors with all words 10^18 - 1 and with a top word of
+// 10^18 / 2 over zeros (no normalising, the top words' quotient furthest
+// off); and it is off often enough that the bound is what keeps it right.
+TEST(WordDivisionTest, EstimatesBoundTheQuotient) {
+  std::mt19937_64 rng(16);
+  const std::size_t sizes[][2] = {
+      {2 * kRecursiveDivisionWords - 2, kRecursiveDivisionWords - 1},
+      {2 * kRecursiveDivisionWords, kRecursiveDivisionWords},
+      {2 * kRecursiveDivisionWords + 3, kRecursiveDivisionWords + 1},
+      {kRecursiveDivisionWords + 3, kRecursiveDivisionWords + 1},
+      {100, 41},
+      {163, 81},
+      {700, 350},
+      {1000, 300},
+  };
+  int off = 0;
+  for (const auto& size : sizes) {
+    for (int variant = 0; variant < 4; ++variant) {
+      const std::size_t na = size[0], nb = size[1];
+      SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
+                   std::to_string(variant));
+      const WordVector a = RandomWords(rng, na, variant == 1);
+      WordVector b = RandomWords(rng, nb, variant == 1);
+      if (variant == 2) {
+        std::fill(b.begin(), b.end(), Word{0});
+        b[nb - 1] = kWordBase / 2;
+      }
+      if (variant == 3) b[nb - 1] = 1;  // the largest normalising factor
+      WordVector q(na - nb + 1), r(nb), estimate(na - nb + 1);
+      DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
+      const Word bound = DivideWordsEstimate(estimate.data(), a.data(), na, b.data(), nb);
+      EXPECT_LT(bound, 64u);
+      if (nb < kRecursiveDivisionWords) {
+        EXPECT_EQ(bound, 0u);
+      }
+      WordVector over(na - nb + 1);
+      ASSERT_EQ(SubWords(over.data(), estimate.data(), over.size(), q.data(), q.size()), 0u);
+      EXPECT_EQ(SignificantWords(over.data() + 1, over.size() - 1), 0u);
+      EXPECT_LE(over[0], bound);
+      off += over[0] != 0;
+    }
+  }
+  EXPECT_GT(off, 0);
 }
 
 TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
