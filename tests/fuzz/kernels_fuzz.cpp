@@ -12,7 +12,8 @@
 //   path does not apply: a first DivideStep for the integer digits, then one
 //   step per fraction digit after bringing down a zero, until the remainder
 //   is zero or the fraction limit is reached;
-// - DivideWords against DivideWordsSchoolbook, and q b + r = a with r < b.
+// - DivideWords against DivideWordsSchoolbook, and q b + r = a with r < b;
+//   DivideWordsEstimate between q and q plus its bound.
 // The bytes after it give the lengths (now and then around the sizes where
 // the kernels change method), the kind of each operand (random, nines, a
 // power of ten, leading zeros, sparse, raw input bytes) and the fraction
@@ -351,6 +352,14 @@ void CheckWordDivision(Input& in) {
   }
   back.resize(na);
   if (back != a) Fail("q b + r = a", Sizes(na, nb));
+  WordVector estimate(na - nb + 1), over(na - nb + 1);
+  const Word bound = DivideWordsEstimate(estimate.data(), a.data(), na, b.data(), nb);
+  if (SubWords(over.data(), estimate.data(), over.size(), q.data(), q.size()) != 0) {
+    Fail("DivideWordsEstimate below the quotient", Sizes(na, nb));
+  }
+  if (SignificantWords(over.data() + 1, over.size() - 1) != 0 || over[0] > bound) {
+    Fail("DivideWordsEstimate past its bound", Sizes(na, nb));
+  }
 }
 
 }  // namespace
