@@ -12,14 +12,18 @@
 // of up to kNtt16MaxWords words: two transforms of each kind instead of
 // three.
 //
-// Arithmetic modulo p is Montgomery's with R = 2^64: MulMont(x, y) is
-// x y / R mod p, in [0, 2p) for x y < 2^64 p (any x for y < p). Transform
-// values are reduced lazily: the forward transform keeps them in [0, 2p),
-// the inverse in [0, 4p), reducing only the value that is not multiplied
-// before it is added to and subtracted from (Harvey's butterflies, 4p being
-// below 2^64); roots of unity are stored in Montgomery form
-// (w R mod p), so MulMont(x, wR) = x w mod p. Lengths are 2^k or 3 2^k: the
-// latter begin with one radix-3 stage. The forward transform is
+// A product by a root of unity w, fixed for the whole transform, is
+// Shoup's: with w' = floor(w 2^64 / p) stored beside w, x w mod p is
+// x w - floor(x w' / 2^64) p, in [0, 2p) for any x below 2^64 (one high and
+// two low products). The pointwise products, of two values that both vary,
+// are Montgomery's with R = 2^64: MulMont(x, y) is x y / R mod p, in
+// [0, 2p) for x y < 2^64 p; the factor 1/R, and the factor 1/n the inverse
+// transform needs, are multiplied into the shorter operand as it is read
+// in (the transforms are linear). Transform values are reduced lazily: the
+// forward transform keeps them in [0, 2p), the inverse in [0, 4p), reducing
+// only the value that is not multiplied before it is added to and
+// subtracted from (Harvey's butterflies, 4p being below 2^64). Lengths are
+// 2^k or 3 2^k: the latter begin with one radix-3 stage. The forward transform is
 // decimation in frequency (natural order in, bit-reversed order out), the
 // inverse decimation in time (bit-reversed in, natural out), so no bit
 // reversal pass is needed.
@@ -97,13 +101,15 @@ struct Modulus {
   U64 r1;    // R mod p: 1 in Montgomery form
   U64 r2;    // R^2 mod p
   U64 root;  // generator of the units mod p
+  WideDivisor divisor;
   constexpr explicit Modulus(U64 prime)
       : p(prime),
         p2(2 * prime),
         inv(Inverse64(prime)),
         r1((~U64{0} % prime + 1) % prime),
         r2(MulModSlow(r1, r1, prime)),
-        root(PrimitiveRoot(prime)) {}
+        root(PrimitiveRoot(prime)),
+        divisor(prime) {}
 };
 
 // Three primes c 2^k + 1 between 2 10^18 and 2^62, k >= 54, in increasing
@@ -142,10 +148,9 @@ U64 PowMont(U64 base, U64 exponent, const Modulus& m) {
   return result;
 }
 
-// Roots of unity are kept in Montgomery form, below p: c.Mul(x, wR) is
-// x w mod p in [0, 2p) for any x, with the modulus's constants copied into
-// registers (a store into a transform could otherwise alias the Modulus they
-// live in).
+// x y / R mod p in [0, 2p) for x y < 2^64 p, with the modulus's constants
+// copied into registers (a store into a transform could otherwise alias the
+// Modulus they live in).
 struct MontConstants {
   U64 p;
   U64 inv;
@@ -157,52 +162,108 @@ struct MontConstants {
   }
 };
 
-// out[j] = omega^j for j < count, all in Montgomery form. A short run of
-// powers is made one at a time, then whole runs at once times omega^run, so
-// that the products do not wait on each other.
+// A root of unity w < p in ordinary form, with Shoup's quotient
+// w' = floor(w 2^64 / p). A table of roots holds root k as the two words
+// 2k (w) and 2k + 1 (w').
+struct Root {
+  U64 w;
+  U64 q;
+};
+
+inline Root RootAt(const U64* table, std::size_t k) { return Root{table[2 * k], table[2 * k + 1]}; }
+
+inline void SetRoot(U64* table, std::size_t k, Root r) {
+  table[2 * k] = r.w;
+  table[2 * k + 1] = r.q;
+}
+
+// The root w with its quotient; w < p, so w 2^64 / p is below 2^64.
+inline Root MakeRoot(U64 w, const Modulus& m) {
+  assert(w < m.p);
+  U64 rem;
+  return Root{w, m.divisor.DivRem(MakeU128(w, 0), &rem)};
+}
+
+// -w mod p with its quotient, for 0 < w < p: w 2^64 / p is not an integer
+// (p is an odd prime), so floor((p - w) 2^64 / p) = 2^64 - ceil(w 2^64 / p)
+// = 2^64 - 1 - w'.
+inline Root Negated(Root r, const Modulus& m) {
+  assert(r.w != 0 && r.w < m.p);
+  return Root{m.p - r.w, ~r.q};
+}
+
+// x w mod p in [0, 2p) for any x below 2^64 (Shoup): with q =
+// floor(x w' / 2^64), x w' / 2^64 lies within x / 2^64 < 1 below x w / p,
+// so x w / p - q < 2, and x w - q p, in [0, 2p) below 2^64, is exact when
+// computed modulo 2^64.
+inline U64 MulRoot(U64 x, Root r, U64 p) { return x * r.w - MulHigh(x, r.q) * p; }
+
+// Roots k < count of the table out: omega^k with their quotients, omega in
+// ordinary form below p. A short run of powers is made one at a time, then
+// whole runs at once times omega^run, so that the products do not wait on
+// each other; each power is reduced to [0, p) before its quotient is taken.
 void RootPowers(U64 omega, std::size_t count, const Modulus& m, U64* out) {
   constexpr std::size_t kRun = 16;
-  out[0] = m.r1;
+  const U64 p = m.p;
+  SetRoot(out, 0, MakeRoot(1, m));
+  const Root step1 = MakeRoot(omega, m);
   const std::size_t first = std::min(count, kRun);
-  for (std::size_t j = 1; j < first; ++j) out[j] = Reduce(MulMont(out[j - 1], omega, m), m.p);
+  U64 w = 1;
+  for (std::size_t k = 1; k < first; ++k) {
+    w = Reduce(MulRoot(w, step1, p), p);
+    SetRoot(out, k, MakeRoot(w, m));
+  }
   if (count > kRun) {
-    const U64 step = Reduce(MulMont(out[kRun - 1], omega, m), m.p);
-    for (std::size_t j = kRun; j < count; ++j) {
-      out[j] = Reduce(MulMont(out[j - kRun], step, m), m.p);
+    const Root step = MakeRoot(Reduce(MulRoot(w, step1, p), p), m);
+    for (std::size_t k = kRun; k < count; ++k) {
+      SetRoot(out, k, MakeRoot(Reduce(MulRoot(out[2 * (k - kRun)], step, p), p), m));
     }
   }
 }
 
-// The primitive n-th root of unity in Montgomery form, n dividing p - 1.
+// x / R mod p in [0, p): Montgomery form back to ordinary form.
+inline U64 FromMont(U64 x, const Modulus& m) { return Reduce(MulMont(x, 1, m), m.p); }
+
+// The primitive n-th root of unity in ordinary form, n dividing p - 1.
 U64 RootOfUnity(std::size_t n, const Modulus& m) {
   assert((m.p - 1) % n == 0);
-  return PowMont(ToMont(m.root, m), (m.p - 1) / n, m);
+  return FromMont(PowMont(ToMont(m.root, m), (m.p - 1) / n, m), m);
 }
 
-// Roots of unity for radix-2 transforms of length n: r[h + j] holds
-// (primitive 2h-th root)^j for every power of two h < n and j < h; inv holds
-// the inverse roots the same way.
+// Root tables (2n words each) for radix-2 transforms of length n: root
+// h + j of r is (primitive 2h-th root)^j for every power of two h < n and
+// j < h; inv holds the inverse roots the same way. Only the top row is
+// computed: the inverse row by negation, the rows below by taking every
+// other root of the row above.
 void BuildRoots(U64* r, U64* inv, std::size_t n, const Modulus& m) {
   assert(n >= 2 && (n & (n - 1)) == 0);
   const std::size_t half = n / 2;
-  U64* top = r + half;
+  U64* top = r + 2 * half;
   RootPowers(RootOfUnity(n, m), half, m, top);
   // omega^-j = -omega^(h - j), since omega^h = -1 for the 2h-th root.
-  U64* inv_top = inv + half;
-  inv_top[0] = top[0];
-  for (std::size_t j = 1; j < half; ++j) inv_top[j] = m.p - top[half - j];
+  U64* inv_top = inv + 2 * half;
+  SetRoot(inv_top, 0, RootAt(top, 0));
+  for (std::size_t j = 1; j < half; ++j) SetRoot(inv_top, j, Negated(RootAt(top, half - j), m));
   for (std::size_t h = half / 2; h >= 1; h /= 2) {
     for (std::size_t j = 0; j < h; ++j) {
-      r[h + j] = r[2 * h + 2 * j];
-      inv[h + j] = inv[2 * h + 2 * j];
+      SetRoot(r, h + j, RootAt(r, 2 * h + 2 * j));
+      SetRoot(inv, h + j, RootAt(inv, 2 * h + 2 * j));
     }
   }
 }
 
+// The modulus in a register for the transforms: c.Mul(x, r) is x r.w mod p
+// in [0, 2p) for any x below 2^64.
+struct RootConstants {
+  U64 p;
+  explicit RootConstants(const Modulus& m) : p(m.p) {}
+  U64 Mul(U64 x, Root r) const { return MulRoot(x, r, p); }
+};
+
 // One level of the forward transform on x[0..n-1]: butterflies of span h.
 inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
-                         const MontConstants c) {
-  const U64* rh = r + h;
+                         const RootConstants c) {
+  const U64* rh = r + 2 * h;
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 2 * h) {
     U64* lo = x + s;
@@ -211,22 +272,22 @@ inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
       const U64 u = lo[j];
       const U64 v = hi[j];
       lo[j] = Reduce(u + v, p2);
-      hi[j] = c.Mul(u + p2 - v, rh[j]);
+      hi[j] = c.Mul(u + p2 - v, RootAt(rh, j));
     }
   }
 }
 
 // One level of the inverse transform on x[0..n-1]: butterflies of span h.
 inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
-                         const MontConstants c) {
-  const U64* rh = r + h;
+                         const RootConstants c) {
+  const U64* rh = r + 2 * h;
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 2 * h) {
     U64* lo = x + s;
     U64* hi = x + s + h;
     for (std::size_t j = 0; j < h; ++j) {
       const U64 u = Reduce(lo[j], p2);
-      const U64 v = c.Mul(hi[j], rh[j]);
+      const U64 v = c.Mul(hi[j], RootAt(rh, j));
       lo[j] = u + v;
       hi[j] = u + p2 - v;
     }
@@ -234,9 +295,9 @@ inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
 }
 
 // The last two levels of the forward transform (spans 2 and 1) on blocks of
-// four, whose roots are 1, i (the fourth root, r[3]) and 1: one product per
+// four, whose roots are 1, i (the fourth root, RootAt(r, 3)) and 1: one product per
 // block instead of four.
-inline void ForwardLastLevels(U64* x, std::size_t n, U64 i4, const MontConstants c) {
+inline void ForwardLastLevels(U64* x, std::size_t n, Root i4, const RootConstants c) {
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 4) {
     U64* b = x + s;
@@ -253,7 +314,7 @@ inline void ForwardLastLevels(U64* x, std::size_t n, U64 i4, const MontConstants
 
 // The first two levels of the inverse transform (spans 1 and 2) on blocks
 // of four, with the inverse fourth root inv[3].
-inline void InverseFirstLevels(U64* x, std::size_t n, U64 inv_i4, const MontConstants c) {
+inline void InverseFirstLevels(U64* x, std::size_t n, Root inv_i4, const RootConstants c) {
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 4) {
     U64* b = x + s;
@@ -274,9 +335,9 @@ inline void InverseFirstLevels(U64* x, std::size_t n, U64 inv_i4, const MontCons
 // x1 + x3, (x1 - x3) W^(j + h), the second combines those pairs with W^2j.
 // The same products as two single levels, with one pass over the data.
 inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
-                             const MontConstants c) {
-  const U64* r2h = r + 2 * h;
-  const U64* rh = r + h;
+                             const RootConstants c) {
+  const U64* r2h = r + 4 * h;
+  const U64* rh = r + 2 * h;
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 4 * h) {
     U64* x0s = x + s;
@@ -286,10 +347,10 @@ inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
     for (std::size_t j = 0; j < h; ++j) {
       const U64 x0 = x0s[j], x1 = x1s[j], x2 = x2s[j], x3 = x3s[j];
       const U64 y0 = Reduce(x0 + x2, p2);
-      const U64 y2 = c.Mul(x0 + p2 - x2, r2h[j]);
+      const U64 y2 = c.Mul(x0 + p2 - x2, RootAt(r2h, j));
       const U64 y1 = Reduce(x1 + x3, p2);
-      const U64 y3 = c.Mul(x1 + p2 - x3, r2h[j + h]);
-      const U64 w = rh[j];
+      const U64 y3 = c.Mul(x1 + p2 - x3, RootAt(r2h, j + h));
+      const Root w = RootAt(rh, j);
       x0s[j] = Reduce(y0 + y1, p2);
       x1s[j] = c.Mul(y0 + p2 - y1, w);
       x2s[j] = Reduce(y2 + y3, p2);
@@ -302,9 +363,9 @@ inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
 // 4h: the pairs (x0, x1) and (x2, x3) with the roots of span h, then (y0, y2)
 // and (y1, y3) with those of span 2h.
 inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
-                             const MontConstants c) {
-  const U64* r2h = r + 2 * h;
-  const U64* rh = r + h;
+                             const RootConstants c) {
+  const U64* r2h = r + 4 * h;
+  const U64* rh = r + 2 * h;
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 4 * h) {
     U64* x0s = x + s;
@@ -312,14 +373,14 @@ inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
     U64* x2s = x1s + h;
     U64* x3s = x2s + h;
     for (std::size_t j = 0; j < h; ++j) {
-      const U64 w = rh[j];
+      const Root w = RootAt(rh, j);
       const U64 x0 = Reduce(x0s[j], p2), x2 = Reduce(x2s[j], p2);
       const U64 v1 = c.Mul(x1s[j], w);
       const U64 v3 = c.Mul(x3s[j], w);
       const U64 y0 = Reduce(x0 + v1, p2);
       const U64 y1 = Reduce(x0 + p2 - v1, p2);
-      const U64 v2 = c.Mul(x2 + v3, r2h[j]);
-      const U64 v3b = c.Mul(x2 + p2 - v3, r2h[j + h]);
+      const U64 v2 = c.Mul(x2 + v3, RootAt(r2h, j));
+      const U64 v3b = c.Mul(x2 + p2 - v3, RootAt(r2h, j + h));
       x0s[j] = y0 + v2;
       x2s[j] = y0 + p2 - v2;
       x1s[j] = y1 + v3b;
@@ -332,7 +393,7 @@ inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
 // levels run two at a time where they can (ForwardLevelPair).
 constexpr std::size_t kCacheBlock = 2048;
 
-void ForwardRadix2(U64* x, std::size_t n, const U64* r, const MontConstants c) {
+void ForwardRadix2(U64* x, std::size_t n, const U64* r, const RootConstants c) {
   if (n < 4) {
     for (std::size_t h = n / 2; h >= 1; h /= 2) ForwardLevel(x, n, h, r, c);
     return;
@@ -353,11 +414,11 @@ void ForwardRadix2(U64* x, std::size_t n, const U64* r, const MontConstants c) {
     std::size_t g = h;
     for (; g >= 8; g /= 4) ForwardLevelPair(x + s, block, g / 2, r, c);
     if (g == 4) ForwardLevel(x + s, block, 4, r, c);
-    ForwardLastLevels(x + s, block, r[3], c);
+    ForwardLastLevels(x + s, block, RootAt(r, 3), c);
   }
 }
 
-void InverseRadix2(U64* x, std::size_t n, const U64* r, const MontConstants c) {
+void InverseRadix2(U64* x, std::size_t n, const U64* r, const RootConstants c) {
   if (n < 4) {
     for (std::size_t g = 1; g < n; g *= 2) InverseLevel(x, n, g, r, c);
     return;
@@ -368,7 +429,7 @@ void InverseRadix2(U64* x, std::size_t n, const U64* r, const MontConstants c) {
   std::size_t levels = 0;
   for (std::size_t g = 4; g < block; g *= 2) ++levels;
   for (std::size_t s = 0; s < n; s += block) {
-    InverseFirstLevels(x + s, block, r[3], c);
+    InverseFirstLevels(x + s, block, RootAt(r, 3), c);
     std::size_t g = 4;
     if (levels % 2 == 1) {
       InverseLevel(x + s, block, g, r, c);
@@ -396,24 +457,34 @@ void InverseRadix2(U64* x, std::size_t n, const U64* r, const MontConstants c) {
 // transformed by radix 2 with W^3 (their frequencies are 3k + t for third
 // t). The inverse runs the other way with the inverse roots.
 struct Radix3Roots {
-  std::unique_ptr<U64[]> powers;          // W^j for j < 2m
-  std::unique_ptr<U64[]> inverse_powers;  // W^-j for j < 2m
-  U64 cube = 0;
-  U64 inverse_cube = 0;
+  std::unique_ptr<U64[]> powers;          // table of W^j for j < 2m
+  std::unique_ptr<U64[]> inverse_powers;  // table of W^-j for j < 2m
+  Root cube{};                            // w = W^m
+  Root inverse_cube{};                    // w^-1 = W^-m
 };
 
+// The inverse powers come from the powers: W^(3m/2) = -1, so W^-j is
+// -W^(3m/2 - j) for j <= 3m/2 and W^(3m - j) beyond (m is even).
 void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod) {
-  r.powers.reset(new U64[2 * m]);
-  r.inverse_powers.reset(new U64[2 * m]);
-  const U64 w = RootOfUnity(3 * m, mod);
-  RootPowers(w, 2 * m, mod, r.powers.get());
-  // The inverse powers are those of W^-1 = W^(3m - 1).
-  RootPowers(PowMont(w, 3 * m - 1, mod), 2 * m, mod, r.inverse_powers.get());
-  r.cube = RootOfUnity(3, mod);
-  r.inverse_cube = Reduce(MulMont(r.cube, r.cube, mod), mod.p);
+  assert(m >= 2 && m % 2 == 0);
+  r.powers.reset(new U64[4 * m]);
+  r.inverse_powers.reset(new U64[4 * m]);
+  U64* powers = r.powers.get();
+  U64* inverse = r.inverse_powers.get();
+  RootPowers(RootOfUnity(3 * m, mod), 2 * m, mod, powers);
+  const std::size_t half_turn = 3 * m / 2;
+  SetRoot(inverse, 0, RootAt(powers, 0));
+  for (std::size_t j = 1; j <= half_turn; ++j) {
+    SetRoot(inverse, j, Negated(RootAt(powers, half_turn - j), mod));
+  }
+  for (std::size_t j = half_turn + 1; j < 2 * m; ++j) {
+    SetRoot(inverse, j, RootAt(powers, 3 * m - j));
+  }
+  r.cube = RootAt(powers, m);
+  r.inverse_cube = RootAt(inverse, m);
 }
 
-void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConstants c) {
+void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c) {
   const U64 p2 = 2 * c.p;
   U64* x1s = x + m;
   U64* x2s = x + 2 * m;
@@ -421,19 +492,19 @@ void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConsta
     const U64 x0 = x[j], x1 = x1s[j], x2 = x2s[j];
     const U64 u = c.Mul(x1 + p2 - x2, r.cube);
     x[j] = Reduce(Reduce(x0 + x1, p2) + x2, p2);
-    x1s[j] = c.Mul(Reduce(x0 + p2 - x2, p2) + u, r.powers[j]);
-    x2s[j] = c.Mul(Reduce(x0 + p2 - x1, p2) + p2 - u, r.powers[2 * j]);
+    x1s[j] = c.Mul(Reduce(x0 + p2 - x2, p2) + u, RootAt(r.powers.get(), j));
+    x2s[j] = c.Mul(Reduce(x0 + p2 - x1, p2) + p2 - u, RootAt(r.powers.get(), 2 * j));
   }
 }
 
-void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConstants c) {
+void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c) {
   const U64 p2 = 2 * c.p;
   U64* x1s = x + m;
   U64* x2s = x + 2 * m;
   for (std::size_t j = 0; j < m; ++j) {
     const U64 z0 = Reduce(x[j], p2);
-    const U64 z1 = c.Mul(x1s[j], r.inverse_powers[j]);
-    const U64 z2 = c.Mul(x2s[j], r.inverse_powers[2 * j]);
+    const U64 z1 = c.Mul(x1s[j], RootAt(r.inverse_powers.get(), j));
+    const U64 z2 = c.Mul(x2s[j], RootAt(r.inverse_powers.get(), 2 * j));
     const U64 u = c.Mul(z1 + p2 - z2, r.inverse_cube);
     x[j] = Reduce(Reduce(z0 + z1, p2) + z2, p2);
     x1s[j] = Reduce(Reduce(z0 + p2 - z2, p2) + u, p2);
@@ -444,7 +515,7 @@ void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConsta
 // The transform of length n, a power of two or three times one: m is the
 // power of two, roots those of length m.
 void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
-             const MontConstants c) {
+             const RootConstants c) {
   if (n == m) {
     ForwardRadix2(x, n, roots, c);
     return;
@@ -454,7 +525,7 @@ void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix
 }
 
 void Inverse(U64* x, std::size_t n, std::size_t m, const U64* inv, const Radix3Roots& r3,
-             const MontConstants c) {
+             const RootConstants c) {
   if (n == m) {
     InverseRadix2(x, n, inv, c);
     return;
@@ -470,20 +541,28 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
   BuildRoots(roots, inv, m, mod);
   Radix3Roots r3;
   if (n != m) BuildRadix3Roots(r3, m, mod);
-  const MontConstants c(mod);
+  const RootConstants c(mod);
+  const MontConstants mont(mod);
+  // The pointwise products carry a factor 1/R and the inverse transform a
+  // factor n: the shorter operand is read in times R / n mod p, which is
+  // 1/n in Montgomery form. Its words, below 10^18 < p, become values in
+  // [0, 2p); the other operand's words are already below p.
+  const Root scale = MakeRoot(PowMont(ToMont(n % mod.p, mod), mod.p - 2, mod), mod);
+  if (na < nb) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
   std::copy(a, a + na, fa);
   std::fill(fa + na, fa + n, U64{0});
-  std::copy(b, b + nb, fb);
+  for (std::size_t i = 0; i < nb; ++i) fb[i] = c.Mul(b[i], scale);
   std::fill(fb + nb, fb + n, U64{0});
   Forward(fa, n, m, roots, r3, c);
   Forward(fb, n, m, roots, r3, c);
-  for (std::size_t i = 0; i < n; ++i) fa[i] = c.Mul(fa[i], fb[i]);
+  // Both in [0, 2p): the product is below 4p^2 < 2^64 p.
+  for (std::size_t i = 0; i < n; ++i) fa[i] = mont.Mul(fa[i], fb[i]);
   Inverse(fa, n, m, inv, r3, c);
-  // The pointwise products carry a factor 1/R and the inverse transform a
-  // factor n: multiply by R / n, that is MulMont with R^2 / n.
-  const U64 inv_n = PowMont(ToMont(n % mod.p, mod), mod.p - 2, mod);
-  const U64 scale = Reduce(MulMont(inv_n, mod.r2, mod), mod.p);
-  for (std::size_t i = 0; i < n; ++i) fa[i] = Reduce(c.Mul(fa[i], scale), c.p);
+  const U64 p2 = 2 * c.p;
+  for (std::size_t i = 0; i < n; ++i) fa[i] = Reduce(Reduce(fa[i], p2), c.p);
 }
 
 // Garner's reconstruction of the coefficients from their residues and the
@@ -569,10 +648,10 @@ std::unique_ptr<U64[]> ConvolveResidues(const Word* a, std::size_t na, const Wor
                                         std::size_t nb, int first, int primes, std::size_t n) {
   const std::size_t m = n % 3 == 0 ? n / 3 : n;
   assert(static_cast<U64>(m) <= (U64{1} << kMaxLog));
-  std::unique_ptr<U64[]> buffer(new U64[(primes + 1) * n + 2 * m]);
+  std::unique_ptr<U64[]> buffer(new U64[(primes + 1) * n + 4 * m]);
   U64* fb = buffer.get() + primes * n;
-  U64* roots = fb + n;
-  U64* inv = roots + m;
+  U64* roots = fb + n;  // two root tables of 2m words
+  U64* inv = roots + 2 * m;
   for (int k = 0; k < primes; ++k) {
     ConvolveModulo(buffer.get() + k * n, fb, a, na, b, nb, n, m, roots, inv, kModuli[first + k]);
   }
