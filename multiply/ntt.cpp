@@ -233,13 +233,19 @@ U64 RootOfUnity(std::size_t n, const Modulus& m) {
 // Root tables (2n words each) for radix-2 transforms of length n: root
 // h + j of r is (primitive 2h-th root)^j for every power of two h < n and
 // j < h; inv holds the inverse roots the same way. Only the top row is
-// computed: the inverse row by negation, the rows below by taking every
-// other root of the row above.
-void BuildRoots(U64* r, U64* inv, std::size_t n, const Modulus& m) {
+// computed, or taken as every third root from `thirds` (the table of the
+// powers W^j, j < 3n/2, of the primitive 3n-th root W) when given: the
+// inverse row by negation, the rows below by taking every other root of
+// the row above.
+void BuildRoots(U64* r, U64* inv, std::size_t n, const Modulus& m, const U64* thirds) {
   assert(n >= 2 && (n & (n - 1)) == 0);
   const std::size_t half = n / 2;
   U64* top = r + 2 * half;
-  RootPowers(RootOfUnity(n, m), half, m, top);
+  if (thirds == nullptr) {
+    RootPowers(RootOfUnity(n, m), half, m, top);
+  } else {
+    for (std::size_t j = 0; j < half; ++j) SetRoot(top, j, RootAt(thirds, 3 * j));
+  }
   // omega^-j = -omega^(h - j), since omega^h = -1 for the 2h-th root.
   U64* inv_top = inv + 2 * half;
   SetRoot(inv_top, 0, RootAt(top, 0));
@@ -260,6 +266,9 @@ struct RootConstants {
   U64 Mul(U64 x, Root r) const { return MulRoot(x, r, p); }
 };
 
+// The butterflies whose root is 1 (j = 0 in each block) need no product:
+// the difference, below 4p, is only reduced to [0, 2p).
+
 // One level of the forward transform on x[0..n-1]: butterflies of span h.
 inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
                          const RootConstants c) {
@@ -268,7 +277,10 @@ inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
   for (std::size_t s = 0; s < n; s += 2 * h) {
     U64* lo = x + s;
     U64* hi = x + s + h;
-    for (std::size_t j = 0; j < h; ++j) {
+    const U64 u0 = lo[0], v0 = hi[0];
+    lo[0] = Reduce(u0 + v0, p2);
+    hi[0] = Reduce(u0 + p2 - v0, p2);
+    for (std::size_t j = 1; j < h; ++j) {
       const U64 u = lo[j];
       const U64 v = hi[j];
       lo[j] = Reduce(u + v, p2);
@@ -285,7 +297,10 @@ inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
   for (std::size_t s = 0; s < n; s += 2 * h) {
     U64* lo = x + s;
     U64* hi = x + s + h;
-    for (std::size_t j = 0; j < h; ++j) {
+    const U64 u0 = Reduce(lo[0], p2), v0 = Reduce(hi[0], p2);
+    lo[0] = u0 + v0;
+    hi[0] = u0 + p2 - v0;
+    for (std::size_t j = 1; j < h; ++j) {
       const U64 u = Reduce(lo[j], p2);
       const U64 v = c.Mul(hi[j], RootAt(rh, j));
       lo[j] = u + v;
@@ -294,38 +309,48 @@ inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
   }
 }
 
-// The last two levels of the forward transform (spans 2 and 1) on blocks of
-// four, whose roots are 1, i (the fourth root, RootAt(r, 3)) and 1: one product per
-// block instead of four.
-inline void ForwardLastLevels(U64* x, std::size_t n, Root i4, const RootConstants c) {
+// Two forward levels, spans 2s and s, on b0..b3 = x[j + k s] whose roots
+// are 1 (both levels) and the fourth root i (for b1 - b3): the last two
+// levels of a transform (s = 1) and the first butterfly (j = 0) of a pair
+// of levels. Values in [0, 2p) stay there.
+inline void ForwardFour(U64& b0, U64& b1, U64& b2, U64& b3, Root i4, const RootConstants c) {
   const U64 p2 = 2 * c.p;
-  for (std::size_t s = 0; s < n; s += 4) {
-    U64* b = x + s;
-    const U64 a0 = Reduce(b[0] + b[2], p2);
-    const U64 a2 = Reduce(b[0] + p2 - b[2], p2);
-    const U64 a1 = Reduce(b[1] + b[3], p2);
-    const U64 a3 = c.Mul(b[1] + p2 - b[3], i4);
-    b[0] = Reduce(a0 + a1, p2);
-    b[1] = Reduce(a0 + p2 - a1, p2);
-    b[2] = Reduce(a2 + a3, p2);
-    b[3] = Reduce(a2 + p2 - a3, p2);
-  }
+  const U64 a0 = Reduce(b0 + b2, p2);
+  const U64 a2 = Reduce(b0 + p2 - b2, p2);
+  const U64 a1 = Reduce(b1 + b3, p2);
+  const U64 a3 = c.Mul(b1 + p2 - b3, i4);
+  b0 = Reduce(a0 + a1, p2);
+  b1 = Reduce(a0 + p2 - a1, p2);
+  b2 = Reduce(a2 + a3, p2);
+  b3 = Reduce(a2 + p2 - a3, p2);
+}
+
+// The inverse of ForwardFour, spans s and 2s, with the inverse fourth root:
+// from [0, 2p) to [0, 4p).
+inline void InverseFour(U64& b0, U64& b1, U64& b2, U64& b3, Root inv_i4, const RootConstants c) {
+  const U64 p2 = 2 * c.p;
+  const U64 a0 = Reduce(b0 + b1, p2);
+  const U64 a1 = Reduce(b0 + p2 - b1, p2);
+  const U64 a2 = Reduce(b2 + b3, p2);
+  const U64 a3 = c.Mul(b2 + p2 - b3, inv_i4);
+  b0 = a0 + a2;
+  b2 = a0 + p2 - a2;
+  b1 = a1 + a3;
+  b3 = a1 + p2 - a3;
+}
+
+// The last two levels of the forward transform (spans 2 and 1) on blocks of
+// four, whose roots are 1, i (the fourth root, root 3) and 1: one product
+// per block instead of four.
+inline void ForwardLastLevels(U64* x, std::size_t n, Root i4, const RootConstants c) {
+  for (std::size_t s = 0; s < n; s += 4) ForwardFour(x[s], x[s + 1], x[s + 2], x[s + 3], i4, c);
 }
 
 // The first two levels of the inverse transform (spans 1 and 2) on blocks
-// of four, with the inverse fourth root inv[3].
+// of four, with the inverse fourth root; values in [0, 2p) in.
 inline void InverseFirstLevels(U64* x, std::size_t n, Root inv_i4, const RootConstants c) {
-  const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 4) {
-    U64* b = x + s;
-    const U64 b0 = Reduce(b[0] + b[1], p2);
-    const U64 b1 = Reduce(b[0] + p2 - b[1], p2);
-    const U64 b2 = Reduce(b[2] + b[3], p2);
-    const U64 b3 = c.Mul(b[2] + p2 - b[3], inv_i4);
-    b[0] = b0 + b2;
-    b[2] = b0 + p2 - b2;
-    b[1] = b1 + b3;
-    b[3] = b1 + p2 - b3;
+    InverseFour(x[s], x[s + 1], x[s + 2], x[s + 3], inv_i4, c);
   }
 }
 
@@ -333,18 +358,21 @@ inline void InverseFirstLevels(U64* x, std::size_t n, Root inv_i4, const RootCon
 // 4h: for x0..x3 = x[j], x[j + h], x[j + 2h], x[j + 3h] of a block and W the
 // primitive 4h-th root, the first level gives x0 + x2, (x0 - x2) W^j,
 // x1 + x3, (x1 - x3) W^(j + h), the second combines those pairs with W^2j.
-// The same products as two single levels, with one pass over the data.
+// The same products as two single levels, with one pass over the data; at
+// j = 0 the roots are 1 and W^h = i (ForwardFour).
 inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
                              const RootConstants c) {
   const U64* r2h = r + 4 * h;
   const U64* rh = r + 2 * h;
+  const Root i4 = RootAt(r2h, h);
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 4 * h) {
     U64* x0s = x + s;
     U64* x1s = x0s + h;
     U64* x2s = x1s + h;
     U64* x3s = x2s + h;
-    for (std::size_t j = 0; j < h; ++j) {
+    ForwardFour(x0s[0], x1s[0], x2s[0], x3s[0], i4, c);
+    for (std::size_t j = 1; j < h; ++j) {
       const U64 x0 = x0s[j], x1 = x1s[j], x2 = x2s[j], x3 = x3s[j];
       const U64 y0 = Reduce(x0 + x2, p2);
       const U64 y2 = c.Mul(x0 + p2 - x2, RootAt(r2h, j));
@@ -361,18 +389,27 @@ inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
 
 // Two levels of the inverse transform at once, spans h and 2h, on blocks of
 // 4h: the pairs (x0, x1) and (x2, x3) with the roots of span h, then (y0, y2)
-// and (y1, y3) with those of span 2h.
+// and (y1, y3) with those of span 2h. Values in [0, 4p) in and out; at
+// j = 0 they are reduced to [0, 2p) for InverseFour.
 inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
                              const RootConstants c) {
   const U64* r2h = r + 4 * h;
   const U64* rh = r + 2 * h;
+  const Root inv_i4 = RootAt(r2h, h);
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 4 * h) {
     U64* x0s = x + s;
     U64* x1s = x0s + h;
     U64* x2s = x1s + h;
     U64* x3s = x2s + h;
-    for (std::size_t j = 0; j < h; ++j) {
+    U64 b0 = Reduce(x0s[0], p2), b1 = Reduce(x1s[0], p2);
+    U64 b2 = Reduce(x2s[0], p2), b3 = Reduce(x3s[0], p2);
+    InverseFour(b0, b1, b2, b3, inv_i4, c);
+    x0s[0] = b0;
+    x1s[0] = b1;
+    x2s[0] = b2;
+    x3s[0] = b3;
+    for (std::size_t j = 1; j < h; ++j) {
       const Root w = RootAt(rh, j);
       const U64 x0 = Reduce(x0s[j], p2), x2 = Reduce(x2s[j], p2);
       const U64 v1 = c.Mul(x1s[j], w);
@@ -463,16 +500,20 @@ struct Radix3Roots {
   Root inverse_cube{};                    // w^-1 = W^-m
 };
 
-// The inverse powers come from the powers: W^(3m/2) = -1, so W^-j is
-// -W^(3m/2 - j) for j <= 3m/2 and W^(3m - j) beyond (m is even).
+// Only the powers below 3m/2 are multiplied out: W^(3m/2) = -1 (m is
+// even), so W^j is -W^(j - 3m/2) beyond, and W^-j is -W^(3m/2 - j) for
+// j <= 3m/2 and W^(3m - j) beyond.
 void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod) {
   assert(m >= 2 && m % 2 == 0);
   r.powers.reset(new U64[4 * m]);
   r.inverse_powers.reset(new U64[4 * m]);
   U64* powers = r.powers.get();
   U64* inverse = r.inverse_powers.get();
-  RootPowers(RootOfUnity(3 * m, mod), 2 * m, mod, powers);
   const std::size_t half_turn = 3 * m / 2;
+  RootPowers(RootOfUnity(3 * m, mod), half_turn, mod, powers);
+  for (std::size_t j = half_turn; j < 2 * m; ++j) {
+    SetRoot(powers, j, Negated(RootAt(powers, j - half_turn), mod));
+  }
   SetRoot(inverse, 0, RootAt(powers, 0));
   for (std::size_t j = 1; j <= half_turn; ++j) {
     SetRoot(inverse, j, Negated(RootAt(powers, half_turn - j), mod));
@@ -538,9 +579,9 @@ void Inverse(U64* x, std::size_t n, std::size_t m, const U64* inv, const Radix3R
 // residues in [0, p): left in fa. fb, roots and inv are clobbered.
 void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                     std::size_t n, std::size_t m, U64* roots, U64* inv, const Modulus& mod) {
-  BuildRoots(roots, inv, m, mod);
   Radix3Roots r3;
   if (n != m) BuildRadix3Roots(r3, m, mod);
+  BuildRoots(roots, inv, m, mod, n != m ? r3.powers.get() : nullptr);
   const RootConstants c(mod);
   const MontConstants mont(mod);
   // The pointwise products carry a factor 1/R and the inverse transform a
