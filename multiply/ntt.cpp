@@ -101,7 +101,10 @@ struct Modulus {
   U64 r1;    // R mod p: 1 in Montgomery form
   U64 r2;    // R^2 mod p
   U64 root;  // generator of the units mod p
-  WideDivisor divisor;
+  // floor((2^128 - 1) / p) = v_hi 2^64 + v_lo, by long division in base
+  // 2^64: (2^64 - 1) 2^64 + (2^64 - 1) by p.
+  U64 v_hi;
+  U64 v_lo;
   constexpr explicit Modulus(U64 prime)
       : p(prime),
         p2(2 * prime),
@@ -109,7 +112,14 @@ struct Modulus {
         r1((~U64{0} % prime + 1) % prime),
         r2(MulModSlow(r1, r1, prime)),
         root(PrimitiveRoot(prime)),
-        divisor(prime) {}
+        v_hi(~U64{0} / prime),
+        v_lo(LowReciprocal(prime)) {}
+
+ private:
+  static constexpr U64 LowReciprocal(U64 prime) {
+    U64 rest = 0;
+    return WideDivisor(prime).DivRem(MakeU128(~U64{0} % prime, ~U64{0}), &rest);
+  }
 };
 
 // Three primes c 2^k + 1 between 2 10^18 and 2^62, k >= 54, in increasing
@@ -162,8 +172,8 @@ struct MontConstants {
   }
 };
 
-// A root of unity w < p in ordinary form, with Shoup's quotient
-// w' = floor(w 2^64 / p). A table of roots holds root k as the two words
+// A root of unity w < p in ordinary form (or another fixed factor below
+// p), with Shoup's quotient w' = floor(w 2^64 / p). A table of roots holds root k as the two words
 // 2k (w) and 2k + 1 (w').
 struct Root {
   U64 w;
@@ -177,11 +187,17 @@ inline void SetRoot(U64* table, std::size_t k, Root r) {
   table[2 * k + 1] = r.q;
 }
 
-// The root w with its quotient; w < p, so w 2^64 / p is below 2^64.
+// The root w with its quotient; w < p, so w 2^64 / p is below 2^64. With
+// V = floor((2^128 - 1) / p), 2^128 / p - V < 1 + 1/p, so w V / 2^64 lies
+// within w (1 + 1/p) / 2^64 < 1 below w 2^64 / p: its floor q, which is
+// w v_hi + floor(w v_lo / 2^64), is w' or w' - 1, and the remainder
+// w 2^64 - q p, below 2p < 2^64, is exact modulo 2^64.
 inline Root MakeRoot(U64 w, const Modulus& m) {
   assert(w < m.p);
-  U64 rem;
-  return Root{w, m.divisor.DivRem(MakeU128(w, 0), &rem)};
+  U64 q = w * m.v_hi + MulHigh(w, m.v_lo);
+  const U64 rem = 0 - q * m.p;
+  q += rem >= m.p;
+  return Root{w, q};
 }
 
 // -w mod p with its quotient, for 0 < w < p: w 2^64 / p is not an integer
@@ -614,16 +630,18 @@ void Recombine(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t
   const Modulus& m3 = kModuli[2];
   // c = c1 + p1 t2 + p1 p2 t3 with t2 = (c2 - c1) / p1 mod p2 and
   // t3 = (c3 - c1 - p1 t2) / (p1 p2) mod p3; c1 < p1 < p2 < p3.
-  const U64 inv_p1_mod_p2 = PowMont(ToMont(m1.p, m2), m2.p - 2, m2);
-  const U64 p1_mod_p3 = ToMont(m1.p, m3);
+  // The three factors are fixed: Shoup's products (MulRoot), in [0, 2p).
+  const Root inv_p1_mod_p2 = MakeRoot(FromMont(PowMont(ToMont(m1.p, m2), m2.p - 2, m2), m2), m2);
+  const Root p1_mod_p3 = MakeRoot(m1.p, m3);
   const U64 p12_mod_p3 = Reduce(MulMont(ToMont(m1.p, m3), m2.p, m3), m3.p);
-  const U64 inv_p12_mod_p3 = PowMont(ToMont(p12_mod_p3, m3), m3.p - 2, m3);
+  const Root inv_p12_mod_p3 =
+      MakeRoot(FromMont(PowMont(ToMont(p12_mod_p3, m3), m3.p - 2, m3), m3), m3);
   const U128 p12 = MulWide(m1.p, m2.p);
   U128 carry = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const U64 t2 = Reduce(MulMont(c2[i] + m2.p - c1[i], inv_p1_mod_p2, m2), m2.p);
-    const U64 low = Reduce(c1[i] + Reduce(MulMont(t2, p1_mod_p3, m3), m3.p), m3.p);
-    const U64 t3 = Reduce(MulMont(c3[i] + m3.p - low, inv_p12_mod_p3, m3), m3.p);
+    const U64 t2 = Reduce(MulRoot(c2[i] + m2.p - c1[i], inv_p1_mod_p2, m2.p), m2.p);
+    const U64 low = Reduce(c1[i] + Reduce(MulRoot(t2, p1_mod_p3, m3.p), m3.p), m3.p);
+    const U64 t3 = Reduce(MulRoot(c3[i] + m3.p - low, inv_p12_mod_p3, m3.p), m3.p);
     // v = c1 + p1 t2 + p1 p2 t3 + carry, in three words v2 v1 v0. The carry
     // is below 2^125, so the sum of the terms below 2^126 stays below 2^128.
     const U128 v = MulWide(m1.p, t2) + c1[i] + carry + MulWide(Lo(p12), t3);
@@ -653,7 +671,7 @@ void Recombine16(Word* r, const U64* c2, const U64* c3, std::size_t n, const U12
   assert(count <= n + wrapped);
   const Modulus& m2 = kModuli[1];
   const Modulus& m3 = kModuli[2];
-  const U64 inv_p2_mod_p3 = PowMont(ToMont(m2.p, m3), m3.p - 2, m3);
+  const Root inv_p2_mod_p3 = MakeRoot(FromMont(PowMont(ToMont(m2.p, m3), m3.p - 2, m3), m3), m3);
   U128 carry = 0;
   for (std::size_t i = 0; i < count; ++i) {
     U128 v;
@@ -662,7 +680,7 @@ void Recombine16(Word* r, const U64* c2, const U64* c3, std::size_t n, const U12
     } else {
       const U64 x2 = i < n ? c2[i] : high2[i - n];
       const U64 x3 = i < n ? c3[i] : high3[i - n];
-      const U64 t = Reduce(MulMont(x3 + m3.p - x2, inv_p2_mod_p3, m3), m3.p);
+      const U64 t = Reduce(MulRoot(x3 + m3.p - x2, inv_p2_mod_p3, m3.p), m3.p);
       v = MulWide(m2.p, t) + x2 + carry;
     }
     const U64 top = Hi(v) / kWord16Base;
