@@ -246,31 +246,39 @@ U64 RootOfUnity(std::size_t n, const Modulus& m) {
   return FromMont(PowMont(ToMont(m.root, m), (m.p - 1) / n, m), m);
 }
 
+// The roots of unity of the radix-3 stage of a transform of length 3m (m a
+// power of two): the powers W^k, k < 2m, of the primitive 3m-th root W, in
+// two tables of m roots (W^k, then W^(m + k)).
+struct Radix3Roots {
+  std::unique_ptr<U64[]> powers;       // table of W^k for k < m
+  std::unique_ptr<U64[]> high_powers;  // table of W^(m + k) for k < m
+  std::size_t m = 0;
+  Root cube{};          // w = W^m
+  Root inverse_cube{};  // w^-1 = W^-m = -W^(m/2)
+  Root Power(std::size_t k) const {
+    assert(k < 2 * m);
+    return k < m ? RootAt(powers.get(), k) : RootAt(high_powers.get(), k - m);
+  }
+};
+
 // Root tables (2n words each) for radix-2 transforms of length n: root
 // h + j of r is (primitive 2h-th root)^j for every power of two h < n and
-// j < h; inv holds the inverse roots the same way. Only the top row is
-// computed, or taken as every third root from `thirds` (the table of the
-// powers W^j, j < 3n/2, of the primitive 3n-th root W) when given: the
-// inverse row by negation, the rows below by taking every other root of
-// the row above.
-void BuildRoots(U64* r, U64* inv, std::size_t n, const Modulus& m, const U64* thirds) {
+// j < h. Only the top row is computed, or taken as every third power of
+// the radix-3 roots `thirds` of length 3n when given (W^3 is the primitive
+// n-th root); the rows below take every other root of the row above. The
+// inverse transforms use the same table (InverseLevel).
+void BuildRoots(U64* r, std::size_t n, const Modulus& m, const Radix3Roots* thirds) {
   assert(n >= 2 && (n & (n - 1)) == 0);
   const std::size_t half = n / 2;
   U64* top = r + 2 * half;
   if (thirds == nullptr) {
     RootPowers(RootOfUnity(n, m), half, m, top);
   } else {
-    for (std::size_t j = 0; j < half; ++j) SetRoot(top, j, RootAt(thirds, 3 * j));
+    assert(thirds->m == n);
+    for (std::size_t j = 0; j < half; ++j) SetRoot(top, j, thirds->Power(3 * j));
   }
-  // omega^-j = -omega^(h - j), since omega^h = -1 for the 2h-th root.
-  U64* inv_top = inv + 2 * half;
-  SetRoot(inv_top, 0, RootAt(top, 0));
-  for (std::size_t j = 1; j < half; ++j) SetRoot(inv_top, j, Negated(RootAt(top, half - j), m));
   for (std::size_t h = half / 2; h >= 1; h /= 2) {
-    for (std::size_t j = 0; j < h; ++j) {
-      SetRoot(r, h + j, RootAt(r, 2 * h + 2 * j));
-      SetRoot(inv, h + j, RootAt(inv, 2 * h + 2 * j));
-    }
+    for (std::size_t j = 0; j < h; ++j) SetRoot(r, h + j, RootAt(r, 2 * h + 2 * j));
   }
 }
 
@@ -305,7 +313,15 @@ inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
   }
 }
 
-// One level of the inverse transform on x[0..n-1]: butterflies of span h.
+// The inverse transforms read the roots of the forward ones: with omega the
+// primitive 2h-th root, omega^h = -1, so omega^-j = -omega^(h - j) for
+// 0 < j < h, and x omega^-j = -(x omega^(h - j)). The sign is folded into
+// the butterfly: u + x omega^-j is u - v' for v' = x omega^(h - j), and
+// u - x omega^-j is u + v'. The same holds for the radix-3 stage with
+// W^(3m/2) = -1.
+
+// One level of the inverse transform on x[0..n-1]: butterflies of span h,
+// values in [0, 4p) in and out, r the forward roots.
 inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
                          const RootConstants c) {
   const U64* rh = r + 2 * h;
@@ -318,9 +334,9 @@ inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
     hi[0] = u0 + p2 - v0;
     for (std::size_t j = 1; j < h; ++j) {
       const U64 u = Reduce(lo[j], p2);
-      const U64 v = c.Mul(hi[j], RootAt(rh, j));
-      lo[j] = u + v;
-      hi[j] = u + p2 - v;
+      const U64 v = c.Mul(hi[j], RootAt(rh, h - j));  // -hi omega^-j
+      lo[j] = u + p2 - v;
+      hi[j] = u + v;
     }
   }
 }
@@ -341,14 +357,14 @@ inline void ForwardFour(U64& b0, U64& b1, U64& b2, U64& b3, Root i4, const RootC
   b3 = Reduce(a2 + p2 - a3, p2);
 }
 
-// The inverse of ForwardFour, spans s and 2s, with the inverse fourth root:
-// from [0, 2p) to [0, 4p).
-inline void InverseFour(U64& b0, U64& b1, U64& b2, U64& b3, Root inv_i4, const RootConstants c) {
+// The inverse of ForwardFour, spans s and 2s, with the fourth root i:
+// (b2 - b3) i^-1 = (b3 - b2) i. From [0, 2p) to [0, 4p).
+inline void InverseFour(U64& b0, U64& b1, U64& b2, U64& b3, Root i4, const RootConstants c) {
   const U64 p2 = 2 * c.p;
   const U64 a0 = Reduce(b0 + b1, p2);
   const U64 a1 = Reduce(b0 + p2 - b1, p2);
   const U64 a2 = Reduce(b2 + b3, p2);
-  const U64 a3 = c.Mul(b2 + p2 - b3, inv_i4);
+  const U64 a3 = c.Mul(b3 + p2 - b2, i4);
   b0 = a0 + a2;
   b2 = a0 + p2 - a2;
   b1 = a1 + a3;
@@ -363,11 +379,9 @@ inline void ForwardLastLevels(U64* x, std::size_t n, Root i4, const RootConstant
 }
 
 // The first two levels of the inverse transform (spans 1 and 2) on blocks
-// of four, with the inverse fourth root; values in [0, 2p) in.
-inline void InverseFirstLevels(U64* x, std::size_t n, Root inv_i4, const RootConstants c) {
-  for (std::size_t s = 0; s < n; s += 4) {
-    InverseFour(x[s], x[s + 1], x[s + 2], x[s + 3], inv_i4, c);
-  }
+// of four, with the fourth root; values in [0, 2p) in.
+inline void InverseFirstLevels(U64* x, std::size_t n, Root i4, const RootConstants c) {
+  for (std::size_t s = 0; s < n; s += 4) InverseFour(x[s], x[s + 1], x[s + 2], x[s + 3], i4, c);
 }
 
 // Two levels of the forward transform at once, spans 2h and h, on blocks of
@@ -405,13 +419,16 @@ inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
 
 // Two levels of the inverse transform at once, spans h and 2h, on blocks of
 // 4h: the pairs (x0, x1) and (x2, x3) with the roots of span h, then (y0, y2)
-// and (y1, y3) with those of span 2h. Values in [0, 4p) in and out; at
-// j = 0 they are reduced to [0, 2p) for InverseFour.
+// and (y1, y3) with those of span 2h, all inverse roots taken as the
+// negated forward roots they are (see InverseLevel): with W the primitive
+// 4h-th root, W^-j = -W^(2h - j), W^-(j + h) = -W^(h - j) and
+// (W^2)^-j = -(W^2)^(h - j). Values in [0, 4p) in and out; at j = 0 they
+// are reduced to [0, 2p) for InverseFour.
 inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
                              const RootConstants c) {
   const U64* r2h = r + 4 * h;
   const U64* rh = r + 2 * h;
-  const Root inv_i4 = RootAt(r2h, h);
+  const Root i4 = RootAt(r2h, h);
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 4 * h) {
     U64* x0s = x + s;
@@ -420,24 +437,25 @@ inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
     U64* x3s = x2s + h;
     U64 b0 = Reduce(x0s[0], p2), b1 = Reduce(x1s[0], p2);
     U64 b2 = Reduce(x2s[0], p2), b3 = Reduce(x3s[0], p2);
-    InverseFour(b0, b1, b2, b3, inv_i4, c);
+    InverseFour(b0, b1, b2, b3, i4, c);
     x0s[0] = b0;
     x1s[0] = b1;
     x2s[0] = b2;
     x3s[0] = b3;
     for (std::size_t j = 1; j < h; ++j) {
-      const Root w = RootAt(rh, j);
+      // Each v is the negative of the product with the inverse root.
+      const Root w = RootAt(rh, h - j);
       const U64 x0 = Reduce(x0s[j], p2), x2 = Reduce(x2s[j], p2);
       const U64 v1 = c.Mul(x1s[j], w);
       const U64 v3 = c.Mul(x3s[j], w);
-      const U64 y0 = Reduce(x0 + v1, p2);
-      const U64 y1 = Reduce(x0 + p2 - v1, p2);
-      const U64 v2 = c.Mul(x2 + v3, RootAt(r2h, j));
-      const U64 v3b = c.Mul(x2 + p2 - v3, RootAt(r2h, j + h));
-      x0s[j] = y0 + v2;
-      x2s[j] = y0 + p2 - v2;
-      x1s[j] = y1 + v3b;
-      x3s[j] = y1 + p2 - v3b;
+      const U64 y0 = Reduce(x0 + p2 - v1, p2);
+      const U64 y1 = Reduce(x0 + v1, p2);
+      const U64 v2 = c.Mul(x2 + p2 - v3, RootAt(r2h, 2 * h - j));
+      const U64 v3b = c.Mul(x2 + v3, RootAt(r2h, h - j));
+      x0s[j] = y0 + p2 - v2;
+      x2s[j] = y0 + v2;
+      x1s[j] = y1 + p2 - v3b;
+      x3s[j] = y1 + v3b;
     }
   }
 }
@@ -509,38 +527,28 @@ void InverseRadix2(U64* x, std::size_t n, const U64* r, const RootConstants c) {
 // for x_s = x[j + s m], since w^2 = -1 - w; then the three thirds are
 // transformed by radix 2 with W^3 (their frequencies are 3k + t for third
 // t). The inverse runs the other way with the inverse roots.
-struct Radix3Roots {
-  std::unique_ptr<U64[]> powers;          // table of W^j for j < 2m
-  std::unique_ptr<U64[]> inverse_powers;  // table of W^-j for j < 2m
-  Root cube{};                            // w = W^m
-  Root inverse_cube{};                    // w^-1 = W^-m
-};
-
-// Only the powers below 3m/2 are multiplied out: W^(3m/2) = -1 (m is
-// even), so W^j is -W^(j - 3m/2) beyond, and W^-j is -W^(3m/2 - j) for
-// j <= 3m/2 and W^(3m - j) beyond.
+//
+// The powers W^k for k < m are multiplied out, and W^(m + k) = w W^k for
+// k < m/2; beyond, W^(m + k) = -W^(k - m/2), since W^(3m/2) = -1 (m is
+// even).
 void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod) {
   assert(m >= 2 && m % 2 == 0);
-  r.powers.reset(new U64[4 * m]);
-  r.inverse_powers.reset(new U64[4 * m]);
-  U64* powers = r.powers.get();
-  U64* inverse = r.inverse_powers.get();
-  const std::size_t half_turn = 3 * m / 2;
-  RootPowers(RootOfUnity(3 * m, mod), half_turn, mod, powers);
-  for (std::size_t j = half_turn; j < 2 * m; ++j) {
-    SetRoot(powers, j, Negated(RootAt(powers, j - half_turn), mod));
+  r.powers.reset(new U64[2 * m]);
+  r.high_powers.reset(new U64[2 * m]);
+  r.m = m;
+  U64* low = r.powers.get();
+  U64* high = r.high_powers.get();
+  RootPowers(RootOfUnity(3 * m, mod), m, mod, low);
+  const U64 w = Reduce(MulRoot(RootAt(low, m - 1).w, RootAt(low, 1), mod.p), mod.p);
+  r.cube = MakeRoot(w, mod);
+  for (std::size_t k = 0; k < m / 2; ++k) {
+    SetRoot(high, k, MakeRoot(Reduce(MulRoot(RootAt(low, k).w, r.cube, mod.p), mod.p), mod));
   }
-  SetRoot(inverse, 0, RootAt(powers, 0));
-  for (std::size_t j = 1; j <= half_turn; ++j) {
-    SetRoot(inverse, j, Negated(RootAt(powers, half_turn - j), mod));
-  }
-  for (std::size_t j = half_turn + 1; j < 2 * m; ++j) {
-    SetRoot(inverse, j, RootAt(powers, 3 * m - j));
-  }
-  r.cube = RootAt(powers, m);
-  r.inverse_cube = RootAt(inverse, m);
+  for (std::size_t k = m / 2; k < m; ++k) SetRoot(high, k, Negated(RootAt(low, k - m / 2), mod));
+  r.inverse_cube = Negated(RootAt(low, m / 2), mod);
 }
 
+// The forward stage: W^2j is a low power while 2j < m.
 void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c) {
   const U64 p2 = 2 * c.p;
   U64* x1s = x + m;
@@ -550,22 +558,37 @@ void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConsta
     const U64 u = c.Mul(x1 + p2 - x2, r.cube);
     x[j] = Reduce(Reduce(x0 + x1, p2) + x2, p2);
     x1s[j] = c.Mul(Reduce(x0 + p2 - x2, p2) + u, RootAt(r.powers.get(), j));
-    x2s[j] = c.Mul(Reduce(x0 + p2 - x1, p2) + p2 - u, RootAt(r.powers.get(), 2 * j));
+    x2s[j] = c.Mul(Reduce(x0 + p2 - x1, p2) + p2 - u, r.Power(2 * j));
   }
 }
 
+// The inverse stage with the forward powers, the signs folded into the
+// sums: W^-j = -W^(3m/2 - j) for j < m, so a = x1 W^(3m/2 - j) is -z1;
+// W^-2j is -W^(3m/2 - 2j) while 2j <= 3m/2 (b = -z2), W^(3m - 2j) beyond
+// (b = z2). Values in [0, 4p) in, [0, 2p) out.
 void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c) {
   const U64 p2 = 2 * c.p;
+  const std::size_t half_turn = 3 * m / 2;
+  const std::size_t split = std::min(m, half_turn / 2 + 1);  // the first j with 2j > 3m/2
   U64* x1s = x + m;
   U64* x2s = x + 2 * m;
-  for (std::size_t j = 0; j < m; ++j) {
+  for (std::size_t j = 0; j < split; ++j) {
     const U64 z0 = Reduce(x[j], p2);
-    const U64 z1 = c.Mul(x1s[j], RootAt(r.inverse_powers.get(), j));
-    const U64 z2 = c.Mul(x2s[j], RootAt(r.inverse_powers.get(), 2 * j));
-    const U64 u = c.Mul(z1 + p2 - z2, r.inverse_cube);
-    x[j] = Reduce(Reduce(z0 + z1, p2) + z2, p2);
-    x1s[j] = Reduce(Reduce(z0 + p2 - z2, p2) + u, p2);
-    x2s[j] = Reduce(Reduce(z0 + p2 - z1, p2) + p2 - u, p2);
+    const U64 a = c.Mul(x1s[j], r.Power(half_turn - j));
+    const U64 b = c.Mul(x2s[j], r.Power(half_turn - 2 * j));
+    const U64 u = c.Mul(b + p2 - a, r.inverse_cube);  // (z1 - z2) / w
+    x[j] = Reduce(Reduce(z0 + p2 - a, p2) + p2 - b, p2);
+    x1s[j] = Reduce(Reduce(z0 + b, p2) + u, p2);
+    x2s[j] = Reduce(Reduce(z0 + a, p2) + p2 - u, p2);
+  }
+  for (std::size_t j = split; j < m; ++j) {
+    const U64 z0 = Reduce(x[j], p2);
+    const U64 a = c.Mul(x1s[j], r.Power(half_turn - j));
+    const U64 b = c.Mul(x2s[j], r.Power(3 * m - 2 * j));
+    const U64 u = c.Mul(a + b, r.inverse_cube);  // -(z1 - z2) / w
+    x[j] = Reduce(Reduce(z0 + p2 - a, p2) + b, p2);
+    x1s[j] = Reduce(Reduce(z0 + p2 - b, p2) + p2 - u, p2);
+    x2s[j] = Reduce(Reduce(z0 + a, p2) + u, p2);
   }
 }
 
@@ -581,23 +604,23 @@ void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix
   for (std::size_t t = 0; t < 3; ++t) ForwardRadix2(x + t * m, m, roots, c);
 }
 
-void Inverse(U64* x, std::size_t n, std::size_t m, const U64* inv, const Radix3Roots& r3,
+void Inverse(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
              const RootConstants c) {
   if (n == m) {
-    InverseRadix2(x, n, inv, c);
+    InverseRadix2(x, n, roots, c);
     return;
   }
-  for (std::size_t t = 0; t < 3; ++t) InverseRadix2(x + t * m, m, inv, c);
+  for (std::size_t t = 0; t < 3; ++t) InverseRadix2(x + t * m, m, roots, c);
   InverseRadix3(x, m, r3, c);
 }
 
 // The cyclic convolution of a and b modulo mod, of length n = m or 3m, as
-// residues in [0, p): left in fa. fb, roots and inv are clobbered.
+// residues in [0, p): left in fa. fb and roots (2m words) are clobbered.
 void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word* b, std::size_t nb,
-                    std::size_t n, std::size_t m, U64* roots, U64* inv, const Modulus& mod) {
+                    std::size_t n, std::size_t m, U64* roots, const Modulus& mod) {
   Radix3Roots r3;
   if (n != m) BuildRadix3Roots(r3, m, mod);
-  BuildRoots(roots, inv, m, mod, n != m ? r3.powers.get() : nullptr);
+  BuildRoots(roots, m, mod, n != m ? &r3 : nullptr);
   const RootConstants c(mod);
   const MontConstants mont(mod);
   // The pointwise products carry a factor 1/R and the inverse transform a
@@ -617,7 +640,7 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
   Forward(fb, n, m, roots, r3, c);
   // Both in [0, 2p): the product is below 4p^2 < 2^64 p.
   for (std::size_t i = 0; i < n; ++i) fa[i] = mont.Mul(fa[i], fb[i]);
-  Inverse(fa, n, m, inv, r3, c);
+  Inverse(fa, n, m, roots, r3, c);
   const U64 p2 = 2 * c.p;
   for (std::size_t i = 0; i < n; ++i) fa[i] = Reduce(Reduce(fa[i], p2), c.p);
 }
@@ -707,12 +730,11 @@ std::unique_ptr<U64[]> ConvolveResidues(const Word* a, std::size_t na, const Wor
                                         std::size_t nb, int first, int primes, std::size_t n) {
   const std::size_t m = n % 3 == 0 ? n / 3 : n;
   assert(static_cast<U64>(m) <= (U64{1} << kMaxLog));
-  std::unique_ptr<U64[]> buffer(new U64[(primes + 1) * n + 4 * m]);
+  std::unique_ptr<U64[]> buffer(new U64[(primes + 1) * n + 2 * m]);
   U64* fb = buffer.get() + primes * n;
-  U64* roots = fb + n;  // two root tables of 2m words
-  U64* inv = roots + 2 * m;
+  U64* roots = fb + n;  // a table of m roots, two words each
   for (int k = 0; k < primes; ++k) {
-    ConvolveModulo(buffer.get() + k * n, fb, a, na, b, nb, n, m, roots, inv, kModuli[first + k]);
+    ConvolveModulo(buffer.get() + k * n, fb, a, na, b, nb, n, m, roots, kModuli[first + k]);
   }
   return buffer;
 }
