@@ -197,6 +197,7 @@ inline Root MakeRoot(U64 w, const Modulus& m) {
   U64 q = w * m.v_hi + MulHigh(w, m.v_lo);
   const U64 rem = 0 - q * m.p;
   q += rem >= m.p;
+  assert(0 - q * m.p < m.p);  // the remainder of w 2^64 by p
   return Root{w, q};
 }
 
@@ -212,7 +213,11 @@ inline Root Negated(Root r, const Modulus& m) {
 // floor(x w' / 2^64), x w' / 2^64 lies within x / 2^64 < 1 below x w / p,
 // so x w / p - q < 2, and x w - q p, in [0, 2p) below 2^64, is exact when
 // computed modulo 2^64.
-inline U64 MulRoot(U64 x, Root r, U64 p) { return x * r.w - MulHigh(x, r.q) * p; }
+inline U64 MulRoot(U64 x, Root r, U64 p) {
+  const U64 y = x * r.w - MulHigh(x, r.q) * p;
+  assert(y < 2 * p);
+  return y;
+}
 
 // Roots k < count of the table out: omega^k with their quotients, omega in
 // ordinary form below p. A short run of powers is made one at a time, then
