@@ -36,18 +36,68 @@ constexpr Word kPowersOfTen[18] = {1,
                                    10'000'000'000'000'000,
                                    100'000'000'000'000'000};
 
+// Eight words of eighteen digits make nine of sixteen, and the digits held
+// between them, 2k after the k-th word of eighteen, sit at fixed places. A
+// word w of eighteen digits coming in with `kHeld` digits held (acc <
+// 10^kHeld, kHeld < 16) gives the word of sixteen made of its low 16 -
+// kHeld digits above the held ones, below (10^(16 - kHeld) - 1) 10^kHeld +
+// 10^kHeld = 10^16, and leaves its top kHeld + 2 digits held. The divisors
+// are constants, so each division is a product by a reciprocal.
+template <std::size_t kHeld>
+inline Word Word16Step(Word w, Word& acc) {
+  static_assert(kHeld < kWord16Digits);
+  constexpr Word kLow = kPowersOfTen[kWord16Digits - kHeld];
+  const Word top = w / kLow;
+  const Word word16 = (w - top * kLow) * kPowersOfTen[kHeld] + acc;
+  acc = top;
+  return word16;
+}
+
+// Nine words of sixteen digits make eight of eighteen: the first is held
+// whole (sixteen digits), and the k-th after it, 1 <= k <= 8, coming in
+// with 18 - 2k digits held (acc below 10^(18 - 2k)), gives the word of
+// eighteen made of its low 2k digits above the held ones, below 10^18 as
+// above, and leaves its top 16 - 2k digits held.
+template <std::size_t kHeld>
+inline Word Word18Step(Word w, Word& acc) {
+  static_assert(kHeld >= 2 && kHeld < kWordDigits);
+  constexpr Word kLow = kPowersOfTen[kWordDigits - kHeld];
+  const Word top = w / kLow;
+  const Word word18 = (w - top * kLow) * kPowersOfTen[kHeld] + acc;
+  acc = top;
+  return word18;
+}
+
 }  // namespace
 
-// The digits are carried from the low end in an accumulator of `held`
-// digits: each word in adds eighteen above them, each word out takes the
-// low sixteen. Before a word comes in fewer than sixteen are held, so the
-// accumulator stays below 10^34 and its quotient by 10^16 below 10^18.
+// Whole groups of eight words of eighteen digits go to nine of sixteen by
+// Word16Step, each group starting and ending with nothing held. The rest
+// is carried from the low end in an accumulator of `held` digits: each word
+// in adds eighteen above them, each word out takes the low sixteen. Before
+// a word comes in fewer than sixteen are held, so the accumulator stays
+// below 10^34 and its quotient by 10^16 below 10^18.
 void Words16FromWords(const Word* w, std::size_t n, Word* out) {
   const std::size_t n_out = Words16ForDigits(kWordDigits * n);
+  std::size_t i = 0;
   std::size_t j = 0;
+  for (; i + 8 <= n; i += 8, j += 9) {
+    const Word* in = w + i;
+    Word* o = out + j;
+    for (std::size_t k = 0; k < 8; ++k) assert(in[k] < kWordBase);
+    Word acc = 0;
+    o[0] = Word16Step<0>(in[0], acc);
+    o[1] = Word16Step<2>(in[1], acc);
+    o[2] = Word16Step<4>(in[2], acc);
+    o[3] = Word16Step<6>(in[3], acc);
+    o[4] = Word16Step<8>(in[4], acc);
+    o[5] = Word16Step<10>(in[5], acc);
+    o[6] = Word16Step<12>(in[6], acc);
+    o[7] = Word16Step<14>(in[7], acc);
+    o[8] = acc;  // sixteen digits
+  }
   Word acc = 0;  // below 10^held
   std::size_t held = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (; i < n; ++i) {
     assert(w[i] < kWordBase && held < kWord16Digits);
     const U128 sum = MulWide(w[i], kPowersOfTen[held]) + acc;
     Word low;
@@ -64,13 +114,31 @@ void Words16FromWords(const Word* w, std::size_t n, Word* out) {
   assert(j == n_out);
 }
 
-// The other way: fewer than eighteen digits held before a word of sixteen
-// comes in, the accumulator below 10^34.
+// The other way: whole groups of nine words of sixteen digits by
+// Word18Step while their eight words of eighteen fit in out, then fewer
+// than eighteen digits held before a word of sixteen comes in, the
+// accumulator below 10^34.
 void WordsFromWords16(const Word* w, std::size_t n, Word* out, std::size_t n_out) {
+  std::size_t i = 0;
   std::size_t j = 0;
+  for (; i + 9 <= n && j + 8 <= n_out; i += 9, j += 8) {
+    const Word* in = w + i;
+    Word* o = out + j;
+    for (std::size_t k = 0; k < 9; ++k) assert(in[k] < kWord16Base);
+    Word acc = in[0];
+    o[0] = Word18Step<16>(in[1], acc);
+    o[1] = Word18Step<14>(in[2], acc);
+    o[2] = Word18Step<12>(in[3], acc);
+    o[3] = Word18Step<10>(in[4], acc);
+    o[4] = Word18Step<8>(in[5], acc);
+    o[5] = Word18Step<6>(in[6], acc);
+    o[6] = Word18Step<4>(in[7], acc);
+    o[7] = Word18Step<2>(in[8], acc);
+    assert(acc == 0);
+  }
   Word acc = 0;
   std::size_t held = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (; i < n; ++i) {
     assert(w[i] < kWord16Base && held < kWordDigits);
     const U128 sum = MulWide(w[i], kPowersOfTen[held]) + acc;
     held += kWord16Digits;

@@ -12,14 +12,18 @@
 // of up to kNtt16MaxWords words: two transforms of each kind instead of
 // three.
 //
-// Arithmetic modulo p is Montgomery's with R = 2^64: MulMont(x, y) is
-// x y / R mod p, in [0, 2p) for x y < 2^64 p (any x for y < p). Transform
-// values are reduced lazily: the forward transform keeps them in [0, 2p),
-// the inverse in [0, 4p), reducing only the value that is not multiplied
-// before it is added to and subtracted from (Harvey's butterflies, 4p being
-// below 2^64); roots of unity are stored in Montgomery form
-// (w R mod p), so MulMont(x, wR) = x w mod p. Lengths are 2^k or 3 2^k: the
-// latter begin with one radix-3 stage. The forward transform is
+// A product by a root of unity w, fixed for the whole transform, is
+// Shoup's: with w' = floor(w 2^64 / p) stored beside w, x w mod p is
+// x w - floor(x w' / 2^64) p, in [0, 2p) for any x below 2^64 (one high and
+// two low products). The pointwise products, of two values that both vary,
+// are Montgomery's with R = 2^64: MulMont(x, y) is x y / R mod p, in
+// [0, 2p) for x y < 2^64 p; the factor 1/R, and the factor 1/n the inverse
+// transform needs, are multiplied into the shorter operand as it is read
+// in (the transforms are linear). Transform values are reduced lazily: the
+// forward transform keeps them in [0, 2p), the inverse in [0, 4p), reducing
+// only the value that is not multiplied before it is added to and
+// subtracted from (Harvey's butterflies, 4p being below 2^64). Lengths are
+// 2^k or 3 2^k: the latter begin with one radix-3 stage. The forward transform is
 // decimation in frequency (natural order in, bit-reversed order out), the
 // inverse decimation in time (bit-reversed in, natural out), so no bit
 // reversal pass is needed.
@@ -96,13 +100,25 @@ struct Modulus {
   U64 r1;    // R mod p: 1 in Montgomery form
   U64 r2;    // R^2 mod p
   U64 root;  // generator of the units mod p
+  // floor((2^128 - 1) / p) = v_hi 2^64 + v_lo, by long division in base
+  // 2^64: (2^64 - 1) 2^64 + (2^64 - 1) by p.
+  U64 v_hi;
+  U64 v_lo;
   constexpr explicit Modulus(U64 prime)
       : p(prime),
         p2(2 * prime),
         inv(Inverse64(prime)),
         r1((~U64{0} % prime + 1) % prime),
         r2(MulModSlow(r1, r1, prime)),
-        root(PrimitiveRoot(prime)) {}
+        root(PrimitiveRoot(prime)),
+        v_hi(~U64{0} / prime),
+        v_lo(LowReciprocal(prime)) {}
+
+ private:
+  static constexpr U64 LowReciprocal(U64 prime) {
+    U64 rest = 0;
+    return WideDivisor(prime).DivRem(MakeU128(~U64{0} % prime, ~U64{0}), &rest);
+  }
 };
 
 // Three primes c 2^k + 1 between 2 10^18 and 2^62, k >= 54, in increasing
@@ -141,10 +157,9 @@ U64 PowMont(U64 base, U64 exponent, const Modulus& m) {
   return result;
 }
 
-// Roots of unity are kept in Montgomery form, below p: c.Mul(x, wR) is
-// x w mod p in [0, 2p) for any x, with the modulus's constants copied into
-// registers (a store into a transform could otherwise alias the Modulus they
-// live in).
+// x y / R mod p in [0, 2p) for x y < 2^64 p, with the modulus's constants
+// copied into registers (a store into a transform could otherwise alias the
+// Modulus they live in).
 struct MontConstants {
   U64 p;
   U64 inv;
@@ -156,139 +171,248 @@ struct MontConstants {
   }
 };
 
-// out[j] = omega^j for j < count, all in Montgomery form. A short run of
-// powers is made one at a time, then whole runs at once times omega^run, so
-// that the products do not wait on each other.
+// A root of unity w < p in ordinary form (or another fixed factor below
+// p), with Shoup's quotient w' = floor(w 2^64 / p). A table of roots holds root k as the two words
+// 2k (w) and 2k + 1 (w').
+struct Root {
+  U64 w;
+  U64 q;
+};
+
+inline Root RootAt(const U64* table, std::size_t k) { return Root{table[2 * k], table[2 * k + 1]}; }
+
+inline void SetRoot(U64* table, std::size_t k, Root r) {
+  table[2 * k] = r.w;
+  table[2 * k + 1] = r.q;
+}
+
+// The root w with its quotient; w < p, so w 2^64 / p is below 2^64. With
+// V = floor((2^128 - 1) / p), 2^128 / p - V < 1 + 1/p, so w V / 2^64 lies
+// within w (1 + 1/p) / 2^64 < 1 below w 2^64 / p: its floor q, which is
+// w v_hi + floor(w v_lo / 2^64), is w' or w' - 1, and the remainder
+// w 2^64 - q p, below 2p < 2^64, is exact modulo 2^64.
+inline Root MakeRoot(U64 w, const Modulus& m) {
+  assert(w < m.p);
+  U64 q = w * m.v_hi + MulHigh(w, m.v_lo);
+  const U64 rem = 0 - q * m.p;
+  q += rem >= m.p;
+  assert(0 - q * m.p < m.p);  // the remainder of w 2^64 by p
+  return Root{w, q};
+}
+
+// -w mod p with its quotient, for 0 < w < p: w 2^64 / p is not an integer
+// (p is an odd prime), so floor((p - w) 2^64 / p) = 2^64 - ceil(w 2^64 / p)
+// = 2^64 - 1 - w'.
+inline Root Negated(Root r, const Modulus& m) {
+  assert(r.w != 0 && r.w < m.p);
+  return Root{m.p - r.w, ~r.q};
+}
+
+// x w mod p in [0, 2p) for any x below 2^64 (Shoup): with q =
+// floor(x w' / 2^64), x w' / 2^64 lies within x / 2^64 < 1 below x w / p,
+// so x w / p - q < 2, and x w - q p, in [0, 2p) below 2^64, is exact when
+// computed modulo 2^64.
+inline U64 MulRoot(U64 x, Root r, U64 p) {
+  const U64 y = x * r.w - MulHigh(x, r.q) * p;
+  assert(y < 2 * p);
+  return y;
+}
+
+// Roots k < count of the table out: omega^k with their quotients, omega in
+// ordinary form below p. A short run of powers is made one at a time, then
+// whole runs at once times omega^run, so that the products do not wait on
+// each other; each power is reduced to [0, p) before its quotient is taken.
 void RootPowers(U64 omega, std::size_t count, const Modulus& m, U64* out) {
   constexpr std::size_t kRun = 16;
-  out[0] = m.r1;
+  const U64 p = m.p;
+  SetRoot(out, 0, MakeRoot(1, m));
+  const Root step1 = MakeRoot(omega, m);
   const std::size_t first = std::min(count, kRun);
-  for (std::size_t j = 1; j < first; ++j) out[j] = Reduce(MulMont(out[j - 1], omega, m), m.p);
+  U64 w = 1;
+  for (std::size_t k = 1; k < first; ++k) {
+    w = Reduce(MulRoot(w, step1, p), p);
+    SetRoot(out, k, MakeRoot(w, m));
+  }
   if (count > kRun) {
-    const U64 step = Reduce(MulMont(out[kRun - 1], omega, m), m.p);
-    for (std::size_t j = kRun; j < count; ++j) {
-      out[j] = Reduce(MulMont(out[j - kRun], step, m), m.p);
+    const Root step = MakeRoot(Reduce(MulRoot(w, step1, p), p), m);
+    for (std::size_t k = kRun; k < count; ++k) {
+      SetRoot(out, k, MakeRoot(Reduce(MulRoot(out[2 * (k - kRun)], step, p), p), m));
     }
   }
 }
 
-// The primitive n-th root of unity in Montgomery form, n dividing p - 1.
+// x / R mod p in [0, p): Montgomery form back to ordinary form.
+inline U64 FromMont(U64 x, const Modulus& m) { return Reduce(MulMont(x, 1, m), m.p); }
+
+// The primitive n-th root of unity in ordinary form, n dividing p - 1.
 U64 RootOfUnity(std::size_t n, const Modulus& m) {
   assert((m.p - 1) % n == 0);
-  return PowMont(ToMont(m.root, m), (m.p - 1) / n, m);
+  return FromMont(PowMont(ToMont(m.root, m), (m.p - 1) / n, m), m);
 }
 
-// Roots of unity for radix-2 transforms of length n: r[h + j] holds
-// (primitive 2h-th root)^j for every power of two h < n and j < h; inv holds
-// the inverse roots the same way.
-void BuildRoots(U64* r, U64* inv, std::size_t n, const Modulus& m) {
+// The roots of unity of the radix-3 stage of a transform of length 3m (m a
+// power of two): the powers W^k, k < 2m, of the primitive 3m-th root W, in
+// two tables of m roots (W^k, then W^(m + k)).
+struct Radix3Roots {
+  const U64* powers = nullptr;       // table of W^k for k < m
+  const U64* high_powers = nullptr;  // table of W^(m + k) for k < m
+  std::size_t m = 0;
+  Root cube{};          // w = W^m
+  Root inverse_cube{};  // w^-1 = W^-m = -W^(m/2)
+  Root Power(std::size_t k) const {
+    assert(k < 2 * m);
+    return k < m ? RootAt(powers, k) : RootAt(high_powers, k - m);
+  }
+};
+
+// Root tables (2n words each) for radix-2 transforms of length n: root
+// h + j of r is (primitive 2h-th root)^j for every power of two h < n and
+// j < h. Only the top row is computed, or taken as every third power of
+// the radix-3 roots `thirds` of length 3n when given (W^3 is the primitive
+// n-th root); the rows below take every other root of the row above. The
+// inverse transforms use the same table (InverseLevel).
+void BuildRoots(U64* r, std::size_t n, const Modulus& m, const Radix3Roots* thirds) {
   assert(n >= 2 && (n & (n - 1)) == 0);
   const std::size_t half = n / 2;
-  U64* top = r + half;
-  RootPowers(RootOfUnity(n, m), half, m, top);
-  // omega^-j = -omega^(h - j), since omega^h = -1 for the 2h-th root.
-  U64* inv_top = inv + half;
-  inv_top[0] = top[0];
-  for (std::size_t j = 1; j < half; ++j) inv_top[j] = m.p - top[half - j];
+  U64* top = r + 2 * half;
+  if (thirds == nullptr) {
+    RootPowers(RootOfUnity(n, m), half, m, top);
+  } else {
+    assert(thirds->m == n);
+    for (std::size_t j = 0; j < half; ++j) SetRoot(top, j, thirds->Power(3 * j));
+  }
   for (std::size_t h = half / 2; h >= 1; h /= 2) {
-    for (std::size_t j = 0; j < h; ++j) {
-      r[h + j] = r[2 * h + 2 * j];
-      inv[h + j] = inv[2 * h + 2 * j];
-    }
+    for (std::size_t j = 0; j < h; ++j) SetRoot(r, h + j, RootAt(r, 2 * h + 2 * j));
   }
 }
+
+// The modulus in a register for the transforms: c.Mul(x, r) is x r.w mod p
+// in [0, 2p) for any x below 2^64.
+struct RootConstants {
+  U64 p;
+  explicit RootConstants(const Modulus& m) : p(m.p) {}
+  U64 Mul(U64 x, Root r) const { return MulRoot(x, r, p); }
+};
+
+// The butterflies whose root is 1 (j = 0 in each block) need no product:
+// the difference, below 4p, is only reduced to [0, 2p).
 
 // One level of the forward transform on x[0..n-1]: butterflies of span h.
 inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
-                         const MontConstants c) {
-  const U64* rh = r + h;
+                         const RootConstants c) {
+  const U64* rh = r + 2 * h;
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 2 * h) {
     U64* lo = x + s;
     U64* hi = x + s + h;
-    for (std::size_t j = 0; j < h; ++j) {
+    const U64 u0 = lo[0], v0 = hi[0];
+    lo[0] = Reduce(u0 + v0, p2);
+    hi[0] = Reduce(u0 + p2 - v0, p2);
+    for (std::size_t j = 1; j < h; ++j) {
       const U64 u = lo[j];
       const U64 v = hi[j];
       lo[j] = Reduce(u + v, p2);
-      hi[j] = c.Mul(u + p2 - v, rh[j]);
+      hi[j] = c.Mul(u + p2 - v, RootAt(rh, j));
     }
   }
 }
 
-// One level of the inverse transform on x[0..n-1]: butterflies of span h.
+// The inverse transforms read the roots of the forward ones: with omega the
+// primitive 2h-th root, omega^h = -1, so omega^-j = -omega^(h - j) for
+// 0 < j < h, and x omega^-j = -(x omega^(h - j)). The sign is folded into
+// the butterfly: u + x omega^-j is u - v' for v' = x omega^(h - j), and
+// u - x omega^-j is u + v'. The same holds for the radix-3 stage with
+// W^(3m/2) = -1.
+
+// One level of the inverse transform on x[0..n-1]: butterflies of span h,
+// values in [0, 4p) in and out, r the forward roots.
 inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
-                         const MontConstants c) {
-  const U64* rh = r + h;
+                         const RootConstants c) {
+  const U64* rh = r + 2 * h;
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 2 * h) {
     U64* lo = x + s;
     U64* hi = x + s + h;
-    for (std::size_t j = 0; j < h; ++j) {
+    const U64 u0 = Reduce(lo[0], p2), v0 = Reduce(hi[0], p2);
+    lo[0] = u0 + v0;
+    hi[0] = u0 + p2 - v0;
+    for (std::size_t j = 1; j < h; ++j) {
       const U64 u = Reduce(lo[j], p2);
-      const U64 v = c.Mul(hi[j], rh[j]);
-      lo[j] = u + v;
-      hi[j] = u + p2 - v;
+      const U64 v = c.Mul(hi[j], RootAt(rh, h - j));  // -hi omega^-j
+      lo[j] = u + p2 - v;
+      hi[j] = u + v;
     }
   }
 }
 
-// The last two levels of the forward transform (spans 2 and 1) on blocks of
-// four, whose roots are 1, i (the fourth root, r[3]) and 1: one product per
-// block instead of four.
-inline void ForwardLastLevels(U64* x, std::size_t n, U64 i4, const MontConstants c) {
+// Two forward levels, spans 2s and s, on b0..b3 = x[j + k s] whose roots
+// are 1 (both levels) and the fourth root i (for b1 - b3): the last two
+// levels of a transform (s = 1) and the first butterfly (j = 0) of a pair
+// of levels. Values in [0, 2p) stay there.
+inline void ForwardFour(U64& b0, U64& b1, U64& b2, U64& b3, Root i4, const RootConstants c) {
   const U64 p2 = 2 * c.p;
-  for (std::size_t s = 0; s < n; s += 4) {
-    U64* b = x + s;
-    const U64 a0 = Reduce(b[0] + b[2], p2);
-    const U64 a2 = Reduce(b[0] + p2 - b[2], p2);
-    const U64 a1 = Reduce(b[1] + b[3], p2);
-    const U64 a3 = c.Mul(b[1] + p2 - b[3], i4);
-    b[0] = Reduce(a0 + a1, p2);
-    b[1] = Reduce(a0 + p2 - a1, p2);
-    b[2] = Reduce(a2 + a3, p2);
-    b[3] = Reduce(a2 + p2 - a3, p2);
-  }
+  const U64 a0 = Reduce(b0 + b2, p2);
+  const U64 a2 = Reduce(b0 + p2 - b2, p2);
+  const U64 a1 = Reduce(b1 + b3, p2);
+  const U64 a3 = c.Mul(b1 + p2 - b3, i4);
+  b0 = Reduce(a0 + a1, p2);
+  b1 = Reduce(a0 + p2 - a1, p2);
+  b2 = Reduce(a2 + a3, p2);
+  b3 = Reduce(a2 + p2 - a3, p2);
+}
+
+// The inverse of ForwardFour, spans s and 2s, with the fourth root i:
+// (b2 - b3) i^-1 = (b3 - b2) i. From [0, 2p) to [0, 4p).
+inline void InverseFour(U64& b0, U64& b1, U64& b2, U64& b3, Root i4, const RootConstants c) {
+  const U64 p2 = 2 * c.p;
+  const U64 a0 = Reduce(b0 + b1, p2);
+  const U64 a1 = Reduce(b0 + p2 - b1, p2);
+  const U64 a2 = Reduce(b2 + b3, p2);
+  const U64 a3 = c.Mul(b3 + p2 - b2, i4);
+  b0 = a0 + a2;
+  b2 = a0 + p2 - a2;
+  b1 = a1 + a3;
+  b3 = a1 + p2 - a3;
+}
+
+// The last two levels of the forward transform (spans 2 and 1) on blocks of
+// four, whose roots are 1, i (the fourth root, root 3) and 1: one product
+// per block instead of four.
+inline void ForwardLastLevels(U64* x, std::size_t n, Root i4, const RootConstants c) {
+  for (std::size_t s = 0; s < n; s += 4) ForwardFour(x[s], x[s + 1], x[s + 2], x[s + 3], i4, c);
 }
 
 // The first two levels of the inverse transform (spans 1 and 2) on blocks
-// of four, with the inverse fourth root inv[3].
-inline void InverseFirstLevels(U64* x, std::size_t n, U64 inv_i4, const MontConstants c) {
-  const U64 p2 = 2 * c.p;
-  for (std::size_t s = 0; s < n; s += 4) {
-    U64* b = x + s;
-    const U64 b0 = Reduce(b[0] + b[1], p2);
-    const U64 b1 = Reduce(b[0] + p2 - b[1], p2);
-    const U64 b2 = Reduce(b[2] + b[3], p2);
-    const U64 b3 = c.Mul(b[2] + p2 - b[3], inv_i4);
-    b[0] = b0 + b2;
-    b[2] = b0 + p2 - b2;
-    b[1] = b1 + b3;
-    b[3] = b1 + p2 - b3;
-  }
+// of four, with the fourth root; values in [0, 2p) in.
+inline void InverseFirstLevels(U64* x, std::size_t n, Root i4, const RootConstants c) {
+  for (std::size_t s = 0; s < n; s += 4) InverseFour(x[s], x[s + 1], x[s + 2], x[s + 3], i4, c);
 }
 
 // Two levels of the forward transform at once, spans 2h and h, on blocks of
 // 4h: for x0..x3 = x[j], x[j + h], x[j + 2h], x[j + 3h] of a block and W the
 // primitive 4h-th root, the first level gives x0 + x2, (x0 - x2) W^j,
 // x1 + x3, (x1 - x3) W^(j + h), the second combines those pairs with W^2j.
-// The same products as two single levels, with one pass over the data.
+// The same products as two single levels, with one pass over the data; at
+// j = 0 the roots are 1 and W^h = i (ForwardFour).
 inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
-                             const MontConstants c) {
-  const U64* r2h = r + 2 * h;
-  const U64* rh = r + h;
+                             const RootConstants c) {
+  const U64* r2h = r + 4 * h;
+  const U64* rh = r + 2 * h;
+  const Root i4 = RootAt(r2h, h);
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 4 * h) {
     U64* x0s = x + s;
     U64* x1s = x0s + h;
     U64* x2s = x1s + h;
     U64* x3s = x2s + h;
-    for (std::size_t j = 0; j < h; ++j) {
+    ForwardFour(x0s[0], x1s[0], x2s[0], x3s[0], i4, c);
+    for (std::size_t j = 1; j < h; ++j) {
       const U64 x0 = x0s[j], x1 = x1s[j], x2 = x2s[j], x3 = x3s[j];
       const U64 y0 = Reduce(x0 + x2, p2);
-      const U64 y2 = c.Mul(x0 + p2 - x2, r2h[j]);
+      const U64 y2 = c.Mul(x0 + p2 - x2, RootAt(r2h, j));
       const U64 y1 = Reduce(x1 + x3, p2);
-      const U64 y3 = c.Mul(x1 + p2 - x3, r2h[j + h]);
-      const U64 w = rh[j];
+      const U64 y3 = c.Mul(x1 + p2 - x3, RootAt(r2h, j + h));
+      const Root w = RootAt(rh, j);
       x0s[j] = Reduce(y0 + y1, p2);
       x1s[j] = c.Mul(y0 + p2 - y1, w);
       x2s[j] = Reduce(y2 + y3, p2);
@@ -299,30 +423,43 @@ inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
 
 // Two levels of the inverse transform at once, spans h and 2h, on blocks of
 // 4h: the pairs (x0, x1) and (x2, x3) with the roots of span h, then (y0, y2)
-// and (y1, y3) with those of span 2h.
+// and (y1, y3) with those of span 2h, all inverse roots taken as the
+// negated forward roots they are (see InverseLevel): with W the primitive
+// 4h-th root, W^-j = -W^(2h - j), W^-(j + h) = -W^(h - j) and
+// (W^2)^-j = -(W^2)^(h - j). Values in [0, 4p) in and out; at j = 0 they
+// are reduced to [0, 2p) for InverseFour.
 inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
-                             const MontConstants c) {
-  const U64* r2h = r + 2 * h;
-  const U64* rh = r + h;
+                             const RootConstants c) {
+  const U64* r2h = r + 4 * h;
+  const U64* rh = r + 2 * h;
+  const Root i4 = RootAt(r2h, h);
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 4 * h) {
     U64* x0s = x + s;
     U64* x1s = x0s + h;
     U64* x2s = x1s + h;
     U64* x3s = x2s + h;
-    for (std::size_t j = 0; j < h; ++j) {
-      const U64 w = rh[j];
+    U64 b0 = Reduce(x0s[0], p2), b1 = Reduce(x1s[0], p2);
+    U64 b2 = Reduce(x2s[0], p2), b3 = Reduce(x3s[0], p2);
+    InverseFour(b0, b1, b2, b3, i4, c);
+    x0s[0] = b0;
+    x1s[0] = b1;
+    x2s[0] = b2;
+    x3s[0] = b3;
+    for (std::size_t j = 1; j < h; ++j) {
+      // Each v is the negative of the product with the inverse root.
+      const Root w = RootAt(rh, h - j);
       const U64 x0 = Reduce(x0s[j], p2), x2 = Reduce(x2s[j], p2);
       const U64 v1 = c.Mul(x1s[j], w);
       const U64 v3 = c.Mul(x3s[j], w);
-      const U64 y0 = Reduce(x0 + v1, p2);
-      const U64 y1 = Reduce(x0 + p2 - v1, p2);
-      const U64 v2 = c.Mul(x2 + v3, r2h[j]);
-      const U64 v3b = c.Mul(x2 + p2 - v3, r2h[j + h]);
-      x0s[j] = y0 + v2;
-      x2s[j] = y0 + p2 - v2;
-      x1s[j] = y1 + v3b;
-      x3s[j] = y1 + p2 - v3b;
+      const U64 y0 = Reduce(x0 + p2 - v1, p2);
+      const U64 y1 = Reduce(x0 + v1, p2);
+      const U64 v2 = c.Mul(x2 + p2 - v3, RootAt(r2h, 2 * h - j));
+      const U64 v3b = c.Mul(x2 + v3, RootAt(r2h, h - j));
+      x0s[j] = y0 + p2 - v2;
+      x2s[j] = y0 + v2;
+      x1s[j] = y1 + p2 - v3b;
+      x3s[j] = y1 + v3b;
     }
   }
 }
@@ -331,7 +468,7 @@ inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
 // levels run two at a time where they can (ForwardLevelPair).
 constexpr std::size_t kCacheBlock = 2048;
 
-void ForwardRadix2(U64* x, std::size_t n, const U64* r, const MontConstants c) {
+void ForwardRadix2(U64* x, std::size_t n, const U64* r, const RootConstants c) {
   if (n < 4) {
     for (std::size_t h = n / 2; h >= 1; h /= 2) ForwardLevel(x, n, h, r, c);
     return;
@@ -352,11 +489,11 @@ void ForwardRadix2(U64* x, std::size_t n, const U64* r, const MontConstants c) {
     std::size_t g = h;
     for (; g >= 8; g /= 4) ForwardLevelPair(x + s, block, g / 2, r, c);
     if (g == 4) ForwardLevel(x + s, block, 4, r, c);
-    ForwardLastLevels(x + s, block, r[3], c);
+    ForwardLastLevels(x + s, block, RootAt(r, 3), c);
   }
 }
 
-void InverseRadix2(U64* x, std::size_t n, const U64* r, const MontConstants c) {
+void InverseRadix2(U64* x, std::size_t n, const U64* r, const RootConstants c) {
   if (n < 4) {
     for (std::size_t g = 1; g < n; g *= 2) InverseLevel(x, n, g, r, c);
     return;
@@ -367,7 +504,7 @@ void InverseRadix2(U64* x, std::size_t n, const U64* r, const MontConstants c) {
   std::size_t levels = 0;
   for (std::size_t g = 4; g < block; g *= 2) ++levels;
   for (std::size_t s = 0; s < n; s += block) {
-    InverseFirstLevels(x + s, block, r[3], c);
+    InverseFirstLevels(x + s, block, RootAt(r, 3), c);
     std::size_t g = 4;
     if (levels % 2 == 1) {
       InverseLevel(x + s, block, g, r, c);
@@ -394,26 +531,29 @@ void InverseRadix2(U64* x, std::size_t n, const U64* r, const MontConstants c) {
 // for x_s = x[j + s m], since w^2 = -1 - w; then the three thirds are
 // transformed by radix 2 with W^3 (their frequencies are 3k + t for third
 // t). The inverse runs the other way with the inverse roots.
-struct Radix3Roots {
-  const U64* powers = nullptr;          // W^j for j < 2m
-  const U64* inverse_powers = nullptr;  // W^-j for j < 2m
-  U64 cube = 0;
-  U64 inverse_cube = 0;
-};
-
-// r's powers in space[0..4m-1].
+//
+// The powers W^k for k < m are multiplied out, and W^(m + k) = w W^k for
+// k < m/2; beyond, W^(m + k) = -W^(k - m/2), since W^(3m/2) = -1 (m is
+// even). The two tables are space[0..2m-1] and space[2m..4m-1].
 void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod, U64* space) {
-  const U64 w = RootOfUnity(3 * m, mod);
-  RootPowers(w, 2 * m, mod, space);
-  // The inverse powers are those of W^-1 = W^(3m - 1).
-  RootPowers(PowMont(w, 3 * m - 1, mod), 2 * m, mod, space + 2 * m);
-  r.powers = space;
-  r.inverse_powers = space + 2 * m;
-  r.cube = RootOfUnity(3, mod);
-  r.inverse_cube = Reduce(MulMont(r.cube, r.cube, mod), mod.p);
+  assert(m >= 2 && m % 2 == 0);
+  U64* low = space;
+  U64* high = space + 2 * m;
+  r.powers = low;
+  r.high_powers = high;
+  r.m = m;
+  RootPowers(RootOfUnity(3 * m, mod), m, mod, low);
+  const U64 w = Reduce(MulRoot(RootAt(low, m - 1).w, RootAt(low, 1), mod.p), mod.p);
+  r.cube = MakeRoot(w, mod);
+  for (std::size_t k = 0; k < m / 2; ++k) {
+    SetRoot(high, k, MakeRoot(Reduce(MulRoot(RootAt(low, k).w, r.cube, mod.p), mod.p), mod));
+  }
+  for (std::size_t k = m / 2; k < m; ++k) SetRoot(high, k, Negated(RootAt(low, k - m / 2), mod));
+  r.inverse_cube = Negated(RootAt(low, m / 2), mod);
 }
 
-void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConstants c) {
+// The forward stage: W^2j is a low power while 2j < m.
+void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c) {
   const U64 p2 = 2 * c.p;
   U64* x1s = x + m;
   U64* x2s = x + 2 * m;
@@ -421,30 +561,45 @@ void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConsta
     const U64 x0 = x[j], x1 = x1s[j], x2 = x2s[j];
     const U64 u = c.Mul(x1 + p2 - x2, r.cube);
     x[j] = Reduce(Reduce(x0 + x1, p2) + x2, p2);
-    x1s[j] = c.Mul(Reduce(x0 + p2 - x2, p2) + u, r.powers[j]);
-    x2s[j] = c.Mul(Reduce(x0 + p2 - x1, p2) + p2 - u, r.powers[2 * j]);
+    x1s[j] = c.Mul(Reduce(x0 + p2 - x2, p2) + u, RootAt(r.powers, j));
+    x2s[j] = c.Mul(Reduce(x0 + p2 - x1, p2) + p2 - u, r.Power(2 * j));
   }
 }
 
-void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const MontConstants c) {
+// The inverse stage with the forward powers, the signs folded into the
+// sums: W^-j = -W^(3m/2 - j) for j < m, so a = x1 W^(3m/2 - j) is -z1;
+// W^-2j is -W^(3m/2 - 2j) while 2j <= 3m/2 (b = -z2), W^(3m - 2j) beyond
+// (b = z2). Values in [0, 4p) in, [0, 2p) out.
+void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c) {
   const U64 p2 = 2 * c.p;
+  const std::size_t half_turn = 3 * m / 2;
+  const std::size_t split = std::min(m, half_turn / 2 + 1);  // the first j with 2j > 3m/2
   U64* x1s = x + m;
   U64* x2s = x + 2 * m;
-  for (std::size_t j = 0; j < m; ++j) {
+  for (std::size_t j = 0; j < split; ++j) {
     const U64 z0 = Reduce(x[j], p2);
-    const U64 z1 = c.Mul(x1s[j], r.inverse_powers[j]);
-    const U64 z2 = c.Mul(x2s[j], r.inverse_powers[2 * j]);
-    const U64 u = c.Mul(z1 + p2 - z2, r.inverse_cube);
-    x[j] = Reduce(Reduce(z0 + z1, p2) + z2, p2);
-    x1s[j] = Reduce(Reduce(z0 + p2 - z2, p2) + u, p2);
-    x2s[j] = Reduce(Reduce(z0 + p2 - z1, p2) + p2 - u, p2);
+    const U64 a = c.Mul(x1s[j], r.Power(half_turn - j));
+    const U64 b = c.Mul(x2s[j], r.Power(half_turn - 2 * j));
+    const U64 u = c.Mul(b + p2 - a, r.inverse_cube);  // (z1 - z2) / w
+    x[j] = Reduce(Reduce(z0 + p2 - a, p2) + p2 - b, p2);
+    x1s[j] = Reduce(Reduce(z0 + b, p2) + u, p2);
+    x2s[j] = Reduce(Reduce(z0 + a, p2) + p2 - u, p2);
+  }
+  for (std::size_t j = split; j < m; ++j) {
+    const U64 z0 = Reduce(x[j], p2);
+    const U64 a = c.Mul(x1s[j], r.Power(half_turn - j));
+    const U64 b = c.Mul(x2s[j], r.Power(3 * m - 2 * j));
+    const U64 u = c.Mul(a + b, r.inverse_cube);  // -(z1 - z2) / w
+    x[j] = Reduce(Reduce(z0 + p2 - a, p2) + b, p2);
+    x1s[j] = Reduce(Reduce(z0 + p2 - b, p2) + p2 - u, p2);
+    x2s[j] = Reduce(Reduce(z0 + a, p2) + u, p2);
   }
 }
 
 // The transform of length n, a power of two or three times one: m is the
 // power of two, roots those of length m.
 void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
-             const MontConstants c) {
+             const RootConstants c) {
   if (n == m) {
     ForwardRadix2(x, n, roots, c);
     return;
@@ -453,39 +608,46 @@ void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix
   for (std::size_t t = 0; t < 3; ++t) ForwardRadix2(x + t * m, m, roots, c);
 }
 
-void Inverse(U64* x, std::size_t n, std::size_t m, const U64* inv, const Radix3Roots& r3,
-             const MontConstants c) {
+void Inverse(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
+             const RootConstants c) {
   if (n == m) {
-    InverseRadix2(x, n, inv, c);
+    InverseRadix2(x, n, roots, c);
     return;
   }
-  for (std::size_t t = 0; t < 3; ++t) InverseRadix2(x + t * m, m, inv, c);
+  for (std::size_t t = 0; t < 3; ++t) InverseRadix2(x + t * m, m, roots, c);
   InverseRadix3(x, m, r3, c);
 }
 
 // The cyclic convolution of a and b modulo mod, of length n = m or 3m, as
-// residues in [0, p): left in fa. fb, roots and inv (m words each) and, when
-// n = 3m, roots3 (4m words) are clobbered.
+// residues in [0, p): left in fa. fb, roots (2m words) and, when n = 3m,
+// roots3 (4m words) are clobbered.
 void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word* b, std::size_t nb,
-                    std::size_t n, std::size_t m, U64* roots, U64* inv, U64* roots3,
-                    const Modulus& mod) {
-  BuildRoots(roots, inv, m, mod);
+                    std::size_t n, std::size_t m, U64* roots, U64* roots3, const Modulus& mod) {
   Radix3Roots r3;
   if (n != m) BuildRadix3Roots(r3, m, mod, roots3);
-  const MontConstants c(mod);
+  BuildRoots(roots, m, mod, n != m ? &r3 : nullptr);
+  const RootConstants c(mod);
+  const MontConstants mont(mod);
+  // The pointwise products carry a factor 1/R and the inverse transform a
+  // factor n: the shorter operand is read in times R / n mod p, which is
+  // 1/n in Montgomery form. Its words, below 10^18 < p, become values in
+  // [0, 2p); the other operand's words are already below p.
+  const Root scale = MakeRoot(PowMont(ToMont(n % mod.p, mod), mod.p - 2, mod), mod);
+  if (na < nb) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
   std::copy(a, a + na, fa);
   std::fill(fa + na, fa + n, U64{0});
-  std::copy(b, b + nb, fb);
+  for (std::size_t i = 0; i < nb; ++i) fb[i] = c.Mul(b[i], scale);
   std::fill(fb + nb, fb + n, U64{0});
   Forward(fa, n, m, roots, r3, c);
   Forward(fb, n, m, roots, r3, c);
-  for (std::size_t i = 0; i < n; ++i) fa[i] = c.Mul(fa[i], fb[i]);
-  Inverse(fa, n, m, inv, r3, c);
-  // The pointwise products carry a factor 1/R and the inverse transform a
-  // factor n: multiply by R / n, that is MulMont with R^2 / n.
-  const U64 inv_n = PowMont(ToMont(n % mod.p, mod), mod.p - 2, mod);
-  const U64 scale = Reduce(MulMont(inv_n, mod.r2, mod), mod.p);
-  for (std::size_t i = 0; i < n; ++i) fa[i] = Reduce(c.Mul(fa[i], scale), c.p);
+  // Both in [0, 2p): the product is below 4p^2 < 2^64 p.
+  for (std::size_t i = 0; i < n; ++i) fa[i] = mont.Mul(fa[i], fb[i]);
+  Inverse(fa, n, m, roots, r3, c);
+  const U64 p2 = 2 * c.p;
+  for (std::size_t i = 0; i < n; ++i) fa[i] = Reduce(Reduce(fa[i], p2), c.p);
 }
 
 // Garner's reconstruction of the coefficients from their residues and the
@@ -496,16 +658,18 @@ void Recombine(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t
   const Modulus& m3 = kModuli[2];
   // c = c1 + p1 t2 + p1 p2 t3 with t2 = (c2 - c1) / p1 mod p2 and
   // t3 = (c3 - c1 - p1 t2) / (p1 p2) mod p3; c1 < p1 < p2 < p3.
-  const U64 inv_p1_mod_p2 = PowMont(ToMont(m1.p, m2), m2.p - 2, m2);
-  const U64 p1_mod_p3 = ToMont(m1.p, m3);
+  // The three factors are fixed: Shoup's products (MulRoot), in [0, 2p).
+  const Root inv_p1_mod_p2 = MakeRoot(FromMont(PowMont(ToMont(m1.p, m2), m2.p - 2, m2), m2), m2);
+  const Root p1_mod_p3 = MakeRoot(m1.p, m3);
   const U64 p12_mod_p3 = Reduce(MulMont(ToMont(m1.p, m3), m2.p, m3), m3.p);
-  const U64 inv_p12_mod_p3 = PowMont(ToMont(p12_mod_p3, m3), m3.p - 2, m3);
+  const Root inv_p12_mod_p3 =
+      MakeRoot(FromMont(PowMont(ToMont(p12_mod_p3, m3), m3.p - 2, m3), m3), m3);
   const U128 p12 = MulWide(m1.p, m2.p);
   U128 carry = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const U64 t2 = Reduce(MulMont(c2[i] + m2.p - c1[i], inv_p1_mod_p2, m2), m2.p);
-    const U64 low = Reduce(c1[i] + Reduce(MulMont(t2, p1_mod_p3, m3), m3.p), m3.p);
-    const U64 t3 = Reduce(MulMont(c3[i] + m3.p - low, inv_p12_mod_p3, m3), m3.p);
+    const U64 t2 = Reduce(MulRoot(c2[i] + m2.p - c1[i], inv_p1_mod_p2, m2.p), m2.p);
+    const U64 low = Reduce(c1[i] + Reduce(MulRoot(t2, p1_mod_p3, m3.p), m3.p), m3.p);
+    const U64 t3 = Reduce(MulRoot(c3[i] + m3.p - low, inv_p12_mod_p3, m3.p), m3.p);
     // v = c1 + p1 t2 + p1 p2 t3 + carry, in three words v2 v1 v0. The carry
     // is below 2^125, so the sum of the terms below 2^126 stays below 2^128.
     const U128 v = MulWide(m1.p, t2) + c1[i] + carry + MulWide(Lo(p12), t3);
@@ -535,7 +699,7 @@ void Recombine16(Word* r, const U64* c2, const U64* c3, std::size_t n, const U12
   assert(count <= n + wrapped);
   const Modulus& m2 = kModuli[1];
   const Modulus& m3 = kModuli[2];
-  const U64 inv_p2_mod_p3 = PowMont(ToMont(m2.p, m3), m3.p - 2, m3);
+  const Root inv_p2_mod_p3 = MakeRoot(FromMont(PowMont(ToMont(m2.p, m3), m3.p - 2, m3), m3), m3);
   U128 carry = 0;
   for (std::size_t i = 0; i < count; ++i) {
     U128 v;
@@ -544,7 +708,7 @@ void Recombine16(Word* r, const U64* c2, const U64* c3, std::size_t n, const U12
     } else {
       const U64 x2 = i < n ? c2[i] : high2[i - n];
       const U64 x3 = i < n ? c3[i] : high3[i - n];
-      const U64 t = Reduce(MulMont(x3 + m3.p - x2, inv_p2_mod_p3, m3), m3.p);
+      const U64 t = Reduce(MulRoot(x3 + m3.p - x2, inv_p2_mod_p3, m3.p), m3.p);
       v = MulWide(m2.p, t) + x2 + carry;
     }
     const U64 top = Hi(v) / kWord16Base;
@@ -579,12 +743,10 @@ void ConvolveResidues(U64* residues, const Word* a, std::size_t na, const Word* 
   const std::size_t m = n % 3 == 0 ? n / 3 : n;
   assert(static_cast<U64>(m) <= (U64{1} << kMaxLog));
   U64* fb = residues + primes * n;
-  U64* roots = fb + n;
-  U64* inv = roots + m;
-  U64* roots3 = inv + m;
+  U64* roots = fb + n;  // a table of m roots, two words each
+  U64* roots3 = roots + 2 * m;
   for (int k = 0; k < primes; ++k) {
-    ConvolveModulo(residues + k * n, fb, a, na, b, nb, n, m, roots, inv, roots3,
-                   kModuli[first + k]);
+    ConvolveModulo(residues + k * n, fb, a, na, b, nb, n, m, roots, roots3, kModuli[first + k]);
   }
 }
 
