@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "multiply/word_arith.h"
 
@@ -68,6 +69,25 @@ inline Word Word18Step(Word w, Word& acc) {
   return word18;
 }
 
+// A whole group: o[0..7] from in[0..7] by Word16Step with 0, 2, ..., 14
+// digits held; returns the sixteen digits held at the end (the group's
+// ninth word).
+template <std::size_t... K>
+inline Word Words16OfGroup(const Word* in, Word* o, std::index_sequence<K...>) {
+  Word acc = 0;
+  ((o[K] = Word16Step<2 * K>(in[K], acc)), ...);
+  return acc;
+}
+
+// A whole group the other way: o[0..7] from in[0..8] by Word18Step with 16,
+// 14, ..., 2 digits held after in[0]; returns what is held at the end (0).
+template <std::size_t... K>
+inline Word WordsOfGroup16(const Word* in, Word* o, std::index_sequence<K...>) {
+  Word acc = in[0];
+  ((o[K] = Word18Step<kWord16Digits - 2 * K>(in[K + 1], acc)), ...);
+  return acc;
+}
+
 }  // namespace
 
 // Whole groups of eight words of eighteen digits go to nine of sixteen by
@@ -84,16 +104,7 @@ void Words16FromWords(const Word* w, std::size_t n, Word* out) {
     const Word* in = w + i;
     Word* o = out + j;
     for (std::size_t k = 0; k < 8; ++k) assert(in[k] < kWordBase);
-    Word acc = 0;
-    o[0] = Word16Step<0>(in[0], acc);
-    o[1] = Word16Step<2>(in[1], acc);
-    o[2] = Word16Step<4>(in[2], acc);
-    o[3] = Word16Step<6>(in[3], acc);
-    o[4] = Word16Step<8>(in[4], acc);
-    o[5] = Word16Step<10>(in[5], acc);
-    o[6] = Word16Step<12>(in[6], acc);
-    o[7] = Word16Step<14>(in[7], acc);
-    o[8] = acc;  // sixteen digits
+    o[8] = Words16OfGroup(in, o, std::make_index_sequence<8>{});  // sixteen digits
   }
   Word acc = 0;  // below 10^held
   std::size_t held = 0;
@@ -125,16 +136,9 @@ void WordsFromWords16(const Word* w, std::size_t n, Word* out, std::size_t n_out
     const Word* in = w + i;
     Word* o = out + j;
     for (std::size_t k = 0; k < 9; ++k) assert(in[k] < kWord16Base);
-    Word acc = in[0];
-    o[0] = Word18Step<16>(in[1], acc);
-    o[1] = Word18Step<14>(in[2], acc);
-    o[2] = Word18Step<12>(in[3], acc);
-    o[3] = Word18Step<10>(in[4], acc);
-    o[4] = Word18Step<8>(in[5], acc);
-    o[5] = Word18Step<6>(in[6], acc);
-    o[6] = Word18Step<4>(in[7], acc);
-    o[7] = Word18Step<2>(in[8], acc);
+    const Word acc = WordsOfGroup16(in, o, std::make_index_sequence<8>{});
     assert(acc == 0);
+    (void)acc;
   }
   Word acc = 0;
   std::size_t held = 0;
