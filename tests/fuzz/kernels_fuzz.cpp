@@ -37,6 +37,7 @@
 #include "multiply/fast_product.h"
 #include "multiply/product.h"
 #include "multiply/word_arith.h"
+#include "tests/fuzz/fuzz_input.h"
 
 namespace {
 
@@ -47,20 +48,7 @@ using namespace corvelanth::internal;
   std::abort();
 }
 
-struct Input {
-  std::string_view rest;
-  unsigned Byte() {
-    if (rest.empty()) return 0;
-    unsigned c = static_cast<unsigned char>(rest.front());
-    rest.remove_prefix(1);
-    return c;
-  }
-  std::uint64_t Bytes(int n) {
-    std::uint64_t v = 0;
-    for (int i = 0; i < n; ++i) v = v << 8 | Byte();
-    return v;
-  }
-};
+using corvelanth::fuzz::Input;
 
 // A length from 1 to `max`: mostly short, often within 4 of one of `marks`
 // (the sizes where a kernel changes method), sometimes anywhere.

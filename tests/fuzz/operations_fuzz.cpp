@@ -37,6 +37,7 @@
 #include "component/digit_array.h"
 #include "component/fields.h"
 #include "corvelanth/math_operator.h"
+#include "tests/fuzz/fuzz_input.h"
 
 namespace {
 
@@ -65,21 +66,7 @@ void BoxShown(std::string_view text) { Fail("message box shown:", std::string(te
 // ---------------------------------------------------------------------------
 // The input.
 
-struct Input {
-  std::string_view rest;
-  unsigned Byte() {
-    if (rest.empty()) return 0;
-    unsigned c = static_cast<unsigned char>(rest.front());
-    rest.remove_prefix(1);
-    return c;
-  }
-  std::string_view Take(std::size_t n) {
-    n = std::min(n, rest.size());
-    std::string_view part = rest.substr(0, n);
-    rest.remove_prefix(n);
-    return part;
-  }
-};
+using corvelanth::fuzz::Input;
 
 // Up to 63 raw bytes.
 std::string RawText(Input& in) { return std::string(in.Take(in.Byte() % 64)); }
