@@ -32,6 +32,9 @@ constexpr Group kGroups[] = {
     {"version", corvelanth::comtest::VersionGroup},
     {"test-build", corvelanth::comtest::TestBuildGroup},
     {"text", corvelanth::comtest::TextGroup},
+    {"numbers", corvelanth::comtest::NumbersGroup},
+    {"numbers-comma", corvelanth::comtest::NumbersCommaGroup},
+    {"number-text", corvelanth::comtest::NumberTextGroup},
 };
 
 }  // namespace
