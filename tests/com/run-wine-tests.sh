@@ -9,7 +9,8 @@
 # server from the main project), BUILD_DIR/com/wineprefix the prefix, made
 # afresh on every run; the user's ~/.wine is never used. Each build's tests
 # register its DLL with regsvr32, run the C++ client and the scripts, and
-# unregister it; afterwards no key may be left in either registry view.
+# unregister it; then deploy-tests.sh registers both side by side and per
+# user; afterwards no key may be left in either registry view.
 # --binding-only skips the checks of arithmetic results.
 #
 # Needs mingw-w64, wine, wine64, wine64-tools, cmake and ninja-build, and for
@@ -89,17 +90,25 @@ for arch in "${archs[@]}"; do
   (cd "$out/$arch" && ctest -j "$jobs" --output-on-failure --timeout 300) || status=1
 done
 
-# Nothing of either registration may be left, in either registry view.
-keys=('HKCR\CLSID\{060777F6-2422-488C-B5A1-C8698EDDDE0F}'
-      'HKCR\Corvelanth.MathOperator'
-      'HKCR\TypeLib\{8CFFF236-A4A8-451E-A01F-83882F8FFE72}'
-      'HKCR\Interface\{F8C4C074-0511-4303-AD45-098B7A7F1271}')
+# Both DLLs at once: side by side, and per user.
+echo "run-wine-tests: testing both DLLs as they are deployed"
+mode=()
+[ "$arithmetic" = OFF ] && mode=(--binding-only)
+bash "$root/tests/com/deploy-tests.sh" "$out" "${mode[@]}" || status=1
+
+# Nothing of any registration may be left, in either registry view.
+keys=('CLSID\{060777F6-2422-488C-B5A1-C8698EDDDE0F}'
+      'Corvelanth.MathOperator'
+      'TypeLib\{8CFFF236-A4A8-451E-A01F-83882F8FFE72}'
+      'Interface\{F8C4C074-0511-4303-AD45-098B7A7F1271}')
 for view in 64 32; do
-  for key in "${keys[@]}"; do
-    if wine reg query "$key" "/reg:$view" >/dev/null 2>&1; then
-      echo "run-wine-tests: FAIL - $key is left in the $view-bit registry view" >&2
-      status=1
-    fi
+  for classes in 'HKCR' 'HKCU\Software\Classes'; do
+    for key in "${keys[@]}"; do
+      if wine reg query "$classes\\$key" "/reg:$view" >/dev/null 2>&1; then
+        echo "run-wine-tests: FAIL - $classes\$key is left in the $view-bit registry view" >&2
+        status=1
+      fi
+    done
   done
 done
 

@@ -17,6 +17,13 @@ void NumbersCommaGroup();  // the same with a comma as the user's decimal separa
 // After unregistration.
 void RegistryGoneGroup();
 
+// With nothing registered, from com_client_regfree.exe.
+void RegFreeGroup();
+
+// After regsvr32 /n /i:user, and after /u /n /i:user (run by deploy-tests.sh).
+void PerUserGroup();
+void PerUserGoneGroup();
+
 // Need no registration.
 void VersionGroup();     // the version record of Corvelanth.dll
 void TestBuildGroup();   // failures, operand text and the message box, via the test build

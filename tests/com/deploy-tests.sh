@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# The component as it is deployed, both bitnesses at once, in the Wine
+# prefix run-wine-tests.sh made (after the tests of each build):
+#
+#   bash tests/com/deploy-tests.sh BUILD_DIR/com [--binding-only]
+#
+# - side by side: both DLLs registered machine-wide; unregistering either
+#   leaves the other one's cscript able to create the object; with both
+#   gone no key is left in either registry view;
+# - per user: regsvr32 /n /i:user writes under HKCU\Software\Classes only,
+#   keys that name a working server; /u /n /i:user leaves nothing.
+# Prints "FAIL - ..." for each failed check and exits 1 if there was one.
+set -uo pipefail
+
+out=$1
+mode=()
+created="created: +3"
+if [ "${2:-}" = --binding-only ]; then
+  mode=(--binding-only)
+  created="created: "
+fi
+root=$(cd "$(dirname "$0")/../.." && pwd)
+: "${WINEPREFIX:?run from run-wine-tests.sh}"
+wine64=/usr/lib/wine/wine64
+[ -x "$wine64" ] || wine64=$(command -v wine64 || command -v wine)
+failures=0
+
+fail() {
+  echo "deploy-tests: FAIL - $*"
+  failures=$((failures + 1))
+}
+
+winpath() { echo "Z:${1//\//\\}"; }
+
+dll64=$(winpath "$out/x86_64/bin/Corvelanth.dll")
+dll32=$(winpath "$out/i686/bin/Corvelanth.dll")
+create_script=$(winpath "$root/tests/com/create.vbs")
+
+# Runs a Wine program with its output through a file (Wine's helper
+# processes keep a pipe open); prints the output.
+run() {
+  local file
+  file=$(mktemp)
+  "$@" >"$file" 2>&1
+  local status=$?
+  cat "$file"
+  rm -f "$file"
+  return $status
+}
+regsvr64() { run "$wine64" 'C:\windows\system32\regsvr32.exe' /s "$@"; }
+regsvr32_() { run wine 'C:\windows\syswow64\regsvr32.exe' /s "$@"; }
+cscript64() { run "$wine64" 'C:\windows\system32\cscript.exe' "$create_script"; }
+cscript32() { run wine 'C:\windows\syswow64\cscript.exe' "$create_script"; }
+
+# expect_create BITS yes|no WHAT
+expect_create() {
+  local output
+  output=$("cscript$1")
+  if [ "$2" = yes ]; then
+    case "$output" in
+      *"$created"*) ;;
+      *) fail "$3: the $1-bit cscript cannot create the object: ${output//$'\r'/}" ;;
+    esac
+  else
+    case "$output" in
+      *"created"*) fail "$3: the $1-bit cscript still creates the object" ;;
+    esac
+  fi
+}
+
+# must_succeed WHAT COMMAND...
+must_succeed() {
+  local what=$1
+  shift
+  "$@" >/dev/null || fail "$what exits $?"
+}
+
+class='CLSID\{060777F6-2422-488C-B5A1-C8698EDDDE0F}'
+shared=('Corvelanth.MathOperator' 'TypeLib\{8CFFF236-A4A8-451E-A01F-83882F8FFE72}'
+        'Interface\{F8C4C074-0511-4303-AD45-098B7A7F1271}')
+
+key_exists() { wine reg query "$1" "/reg:$2" >/dev/null 2>&1; }
+
+# expect_no_keys ROOT WHAT: neither the class nor a shared key is left under
+# ROOT (HKLM\Software\Classes or HKCU\Software\Classes) in either view.
+expect_no_keys() {
+  for view in 64 32; do
+    for key in "$class" "${shared[@]}"; do
+      if key_exists "$1\\$key" "$view"; then fail "$2: $1\\$key is left in the $view-bit view"; fi
+    done
+  done
+}
+
+# expect_shared_keys ROOT VIEW WHAT
+expect_shared_keys() {
+  for key in "$class\\InprocServer32" "${shared[@]}"; do
+    key_exists "$1\\$key" "$2" || fail "$3: $1\\$key is missing from the $2-bit view"
+  done
+}
+
+machine='HKLM\Software\Classes'
+user='HKCU\Software\Classes'
+
+echo "deploy-tests: both bitnesses registered side by side"
+for first in 32 64; do
+  must_succeed "register 64" regsvr64 "$dll64"
+  must_succeed "register 32" regsvr32_ "$dll32"
+  expect_create 64 yes "both registered"
+  expect_create 32 yes "both registered"
+  other=$((96 - first))
+  if [ "$first" = 32 ]; then must_succeed "unregister 32" regsvr32_ /u "$dll32"
+  else must_succeed "unregister 64" regsvr64 /u "$dll64"; fi
+  expect_create "$other" yes "the $first-bit DLL unregistered"
+  expect_create "$first" no "the $first-bit DLL unregistered"
+  expect_shared_keys "$machine" "$other" "the $first-bit DLL unregistered"
+  if [ "$first" = 32 ]; then must_succeed "unregister 64" regsvr64 /u "$dll64"
+  else must_succeed "unregister 32" regsvr32_ /u "$dll32"; fi
+  expect_create "$other" no "both unregistered"
+  expect_no_keys "$machine" "both unregistered ($first-bit first)"
+done
+
+echo "deploy-tests: per-user registration"
+# Wine 8 does not merge HKCU\Software\Classes into HKEY_CLASSES_ROOT as
+# Windows does, so no Wine program can create the object from a per-user
+# registration; the C++ client checks the keys and loads the server they
+# name instead.
+for bits in 64 32; do
+  if [ "$bits" = 64 ]; then
+    reg=regsvr64 dll=$dll64 client=("$wine64" "$out/x86_64/bin/com_client.exe")
+  else
+    reg=regsvr32_ dll=$dll32 client=(wine "$out/i686/bin/com_client.exe")
+  fi
+  must_succeed "per-user register $bits" "$reg" /n /i:user "$dll"
+  expect_no_keys "$machine" "per-user $bits registered"
+  output=$(run "${client[@]}" per-user "${mode[@]}")
+  case "$output" in
+    *"all checks passed"*) ;;
+    *) fail "per-user $bits registered: ${output//$'\r'/}" ;;
+  esac
+  must_succeed "per-user unregister $bits" "$reg" /u /n /i:user "$dll"
+  output=$(run "${client[@]}" per-user-gone)
+  case "$output" in
+    *"all checks passed"*) ;;
+    *) fail "per-user $bits unregistered: ${output//$'\r'/}" ;;
+  esac
+  expect_no_keys "$user" "per-user $bits unregistered"
+  expect_no_keys "$machine" "per-user $bits unregistered"
+done
+# An unknown command is refused and writes nothing.
+if "$reg" /n /i:everyone "$dll" >/dev/null; then fail "regsvr32 /n /i:everyone succeeds"; fi
+expect_no_keys "$user" "/i:everyone"
+expect_no_keys "$machine" "/i:everyone"
+
+if [ "$failures" = 0 ]; then
+  echo "deploy-tests: all passed"
+  exit 0
+fi
+echo "deploy-tests: $failures checks failed"
+exit 1
