@@ -105,7 +105,7 @@ for view in 64 32; do
   for classes in 'HKCR' 'HKCU\Software\Classes'; do
     for key in "${keys[@]}"; do
       if wine reg query "$classes\\$key" "/reg:$view" >/dev/null 2>&1; then
-        echo "run-wine-tests: FAIL - $classes\$key is left in the $view-bit registry view" >&2
+        echo "run-wine-tests: FAIL - $classes\\$key is left in the $view-bit registry view" >&2
         status=1
       fi
     done

@@ -15,10 +15,17 @@ void RegFreeGroup() {
     Fail("the class is registered: this test needs it unregistered");
     return;
   }
+  // The ProgID resolves through the manifest. (Wine hands out an alias of
+  // the class identifier, which activation maps back to the class, so the
+  // identifier itself is not compared.)
   CLSID clsid{};
-  CheckHr(CLSIDFromProgID(L"Corvelanth.MathOperator", &clsid), S_OK,
-          "CLSIDFromProgID from the manifest");
-  Check(IsEqualCLSID(clsid, CLSID_MathOperator), "the manifest's ProgID names the class");
+  Ref<_MathOperator> by_prog_id;
+  if (CheckHr(CLSIDFromProgID(L"Corvelanth.MathOperator", &clsid), S_OK,
+              "CLSIDFromProgID from the manifest")) {
+    CheckHr(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID__MathOperator,
+                             by_prog_id.OutVoid()),
+            S_OK, "CoCreateInstance by ProgID without registration");
+  }
   Ref<_MathOperator> object;
   if (!CheckHr(CoCreateInstance(CLSID_MathOperator, nullptr, CLSCTX_INPROC_SERVER,
                                 IID__MathOperator, object.OutVoid()),
