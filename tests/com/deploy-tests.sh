@@ -9,6 +9,10 @@
 #   gone no key is left in either registry view;
 # - per user: regsvr32 /n /i:user writes under HKCU\Software\Classes only,
 #   keys that name a working server; /u /n /i:user leaves nothing.
+# - the installer (BUILD_DIR/com/dist, made by packaging/windows/make-dist.sh
+#   from the tested DLLs): silent per-machine and per-user (/USER) install;
+#   afterwards both cscripts create the object (per machine); the silent
+#   uninstall leaves no file and no key.
 # Prints "FAIL - ..." for each failed check and exits 1 if there was one.
 set -uo pipefail
 
@@ -150,6 +154,78 @@ done
 if "$reg" /n /i:everyone "$dll" >/dev/null; then fail "regsvr32 /n /i:everyone succeeds"; fi
 expect_no_keys "$user" "/i:everyone"
 expect_no_keys "$machine" "/i:everyone"
+
+echo "deploy-tests: the installer"
+setup=$(find "$out/dist" -name 'Corvelanth-*-setup.exe' 2>/dev/null | head -n 1)
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvelanth'
+installed=(x64/Corvelanth.dll x86/Corvelanth.dll README-Windows.txt Corvelanth.bas Uninstall.exe)
+
+# uninstall DIR WINDIR: runs DIR/Uninstall.exe /S from a copy, so that Wine
+# waits for it (_?= keeps it from copying itself away and returning at once).
+uninstall() {
+  local copy="$WINEPREFIX/drive_c/corvelanth-uninstall"
+  mkdir -p "$copy"
+  cp "$1/Uninstall.exe" "$copy/"
+  # The uninstaller reads _?= raw to the end of its command line: a folder
+  # with spaces goes as separate words, which Wine joins without quotes.
+  local words
+  read -r -a words <<<"_?=$2"
+  run wine 'C:\corvelanth-uninstall\Uninstall.exe' /S "${words[@]}" >/dev/null ||
+    fail "uninstalling from $2 exits $?"
+  rm -rf "$copy"
+}
+
+# expect_installed DIR WHAT / expect_removed DIR WHAT
+expect_installed() {
+  for file in "${installed[@]}"; do
+    [ -f "$1/$file" ] || fail "$2: $file is not installed"
+  done
+}
+expect_removed() {
+  [ ! -e "$1" ] || fail "$2: $1 is left: $(cd "$1" && find . -mindepth 1 | tr '\n' ' ')"
+}
+
+if [ -z "$setup" ]; then
+  fail "no installer under $out/dist"
+else
+  setup_win=$(winpath "$setup")
+  # Per machine, into Program Files.
+  dir="$WINEPREFIX/drive_c/Program Files/Corvelanth"
+  must_succeed "setup /S" run wine "$setup_win" /S
+  expect_installed "$dir" "per-machine install"
+  expect_create 64 yes "per-machine install"
+  expect_create 32 yes "per-machine install"
+  key_exists "$uninstall_key" 32 || fail "per-machine install: no uninstall entry"
+  uninstall "$dir" 'C:\Program Files\Corvelanth'
+  expect_removed "$dir" "per-machine uninstall"
+  expect_create 64 no "per-machine uninstall"
+  expect_create 32 no "per-machine uninstall"
+  expect_no_keys "$machine" "per-machine uninstall"
+  for view in 64 32; do
+    if key_exists "$uninstall_key" "$view"; then fail "per-machine uninstall: entry left"; fi
+  done
+
+  # Per user, into %LOCALAPPDATA%\Programs; the uninstaller finds the mode
+  # itself.
+  must_succeed "setup /S /USER" run wine "$setup_win" /S /USER
+  dir=$(find "$WINEPREFIX/drive_c/users" -maxdepth 5 -type d -path '*/AppData/Local/Programs/Corvelanth' |
+        head -n 1)
+  if [ -z "$dir" ]; then
+    fail "per-user install: no folder under %LOCALAPPDATA%\\Programs"
+  else
+    expect_installed "$dir" "per-user install"
+    key_exists "$user\\$class\\InprocServer32" 64 || fail "per-user install: no class under $user"
+    expect_no_keys "$machine" "per-user install"
+    user_uninstall_key="HKCU${uninstall_key#HKLM}"
+    key_exists "$user_uninstall_key" 64 || fail "per-user install: no uninstall entry"
+    relative=${dir#"$WINEPREFIX/drive_c"}
+    uninstall "$dir" "C:${relative//\//\\}"
+    expect_removed "$dir" "per-user uninstall"
+    expect_no_keys "$user" "per-user uninstall"
+    expect_no_keys "$machine" "per-user uninstall"
+    if key_exists "$user_uninstall_key" 64; then fail "per-user uninstall: entry left"; fi
+  fi
+fi
 
 if [ "$failures" = 0 ]; then
   echo "deploy-tests: all passed"

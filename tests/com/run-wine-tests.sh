@@ -10,10 +10,12 @@
 # afresh on every run; the user's ~/.wine is never used. Each build's tests
 # register its DLL with regsvr32, run the C++ client and the scripts, and
 # unregister it; then deploy-tests.sh registers both side by side and per
-# user; afterwards no key may be left in either registry view.
+# user and runs the installer of the distribution (packaging/windows) made
+# from them; afterwards no key may be left in either registry view.
 # --binding-only skips the checks of arithmetic results.
 #
-# Needs mingw-w64, wine, wine64, wine64-tools, cmake and ninja-build, and for
+# Needs mingw-w64, wine, wine64, wine64-tools, cmake, ninja-build, nsis and
+# zip, and for
 # the 32-bit tests wine32:i386, which it installs when run as root. Runs
 # without a display and without network access (apart from that install).
 set -euo pipefail
@@ -90,7 +92,11 @@ for arch in "${archs[@]}"; do
   (cd "$out/$arch" && ctest -j "$jobs" --output-on-failure --timeout 300) || status=1
 done
 
-# Both DLLs at once: side by side, and per user.
+# Both DLLs at once: side by side, per user, and the installer of the
+# Windows distribution made from them.
+echo "run-wine-tests: making the Windows distribution from the tested DLLs"
+CORVELANTH_DLL64="$out/x86_64/bin/Corvelanth.dll" CORVELANTH_DLL32="$out/i686/bin/Corvelanth.dll" \
+  bash "$root/packaging/windows/make-dist.sh" "$out/dist" >/dev/null || status=1
 echo "run-wine-tests: testing both DLLs as they are deployed"
 mode=()
 [ "$arithmetic" = OFF ] && mode=(--binding-only)
