@@ -7,6 +7,8 @@
 # - side by side: both DLLs registered machine-wide; unregistering either
 #   leaves the other one's cscript able to create the object; with both
 #   gone no key is left in either registry view;
+# - numbers from VBScript under a locale whose decimal separator is a comma
+#   (numbers.vbs), from both cscripts;
 # - per user: regsvr32 /n /i:user writes under HKCU\Software\Classes only,
 #   keys that name a working server; /u /n /i:user leaves nothing.
 # - the installer (BUILD_DIR/com/dist, made by packaging/windows/make-dist.sh
@@ -39,6 +41,7 @@ winpath() { echo "Z:${1//\//\\}"; }
 dll64=$(winpath "$out/x86_64/bin/Corvelanth.dll")
 dll32=$(winpath "$out/i686/bin/Corvelanth.dll")
 create_script=$(winpath "$root/tests/com/create.vbs")
+numbers_script=$(winpath "$root/tests/com/numbers.vbs")
 
 # Runs a Wine program with its output through a file (Wine's helper
 # processes keep a pipe open); prints the output.
@@ -122,6 +125,24 @@ for first in 32 64; do
   expect_create "$other" no "both unregistered"
   expect_no_keys "$machine" "both unregistered ($first-bit first)"
 done
+
+if [ ${#mode[@]} = 0 ]; then
+  echo "deploy-tests: numbers under a locale with a decimal comma"
+  international='HKCU\Control Panel\International'
+  separator=$(run wine reg query "$international" /v sDecimal |
+              sed -n 's/.*sDecimal *REG_SZ *\([^\r]*\).*/\1/p')
+  must_succeed "register 64" regsvr64 "$dll64"
+  must_succeed "register 32" regsvr32_ "$dll32"
+  must_succeed "setting the decimal comma" run wine reg add "$international" /v sDecimal /d , /f
+  output=$(run "$wine64" 'C:\windows\system32\cscript.exe' "$numbers_script")
+  case "$output" in *"numbers suite: all passed"*) ;; *) fail "64-bit: ${output//$'\r'/}" ;; esac
+  output=$(run wine 'C:\windows\syswow64\cscript.exe' "$numbers_script")
+  case "$output" in *"numbers suite: all passed"*) ;; *) fail "32-bit: ${output//$'\r'/}" ;; esac
+  must_succeed "restoring the decimal separator" \
+    run wine reg add "$international" /v sDecimal /d "${separator:-.}" /f
+  must_succeed "unregister 64" regsvr64 /u "$dll64"
+  must_succeed "unregister 32" regsvr32_ /u "$dll32"
+fi
 
 echo "deploy-tests: per-user registration"
 # Wine 8 does not merge HKCU\Software\Classes into HKEY_CLASSES_ROOT as
