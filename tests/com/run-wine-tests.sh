@@ -15,9 +15,9 @@
 # --binding-only skips the checks of arithmetic results.
 #
 # Needs mingw-w64, wine, wine64, wine64-tools, cmake, ninja-build, nsis and
-# zip, and for
-# the 32-bit tests wine32:i386, which it installs when run as root. Runs
-# without a display and without network access (apart from that install).
+# zip, and for the 32-bit tests wine32:i386; when run as root it installs
+# wine32:i386, nsis and zip if they are missing. Runs without a display and
+# without network access (apart from those installs).
 set -euo pipefail
 
 usage() {
@@ -49,6 +49,18 @@ if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'ok installe
   else
     echo "run-wine-tests: wine32:i386 is missing; run: sudo dpkg --add-architecture i386 &&" \
          "sudo apt-get update && sudo apt-get install -y wine32:i386" >&2
+    exit 1
+  fi
+fi
+
+# The installer of the distribution is made with NSIS and zipped.
+if ! command -v makensis >/dev/null || ! command -v zip >/dev/null; then
+  if [ "$(id -u)" = 0 ]; then
+    echo "run-wine-tests: installing nsis and zip for the installer tests"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get install -y -qq --no-install-recommends nsis zip >/dev/null
+  else
+    echo "run-wine-tests: nsis or zip is missing; run: sudo apt-get install -y nsis zip" >&2
     exit 1
   fi
 fi
