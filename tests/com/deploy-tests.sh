@@ -206,6 +206,30 @@ expect_removed() {
   [ ! -e "$1" ] || fail "$2: $1 is left: $(cd "$1" && find . -mindepth 1 | tr '\n' ' ')"
 }
 
+# The zip holds the release folder: both DLLs, the texts with Windows line
+# ends, and the installer.
+zip_file=$(find "$out/dist" -maxdepth 1 -name 'Corvelanth-*-windows.zip' | head -n 1)
+if [ -z "$zip_file" ]; then
+  fail "no zip under $out/dist"
+else
+  problems=$(python3 - "$zip_file" <<'PY'
+import sys, zipfile
+archive = zipfile.ZipFile(sys.argv[1])
+names = archive.namelist()
+for wanted in ["x64/Corvelanth.dll", "x86/Corvelanth.dll", "README-Windows.txt", "Corvelanth.bas",
+               "setup.exe"]:
+    found = [n for n in names if n.endswith(wanted)]
+    if not found:
+        print("the zip has no " + wanted)
+    elif wanted.endswith((".txt", ".bas")):
+        lines = archive.read(found[0]).split(b"\n")[:-1]
+        if any(not line.endswith(b"\r") for line in lines):
+            print(wanted + " in the zip has lines without CR LF")
+PY
+)
+  [ -z "$problems" ] || fail "$problems"
+fi
+
 if [ -z "$setup" ]; then
   fail "no installer under $out/dist"
 else
