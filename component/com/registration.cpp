@@ -230,6 +230,8 @@ HRESULT Register(Scope scope) {
   return S_OK;
 }
 
+// Runs an entry point's body; exhausted memory (the key texts) becomes
+// E_OUTOFMEMORY instead of leaving the module.
 template <typename Body>
 HRESULT Guarded(Body&& body) noexcept {
   try {
