@@ -2,17 +2,38 @@
 #include "component/com/math_operator_object.h"
 
 #include <new>
+#include <optional>
 #include <string>
 
 #include "component/com/bstr_text.h"
 #include "component/com/failure.h"
 #include "component/com/module.h"
 #include "component/com/type_library.h"
+#include "component/com/variant_text.h"
 
 namespace corvelanth::internal {
 namespace {
 
 VARIANT_BOOL ToVariantBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+
+constexpr DISPID kFirstNumId = 0x68030001;
+constexpr DISPID kSecondNumId = 0x68030000;
+
+// The text a number set into FirstNum or SecondNum through Invoke stands
+// for. DispInvoke would turn a number into text as VariantChangeType does,
+// in the user's locale and with at most 15 significant digits and an
+// exponent ("1E+20", "1,5"), which intake then reads as other digits; the
+// exact text is put in its place. No value when the call is no such put or
+// its value is text or of another kind, which DispInvoke converts as before.
+// Throws std::bad_alloc.
+std::optional<std::string> OperandNumberText(DISPID id, WORD flags, const DISPPARAMS* arguments) {
+  if (id != kFirstNumId && id != kSecondNumId) return std::nullopt;
+  if ((flags & DISPATCH_PROPERTYPUT) == 0) return std::nullopt;
+  if (arguments == nullptr || arguments->cArgs != 1 || arguments->rgvarg == nullptr) {
+    return std::nullopt;
+  }
+  return NumericText(arguments->rgvarg[0]);
+}
 
 }  // namespace
 
@@ -93,12 +114,29 @@ HRESULT MathOperatorObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT coun
 HRESULT MathOperatorObject::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* arguments,
                                    VARIANT* result, EXCEPINFO* exception, UINT* argument_error) {
   if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+  // A number for an operand goes in as its exact text instead.
+  VARIANT text;
+  VariantInit(&text);
+  DISPPARAMS with_text;
+  try {
+    if (std::optional<std::string> number = OperandNumberText(id, flags, arguments)) {
+      V_BSTR(&text) = BstrFromUtf8(*number);
+      V_VT(&text) = VT_BSTR;
+      with_text = *arguments;
+      with_text.rgvarg = &text;
+      arguments = &with_text;
+    }
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
   ITypeInfo* info = nullptr;
   HRESULT hr = GetInterfaceTypeInfo(&info);
-  if (FAILED(hr)) return hr;
-  hr = DispInvoke(static_cast<_MathOperator*>(this), info, id, flags, arguments, result, exception,
-                  argument_error);
-  info->Release();
+  if (SUCCEEDED(hr)) {
+    hr = DispInvoke(static_cast<_MathOperator*>(this), info, id, flags, arguments, result,
+                    exception, argument_error);
+    info->Release();
+  }
+  VariantClear(&text);
   return hr;
 }
 

@@ -1,16 +1,33 @@
-// DllRegisterServer and DllUnregisterServer.
+// DllRegisterServer, DllUnregisterServer and DllInstall.
 //
-// Registration writes, under HKEY_CLASSES_ROOT:
-//   CLSID\{class}                      "Corvelanth.MathOperator"
-//   CLSID\{class}\InprocServer32       this file, ThreadingModel "Apartment"
-//   CLSID\{class}\ProgID               "Corvelanth.MathOperator"
-//   CLSID\{class}\TypeLib              {library}
-//   CLSID\{class}\VERSION              "1.0"
-//   Corvelanth.MathOperator            "Corvelanth.MathOperator"
-//   Corvelanth.MathOperator\CLSID      {class}
-// and registers the type library 1.0, which adds TypeLib\{library}\1.0 and
-// Interface\{_MathOperator}. Unregistration removes all of it and succeeds
-// when there is nothing left to remove.
+// A registration goes under one classes root: the machine's,
+// HKLM\Software\Classes (DllRegisterServer, regsvr32; DllInstall with
+// "machine"), or the user's, HKCU\Software\Classes (DllInstall with "user",
+// regsvr32 /n /i:user), which needs no administrator rights. It writes,
+// below that root:
+//
+//   in this module's own registry view (64-bit or 32-bit):
+//     CLSID\{class}                      "Corvelanth.MathOperator"
+//     CLSID\{class}\InprocServer32       this file, ThreadingModel "Apartment"
+//     CLSID\{class}\ProgID               "Corvelanth.MathOperator"
+//     CLSID\{class}\TypeLib              {library}
+//     CLSID\{class}\VERSION              "1.0"
+//   in both views (keys that both bitnesses' registrations share):
+//     Corvelanth.MathOperator            "Corvelanth.MathOperator"
+//     Corvelanth.MathOperator\CLSID      {class}
+//     TypeLib\{library}\1.0              the library's help string, FLAGS "0"
+//     TypeLib\{library}\1.0\0\win64      this file (win32 for the 32-bit one)
+//     Interface\{_MathOperator}          "_MathOperator", the universal
+//                                        marshaler as ProxyStubClsid and
+//                                        ProxyStubClsid32, TypeLib {library}
+//                                        with Version "1.0"
+//
+// Unregistration removes the class key in its own view and its own
+// platform's TypeLib\{library}\1.0\0\win64 (or win32) in both views; the
+// shared keys go only when no registration of the class is left in either
+// view under that root, so removing one bitness never breaks the other. The
+// program identifier is left alone when it has come to name another class.
+// Unregistering succeeds when there is nothing left to remove.
 #include <olectl.h>
 #include <windows.h>
 
@@ -18,18 +35,26 @@
 
 #include "component/com/corvelanth_idl.h"
 #include "component/com/module.h"
-#include "component/com/type_library.h"
 
 namespace corvelanth::internal {
 namespace {
 
 constexpr wchar_t kProgId[] = L"Corvelanth.MathOperator";
+constexpr wchar_t kLibraryHelp[] = L"Corvelanth: exact decimal arithmetic on numbers of any length";
+// The automation marshaler, which works from the type library.
+constexpr wchar_t kUniversalMarshaler[] = L"{00020424-0000-0000-C000-000000000046}";
 
 #ifdef _WIN64
-constexpr SYSKIND kSysKind = SYS_WIN64;
+constexpr REGSAM kOwnView = KEY_WOW64_64KEY;
+constexpr wchar_t kPlatform[] = L"win64";
 #else
-constexpr SYSKIND kSysKind = SYS_WIN32;
+constexpr REGSAM kOwnView = KEY_WOW64_32KEY;
+constexpr wchar_t kPlatform[] = L"win32";
 #endif
+// On 32-bit Windows both flags are ignored and name the one registry.
+constexpr REGSAM kViews[] = {KEY_WOW64_64KEY, KEY_WOW64_32KEY};
+
+enum class Scope { kMachine, kUser };
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
 std::wstring GuidText(REFGUID guid) {
@@ -38,14 +63,27 @@ std::wstring GuidText(REFGUID guid) {
   return std::wstring(text, length > 0 ? length - 1 : 0);
 }
 
-std::wstring ClassKey() { return L"CLSID\\" + GuidText(CLSID_MathOperator); }
+// One key below a classes root, in one registry view.
+struct Key {
+  Scope scope;
+  REGSAM view;
+  std::wstring path;  // relative to the classes root
 
-// Creates HKCR\`key` if need be and sets its value `name` (null: the default
+  HKEY Hive() const { return scope == Scope::kUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
+  std::wstring FullPath() const { return L"Software\\Classes\\" + path; }
+  Key Below(const std::wstring& name) const { return Key{scope, view, path + L"\\" + name}; }
+};
+
+std::wstring ClassPath() { return L"CLSID\\" + GuidText(CLSID_MathOperator); }
+std::wstring LibraryPath() { return L"TypeLib\\" + GuidText(LIBID_Corvelanth); }
+std::wstring InterfacePath() { return L"Interface\\" + GuidText(IID__MathOperator); }
+
+// Creates `key` if need be and sets its value `name` (null: the default
 // value) to the text `value`.
-LSTATUS SetText(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
+LSTATUS SetText(const Key& key, const wchar_t* name, const std::wstring& value) {
   HKEY handle = nullptr;
-  LSTATUS status = RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                                   nullptr, &handle, nullptr);
+  LSTATUS status = RegCreateKeyExW(key.Hive(), key.FullPath().c_str(), 0, nullptr, 0,
+                                   KEY_SET_VALUE | key.view, nullptr, &handle, nullptr);
   if (status != ERROR_SUCCESS) return status;
   status = RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
@@ -53,15 +91,30 @@ LSTATUS SetText(const std::wstring& key, const wchar_t* name, const std::wstring
   return status;
 }
 
-// Whether HKCR\`key` names our class in its default value. A key that is
-// missing or has no default value names no class at all.
+bool Exists(const Key& key) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExW(key.Hive(), key.FullPath().c_str(), 0, KEY_QUERY_VALUE | key.view, &handle) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  RegCloseKey(handle);
+  return true;
+}
+
+// Whether the default value of `key` names our class. A key that is missing
+// or has no default value names no class at all.
 enum class Naming { kNone, kOurs, kOther };
 
-Naming ClassNamedBy(const std::wstring& key) {
+Naming ClassNamedBy(const Key& key) {
+  HKEY handle = nullptr;
+  LSTATUS status =
+      RegOpenKeyExW(key.Hive(), key.FullPath().c_str(), 0, KEY_QUERY_VALUE | key.view, &handle);
+  if (status == ERROR_FILE_NOT_FOUND) return Naming::kNone;
+  if (status != ERROR_SUCCESS) return Naming::kOther;
   wchar_t value[64];
   DWORD size = sizeof value;
-  LSTATUS status =
-      RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value, &size);
+  status = RegGetValueW(handle, nullptr, nullptr, RRF_RT_REG_SZ, nullptr, value, &size);
+  RegCloseKey(handle);
   if (status == ERROR_FILE_NOT_FOUND) return Naming::kNone;
   if (status != ERROR_SUCCESS) return Naming::kOther;
   bool ours =
@@ -69,50 +122,123 @@ Naming ClassNamedBy(const std::wstring& key) {
   return ours ? Naming::kOurs : Naming::kOther;
 }
 
-// Deletes HKCR\`key` with everything below it; a key that is not there
-// counts as deleted.
-bool DeleteTree(const std::wstring& key) {
-  LSTATUS status = RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
+// Deletes `key` with everything below it; a key that is not there counts as
+// deleted. The key is opened in its view first, so that what lies below it
+// is deleted in that view too.
+bool DeleteTree(const Key& key) {
+  HKEY handle = nullptr;
+  LSTATUS status = RegOpenKeyExW(
+      key.Hive(), key.FullPath().c_str(), 0,
+      DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE | key.view, &handle);
+  if (status == ERROR_FILE_NOT_FOUND) return true;
+  if (status != ERROR_SUCCESS) return false;
+  status = RegDeleteTreeW(handle, nullptr);
+  RegCloseKey(handle);
+  if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) return false;
+  status = RegDeleteKeyExW(key.Hive(), key.FullPath().c_str(), key.view, 0);
   return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
-// The class and program identifier entries. False when one of them could
-// not be written.
-bool RegisterClassEntries(const std::wstring& path) {
-  std::wstring class_key = ClassKey();
-  std::wstring class_id = GuidText(CLSID_MathOperator);
-  const std::wstring inproc = class_key + L"\\InprocServer32";
-  return SetText(class_key, nullptr, kProgId) == ERROR_SUCCESS &&
+// Deletes `key` when nothing is left below it (no subkey); true when it is
+// gone or still needed.
+bool DeleteIfEmpty(const Key& key) {
+  HKEY handle = nullptr;
+  LSTATUS status =
+      RegOpenKeyExW(key.Hive(), key.FullPath().c_str(), 0, KEY_QUERY_VALUE | key.view, &handle);
+  if (status == ERROR_FILE_NOT_FOUND) return true;
+  if (status != ERROR_SUCCESS) return false;
+  DWORD subkeys = 0;
+  status = RegQueryInfoKeyW(handle, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr, nullptr);
+  RegCloseKey(handle);
+  if (status != ERROR_SUCCESS) return false;
+  return subkeys != 0 || DeleteTree(key);
+}
+
+// The class entries in this module's own view.
+bool RegisterClassEntries(Scope scope, const std::wstring& path) {
+  const Key key{scope, kOwnView, ClassPath()};
+  const Key inproc = key.Below(L"InprocServer32");
+  return SetText(key, nullptr, kProgId) == ERROR_SUCCESS &&
          SetText(inproc, nullptr, path) == ERROR_SUCCESS &&
          SetText(inproc, L"ThreadingModel", L"Apartment") == ERROR_SUCCESS &&
-         SetText(class_key + L"\\ProgID", nullptr, kProgId) == ERROR_SUCCESS &&
-         SetText(class_key + L"\\TypeLib", nullptr, GuidText(LIBID_Corvelanth)) == ERROR_SUCCESS &&
-         SetText(class_key + L"\\VERSION", nullptr, L"1.0") == ERROR_SUCCESS &&
-         SetText(kProgId, nullptr, kProgId) == ERROR_SUCCESS &&
-         SetText(std::wstring(kProgId) + L"\\CLSID", nullptr, class_id) == ERROR_SUCCESS;
+         SetText(key.Below(L"ProgID"), nullptr, kProgId) == ERROR_SUCCESS &&
+         SetText(key.Below(L"TypeLib"), nullptr, GuidText(LIBID_Corvelanth)) == ERROR_SUCCESS &&
+         SetText(key.Below(L"VERSION"), nullptr, L"1.0") == ERROR_SUCCESS;
 }
 
-// Registers the embedded type library under this file's path.
-HRESULT RegisterLibrary(const std::wstring& path) {
-  ITypeLib* library = nullptr;
-  HRESULT hr = GetTypeLibrary(&library);
-  if (FAILED(hr)) return hr;
-  hr = RegisterTypeLib(library, const_cast<OLECHAR*>(path.c_str()), nullptr);
-  library->Release();
-  return hr;
+// The shared entries in view `view`: the program identifier, the type
+// library with this file as its `kPlatform` image, and the interface.
+bool RegisterSharedEntries(Scope scope, REGSAM view, const std::wstring& path) {
+  const Key prog_id{scope, view, kProgId};
+  const Key version{scope, view, LibraryPath() + L"\\1.0"};
+  const Key face{scope, view, InterfacePath()};
+  const std::wstring library_id = GuidText(LIBID_Corvelanth);
+  return SetText(prog_id, nullptr, kProgId) == ERROR_SUCCESS &&
+         SetText(prog_id.Below(L"CLSID"), nullptr, GuidText(CLSID_MathOperator)) == ERROR_SUCCESS &&
+         SetText(version, nullptr, kLibraryHelp) == ERROR_SUCCESS &&
+         SetText(version.Below(L"FLAGS"), nullptr, L"0") == ERROR_SUCCESS &&
+         SetText(version.Below(std::wstring(L"0\\") + kPlatform), nullptr, path) == ERROR_SUCCESS &&
+         SetText(face, nullptr, L"_MathOperator") == ERROR_SUCCESS &&
+         SetText(face.Below(L"ProxyStubClsid"), nullptr, kUniversalMarshaler) == ERROR_SUCCESS &&
+         SetText(face.Below(L"ProxyStubClsid32"), nullptr, kUniversalMarshaler) == ERROR_SUCCESS &&
+         SetText(face.Below(L"TypeLib"), nullptr, library_id) == ERROR_SUCCESS &&
+         SetText(face.Below(L"TypeLib"), L"Version", L"1.0") == ERROR_SUCCESS;
 }
 
-// Removes every entry registration writes. The program identifier is left
-// alone when it has come to name another class. The type library's entries
-// are removed by UnRegisterTypeLib, which fails when they are gone already;
-// that is no failure here.
-HRESULT Unregister() {
-  bool removed = DeleteTree(ClassKey());
-  if (ClassNamedBy(std::wstring(kProgId) + L"\\CLSID") != Naming::kOther) {
-    removed = DeleteTree(kProgId) && removed;
+// Whether a registration of the class (its InprocServer32 key) is left in
+// either view under the root of `scope`.
+bool AnyRegistrationLeft(Scope scope) {
+  for (REGSAM view : kViews) {
+    if (Exists(Key{scope, view, ClassPath() + L"\\InprocServer32"})) return true;
   }
-  UnRegisterTypeLib(LIBID_Corvelanth, 1, 0, LOCALE_NEUTRAL, kSysKind);
+  return false;
+}
+
+// Removes what this module's registration under `scope` wrote, and the
+// shared keys when it was the last registration of the class there.
+HRESULT Unregister(Scope scope) {
+  bool removed = DeleteTree(Key{scope, kOwnView, ClassPath()});
+  for (REGSAM view : kViews) {
+    const Key version{scope, view, LibraryPath() + L"\\1.0"};
+    removed = DeleteTree(version.Below(std::wstring(L"0\\") + kPlatform)) && removed;
+    removed = DeleteIfEmpty(version.Below(L"0")) && removed;
+  }
+  if (AnyRegistrationLeft(scope)) return removed ? S_OK : SELFREG_E_CLASS;
+  for (REGSAM view : kViews) {
+    const Key prog_id{scope, view, kProgId};
+    if (ClassNamedBy(prog_id.Below(L"CLSID")) != Naming::kOther) {
+      removed = DeleteTree(prog_id) && removed;
+    }
+    removed = DeleteTree(Key{scope, view, LibraryPath()}) && removed;
+    removed = DeleteTree(Key{scope, view, InterfacePath()}) && removed;
+  }
   return removed ? S_OK : SELFREG_E_CLASS;
+}
+
+// Registers the class under `scope` for this file. A registration that fails
+// part way is undone.
+HRESULT Register(Scope scope) {
+  std::wstring path = ModulePath();
+  if (path.empty()) return SELFREG_E_CLASS;
+  bool written = RegisterClassEntries(scope, path);
+  for (REGSAM view : kViews) written = written && RegisterSharedEntries(scope, view, path);
+  if (!written) {
+    Unregister(scope);
+    return SELFREG_E_CLASS;
+  }
+  return S_OK;
+}
+
+// Runs an entry point's body; exhausted memory (the key texts) becomes
+// E_OUTOFMEMORY instead of leaving the module.
+template <typename Body>
+HRESULT Guarded(Body&& body) noexcept {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
 }
 
 }  // namespace
@@ -120,30 +246,29 @@ HRESULT Unregister() {
 
 using namespace corvelanth::internal;
 
-// Registers the class, its program identifier and the type library for this
-// file. A registration that fails part way is undone.
+// Registers the class, its program identifier, the type library and the
+// interface machine-wide, for this file.
 extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
-  try {
-    std::wstring path = ModulePath();
-    if (path.empty()) return SELFREG_E_CLASS;
-    if (!RegisterClassEntries(path)) {
-      Unregister();
-      return SELFREG_E_CLASS;
-    }
-    if (FAILED(RegisterLibrary(path))) {
-      Unregister();
-      return SELFREG_E_TYPELIB;
-    }
-    return S_OK;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  return Guarded([] { return Register(Scope::kMachine); });
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
-  try {
-    return Unregister();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+  return Guarded([] { return Unregister(Scope::kMachine); });
+}
+
+// regsvr32 /i:CMD (install) and /u /i:CMD (uninstall); with /n it is called
+// alone. CMD "user" (any case) registers for the current user only, under
+// HKCU\Software\Classes; "machine", or none, machine-wide as
+// DllRegisterServer does. Any other command is refused with E_INVALIDARG.
+extern "C" HRESULT STDAPICALLTYPE DllInstall(BOOL install, LPCWSTR command) {
+  Scope scope;
+  if (command == nullptr || *command == L'\0' ||
+      CompareStringOrdinal(command, -1, L"machine", -1, TRUE) == CSTR_EQUAL) {
+    scope = Scope::kMachine;
+  } else if (CompareStringOrdinal(command, -1, L"user", -1, TRUE) == CSTR_EQUAL) {
+    scope = Scope::kUser;
+  } else {
+    return E_INVALIDARG;
   }
+  return Guarded([&] { return install ? Register(scope) : Unregister(scope); });
 }

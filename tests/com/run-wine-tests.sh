@@ -9,12 +9,15 @@
 # server from the main project), BUILD_DIR/com/wineprefix the prefix, made
 # afresh on every run; the user's ~/.wine is never used. Each build's tests
 # register its DLL with regsvr32, run the C++ client and the scripts, and
-# unregister it; afterwards no key may be left in either registry view.
+# unregister it; then deploy-tests.sh registers both side by side and per
+# user and runs the installer of the distribution (packaging/windows) made
+# from them; afterwards no key may be left in either registry view.
 # --binding-only skips the checks of arithmetic results.
 #
-# Needs mingw-w64, wine, wine64, wine64-tools, cmake and ninja-build, and for
-# the 32-bit tests wine32:i386, which it installs when run as root. Runs
-# without a display and without network access (apart from that install).
+# Needs mingw-w64, wine, wine64, wine64-tools, cmake, ninja-build, nsis and
+# zip, and for the 32-bit tests wine32:i386; when run as root it installs
+# wine32:i386, nsis and zip if they are missing. Runs without a display and
+# without network access (apart from those installs).
 set -euo pipefail
 
 usage() {
@@ -46,6 +49,18 @@ if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'ok installe
   else
     echo "run-wine-tests: wine32:i386 is missing; run: sudo dpkg --add-architecture i386 &&" \
          "sudo apt-get update && sudo apt-get install -y wine32:i386" >&2
+    exit 1
+  fi
+fi
+
+# The installer of the distribution is made with NSIS and zipped.
+if ! command -v makensis >/dev/null || ! command -v zip >/dev/null; then
+  if [ "$(id -u)" = 0 ]; then
+    echo "run-wine-tests: installing nsis and zip for the installer tests"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get install -y -qq --no-install-recommends nsis zip >/dev/null
+  else
+    echo "run-wine-tests: nsis or zip is missing; run: sudo apt-get install -y nsis zip" >&2
     exit 1
   fi
 fi
@@ -89,17 +104,29 @@ for arch in "${archs[@]}"; do
   (cd "$out/$arch" && ctest -j "$jobs" --output-on-failure --timeout 300) || status=1
 done
 
-# Nothing of either registration may be left, in either registry view.
-keys=('HKCR\CLSID\{060777F6-2422-488C-B5A1-C8698EDDDE0F}'
-      'HKCR\Corvelanth.MathOperator'
-      'HKCR\TypeLib\{8CFFF236-A4A8-451E-A01F-83882F8FFE72}'
-      'HKCR\Interface\{F8C4C074-0511-4303-AD45-098B7A7F1271}')
+# Both DLLs at once: side by side, per user, and the installer of the
+# Windows distribution made from them.
+echo "run-wine-tests: making the Windows distribution from the tested DLLs"
+CORVELANTH_DLL64="$out/x86_64/bin/Corvelanth.dll" CORVELANTH_DLL32="$out/i686/bin/Corvelanth.dll" \
+  bash "$root/packaging/windows/make-dist.sh" "$out/dist" >/dev/null || status=1
+echo "run-wine-tests: testing both DLLs as they are deployed"
+mode=()
+[ "$arithmetic" = OFF ] && mode=(--binding-only)
+bash "$root/tests/com/deploy-tests.sh" "$out" "${mode[@]}" || status=1
+
+# Nothing of any registration may be left, in either registry view.
+keys=('CLSID\{060777F6-2422-488C-B5A1-C8698EDDDE0F}'
+      'Corvelanth.MathOperator'
+      'TypeLib\{8CFFF236-A4A8-451E-A01F-83882F8FFE72}'
+      'Interface\{F8C4C074-0511-4303-AD45-098B7A7F1271}')
 for view in 64 32; do
-  for key in "${keys[@]}"; do
-    if wine reg query "$key" "/reg:$view" >/dev/null 2>&1; then
-      echo "run-wine-tests: FAIL - $key is left in the $view-bit registry view" >&2
-      status=1
-    fi
+  for classes in 'HKCR' 'HKCU\Software\Classes'; do
+    for key in "${keys[@]}"; do
+      if wine reg query "$classes\\$key" "/reg:$view" >/dev/null 2>&1; then
+        echo "run-wine-tests: FAIL - $classes\\$key is left in the $view-bit registry view" >&2
+        status=1
+      fi
+    done
   done
 done
 

@@ -54,6 +54,27 @@ if (arithmetic) {
   calc.Multiply();
   checkEqual(calc.Result(), "+8", "1 * 8");
 
+  // Numbers instead of texts: read exactly, without an exponent and in no
+  // locale's form.
+  var numbers = [
+    [1e21, 1, "+1000000000000000000001"],
+    [1e20, 0, "+100000000000000000000"],
+    [0.1, 0.2, "+.3"],
+    [1 / 3, 0, "+.3333333333333333"],
+    [-1.5, 0, "-1.5"],
+    [2147483647, 1, "+2147483648"],
+    [Math.pow(2, 53), 1, "+9007199254740993"],
+    [1e-7, 0, "+.0000001"],
+    [-2.5e-5, 0, "-.000025"]
+  ];
+  for (var n = 0; n < numbers.length; n++) {
+    calc = new ActiveXObject("Corvelanth.MathOperator");
+    calc.FirstNum = numbers[n][0];
+    calc.SecondNum = numbers[n][1];
+    calc.Addtion();
+    checkEqual(calc.Result(), numbers[n][2], numbers[n][0] + " + " + numbers[n][1]);
+  }
+
   // Characters beyond ASCII never count as digits, signs or points, not even
   // a lone surrogate whose low byte is one.
   var u = String.fromCharCode;

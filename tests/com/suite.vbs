@@ -95,6 +95,11 @@ Err.Clear
 On Error GoTo 0
 
 CheckEqual TypeName(calc.Addtion), "Boolean", "TypeName(Addtion)"
+'' Windows' TypeName asks the class information (IProvideClassInfo) and shows
+' the class; Wine's shows the name of the type IDispatch::GetTypeInfo gives,
+' the interface.
+Check TypeName(calc) = "MathOperator" Or TypeName(calc) = "_MathOperator", _
+      "TypeName(calc): " & TypeName(calc)
 CheckEqual TypeName(calc.Subtraction), "Boolean", "TypeName(Subtraction)"
 
 ' ---- Arithmetic results.
@@ -149,6 +154,23 @@ If arithmetic Then
   CheckComputesAs "Chr(0) & 7 + 0", Chr(0) & "7", "0", "+", "+7"
   ' (Characters beyond ASCII are checked from JScript: Wine's VBScript has
   ' no ChrW.)
+
+  ' Numbers instead of texts: read exactly, without an exponent and in no
+  ' locale's form.
+  CheckComputesAs "1E+20 + 1", 1E+20, 1, "+", "+100000000000000000001"
+  CheckComputesAs "0.0000001 + 0", 0.0000001, 0, "+", "+.0000001"
+  CheckComputesAs "1.5 + 0", 1.5, 0, "+", "+1.5"
+  CheckComputesAs "0.1 + 0.2", 0.1, 0.2, "+", "+.3"
+  CheckComputesAs "1 / 3 + 0", 1 / 3, 0, "+", "+.3333333333333333"
+  CheckComputesAs "2 ^ 53 + 1", 2 ^ 53, 1, "+", "+9007199254740993"
+  CheckComputesAs "-2.5E-5 * 4", -2.5E-5, 4, "*", "-.000100"
+  CheckComputesAs "CSng(0.1) + 0", CSng(0.1), 0, "+", "+.1"
+  CheckComputesAs "CCur(1.5) + CCur(-0.0001)", CCur(1.5), CCur(-0.0001), "+", "+1.4999"
+  CheckComputesAs "CByte(255) + CLng(-2147483648)", CByte(255), CLng(-2147483648), "+", _
+                  "-2147483393"
+  Dim number
+  number = 1E+21
+  CheckComputesAs "a variable holding 1E+21, + 0", number, 0, "+", "+1000000000000000000000"
 
   ' Booleans: True is -1.
   Dim done

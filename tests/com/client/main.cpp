@@ -29,9 +29,15 @@ constexpr Group kGroups[] = {
     {"lifetime", corvelanth::comtest::LifetimeGroup},
     {"bad-input", corvelanth::comtest::BadInputGroup},
     {"registry-gone", corvelanth::comtest::RegistryGoneGroup},
+    {"per-user", corvelanth::comtest::PerUserGroup},
+    {"regfree", corvelanth::comtest::RegFreeGroup},
+    {"per-user-gone", corvelanth::comtest::PerUserGoneGroup},
     {"version", corvelanth::comtest::VersionGroup},
     {"test-build", corvelanth::comtest::TestBuildGroup},
     {"text", corvelanth::comtest::TextGroup},
+    {"numbers", corvelanth::comtest::NumbersGroup},
+    {"numbers-comma", corvelanth::comtest::NumbersCommaGroup},
+    {"number-text", corvelanth::comtest::NumberTextGroup},
 };
 
 }  // namespace

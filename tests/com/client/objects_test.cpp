@@ -64,6 +64,10 @@ void Interfaces() {
         SUCCEEDED(info->GetTypeAttr(&attributes))) {
       Check(IsEqualGUID(attributes->guid, CLSID_MathOperator), "GetClassInfo gives the class");
       info->ReleaseTypeAttr(attributes);
+      // The name VBScript's TypeName and VBA's TypeName show.
+      Bstr name;
+      info->GetDocumentation(MEMBERID_NIL, name.Out(), nullptr, nullptr, nullptr);
+      CheckText(name.View(), L"MathOperator", "the class information names MathOperator");
     }
   }
   Ref<IUnknown> other;

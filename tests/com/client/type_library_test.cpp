@@ -45,6 +45,13 @@ std::wstring NameOf(ITypeInfo* info, MEMBERID id) {
   return std::wstring(name.View());
 }
 
+// Object browsers show a help string for every type and member.
+void CheckHelpString(ITypeInfo* info, MEMBERID id, const std::string& what) {
+  Bstr help;
+  info->GetDocumentation(id, nullptr, help.Out(), nullptr, nullptr);
+  Check(!help.View().empty(), what + " has a help string");
+}
+
 void Library(ITypeLib* library) {
   TLIBATTR* attributes = nullptr;
   if (!CheckHr(library->GetLibAttr(&attributes), S_OK, "GetLibAttr")) return;
@@ -55,6 +62,9 @@ void Library(ITypeLib* library) {
   Bstr name;
   library->GetDocumentation(-1, name.Out(), nullptr, nullptr, nullptr);
   CheckText(name.View(), L"Corvelanth", "library name");
+  Bstr help;
+  library->GetDocumentation(-1, nullptr, help.Out(), nullptr, nullptr);
+  Check(!help.View().empty(), "the library has a help string");
   CheckEqual(library->GetTypeInfoCount(), 2u, "the library holds the interface and the class");
 }
 
@@ -67,6 +77,7 @@ void Interface(ITypeLib* library) {
     return;
   }
   CheckText(NameOf(dispatch.get(), MEMBERID_NIL), L"_MathOperator", "interface name");
+  CheckHelpString(dispatch.get(), MEMBERID_NIL, "the interface");
   TYPEATTR* attributes = nullptr;
   dispatch->GetTypeAttr(&attributes);
   CheckEqual(attributes->typekind, TKIND_DISPATCH, "dispatch side of a dual interface");
@@ -104,6 +115,7 @@ void Interface(ITypeLib* library) {
     FUNCDESC* f = nullptr;
     if (!CheckHr(vtable->GetFuncDesc(i, &f), S_OK, what)) continue;
     CheckText(NameOf(vtable.get(), f->memid), want.name, what + " name");
+    CheckHelpString(vtable.get(), f->memid, what);
     CheckEqual(static_cast<long>(f->memid), static_cast<long>(want.id), what + " dispatch id");
     CheckEqual(f->invkind, want.kind, what + " kind");
     CheckEqual(f->wFuncFlags, 0, what + " function flags");
@@ -143,6 +155,7 @@ void Class(ITypeLib* library) {
     return;
   }
   CheckText(NameOf(info.get(), MEMBERID_NIL), L"MathOperator", "class name");
+  CheckHelpString(info.get(), MEMBERID_NIL, "the class");
   TYPEATTR* attributes = nullptr;
   info->GetTypeAttr(&attributes);
   CheckEqual(attributes->typekind, TKIND_COCLASS, "class kind");
