@@ -10,11 +10,11 @@
 
 #include "component/fields.h"
 #include "divide/divide.h"
-#include "divide/fast_quotient.h"
-#include "divide/word_division.h"
-#include "multiply/fast_product.h"
+#include "kernels/quotient.h"
+#include "kernels/div.h"
+#include "kernels/mul.h"
 #include "multiply/product.h"
-#include "multiply/word_arith.h"
+#include "kernels/words.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "component/clock.h"
 #include "component/operations.h"
 #include "divide/divide.h"
-#include "divide/fast_quotient.h"
+#include "kernels/quotient.h"
 #include "filter/mod_filter.h"
 #include "multiply/multiply.h"
 

@@ -10,7 +10,7 @@
 #include "component/digit_array.h"
 #include "component/fields.h"
 #include "corvelanth/math_operator.h"
-#include "multiply/fast_product.h"
+#include "kernels/mul.h"
 
 namespace corvelanth::internal {
 namespace {

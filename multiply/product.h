@@ -22,7 +22,7 @@ namespace corvelanth::internal {
 // std::bad_alloc.
 //
 // Method: factors of at most kShortProductDigits digits each by
-// ShortProductDigits; longer ones by ProductRun (multiply/fast_product.h),
+// ShortProductDigits; longer ones by ProductRun (kernels/mul.h),
 // the same run by word arithmetic.
 std::string ProductDigits(std::string_view first, std::string_view second);
 

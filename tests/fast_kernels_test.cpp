@@ -12,13 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "divide/fast_quotient.h"
-#include "divide/word_division.h"
-#include "multiply/fast_product.h"
+#include "kernels/quotient.h"
+#include "kernels/div.h"
+#include "kernels/mul.h"
 #include "multiply/product.h"
-#include "multiply/scratch.h"
-#include "multiply/wide_math.h"
-#include "multiply/word_arith.h"
+#include "kernels/scratch.h"
+#include "kernels/wide.h"
+#include "kernels/words.h"
 
 namespace corvelanth::internal {
 namespace {

@@ -31,12 +31,12 @@
 #include "component/fields.h"
 #include "corvelanth/math_operator.h"
 #include "divide/divide.h"
-#include "divide/fast_quotient.h"
-#include "divide/word_division.h"
+#include "kernels/quotient.h"
+#include "kernels/div.h"
 #include "filter/mod_filter.h"
-#include "multiply/fast_product.h"
+#include "kernels/mul.h"
 #include "multiply/product.h"
-#include "multiply/word_arith.h"
+#include "kernels/words.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // The fast quotient of two digit runs.
-#include "divide/fast_quotient.h"
+#include "kernels/quotient.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
 
-#include "divide/word_division.h"
-#include "multiply/word_arith.h"
+#include "kernels/div.h"
+#include "kernels/words.h"
 
 namespace corvelanth::internal {
 namespace {

@@ -8,15 +8,15 @@
 // value is the sum of w[i] * 10^(18 i). Numbers may carry high zero words
 // unless a routine says otherwise. Every routine takes plain pointers and
 // sizes; outputs never overlap inputs unless a routine allows it.
-#ifndef CORVELANTH_MULTIPLY_WORD_ARITH_H_
-#define CORVELANTH_MULTIPLY_WORD_ARITH_H_
+#ifndef CORVELANTH_KERNELS_WORDS_H_
+#define CORVELANTH_KERNELS_WORDS_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "multiply/scratch.h"
-#include "multiply/wide_math.h"
+#include "kernels/scratch.h"
+#include "kernels/wide.h"
 
 namespace corvelanth::internal {
 
@@ -156,4 +156,4 @@ std::size_t NttLength(std::size_t count);
 
 }  // namespace corvelanth::internal
 
-#endif  // CORVELANTH_MULTIPLY_WORD_ARITH_H_
+#endif  // CORVELANTH_KERNELS_WORDS_H_

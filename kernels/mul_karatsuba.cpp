@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "multiply/word_arith.h"
+#include "kernels/words.h"
 
 namespace corvelanth::internal {
 namespace {

@@ -1,6 +1,6 @@
 // The fast quotient of two digit runs, for division.
-#ifndef CORVELANTH_DIVIDE_FAST_QUOTIENT_H_
-#define CORVELANTH_DIVIDE_FAST_QUOTIENT_H_
+#ifndef CORVELANTH_KERNELS_QUOTIENT_H_
+#define CORVELANTH_KERNELS_QUOTIENT_H_
 
 #include <cstddef>
 #include <string>
@@ -10,7 +10,7 @@ namespace corvelanth::internal {
 
 // Divisors of kLowHalfMinWords words of eighteen digits or more, when the
 // quotient has more words than half the divisor, have the quotient's low
-// half found from the divisor's leading words (see fast_quotient.cpp).
+// half found from the divisor's leading words (see quotient.cpp).
 // Measured (corvelanth-bench div, 10,000 / 5,000 digits): 4% faster.
 inline constexpr std::size_t kLowHalfMinWords = 64;
 
@@ -42,7 +42,7 @@ struct QuotientDigits {
 // fraction, its trailing zeros dropped when the remainder is zero. A short
 // dividend is first tried with a few fraction digits, which settles
 // quotients that end early. A quotient of fewer words than the divisor is
-// first found from the divisor's leading words alone (see fast_quotient.cpp),
+// first found from the divisor's leading words alone (see quotient.cpp),
 // which settles it unless the remainder is zero or nearly so; so is the low
 // half of a longer quotient by a long divisor. Trailing zeros of the divisor
 // are taken off first, and as many digits of A 10^F.
@@ -55,4 +55,4 @@ QuotientDigits QuotientRun(std::string_view dividend, std::string_view divisor,
 
 }  // namespace corvelanth::internal
 
-#endif  // CORVELANTH_DIVIDE_FAST_QUOTIENT_H_
+#endif  // CORVELANTH_KERNELS_QUOTIENT_H_

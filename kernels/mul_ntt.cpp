@@ -32,8 +32,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "multiply/wide_math.h"
-#include "multiply/word_arith.h"
+#include "kernels/wide.h"
+#include "kernels/words.h"
 
 namespace corvelanth::internal {
 namespace {

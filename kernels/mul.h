@@ -1,6 +1,6 @@
 // The fast product of two digit runs.
-#ifndef CORVELANTH_MULTIPLY_FAST_PRODUCT_H_
-#define CORVELANTH_MULTIPLY_FAST_PRODUCT_H_
+#ifndef CORVELANTH_KERNELS_MUL_H_
+#define CORVELANTH_KERNELS_MUL_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +25,7 @@ std::string ProductRun(const char* a, std::size_t m, const char* b, std::size_t 
 // Writes w[0..n-1] (words of eighteen digits) as Words16ForDigits(18 n)
 // words of sixteen digits to out, and back: WordsFromWords16 writes
 // n_out words of eighteen digits, which must hold the value.
-// (Words are std::uint64_t, as Word in multiply/word_arith.h.)
+// (Words are std::uint64_t, as Word in kernels/words.h.)
 void Words16FromWords(const std::uint64_t* w, std::size_t n, std::uint64_t* out);
 void WordsFromWords16(const std::uint64_t* w, std::size_t n, std::uint64_t* out, std::size_t n_out);
 
@@ -38,4 +38,4 @@ void MulWordsFast(std::uint64_t* r, const std::uint64_t* a, std::size_t na, cons
 
 }  // namespace corvelanth::internal
 
-#endif  // CORVELANTH_MULTIPLY_FAST_PRODUCT_H_
+#endif  // CORVELANTH_KERNELS_MUL_H_

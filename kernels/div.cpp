@@ -4,13 +4,13 @@
 // f = floor(10^18 / (top + 1)), top the divisor's highest word, which makes
 // that word at least 10^18 / 2 and keeps the divisor's length. The quotient
 // is unchanged and the remainder comes out f times too large.
-#include "divide/word_division.h"
+#include "kernels/div.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "multiply/fast_product.h"
-#include "multiply/wide_math.h"
+#include "kernels/mul.h"
+#include "kernels/wide.h"
 
 namespace corvelanth::internal {
 namespace {

@@ -1,7 +1,7 @@
 // Decimal words: conversion from and to digit runs, addition, subtraction,
 // operations with one word, the schoolbook product and the size dispatch of
 // MulWords.
-#include "multiply/word_arith.h"
+#include "kernels/words.h"
 
 #include <algorithm>
 #include <bit>

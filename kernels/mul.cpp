@@ -1,11 +1,11 @@
 // The fast product of two digit runs.
-#include "multiply/fast_product.h"
+#include "kernels/mul.h"
 
 #include <algorithm>
 #include <cassert>
 #include <utility>
 
-#include "multiply/word_arith.h"
+#include "kernels/words.h"
 
 namespace corvelanth::internal {
 namespace {

@@ -1,10 +1,10 @@
-// Division of whole numbers held as decimal words (see multiply/word_arith.h).
-#ifndef CORVELANTH_DIVIDE_WORD_DIVISION_H_
-#define CORVELANTH_DIVIDE_WORD_DIVISION_H_
+// Division of whole numbers held as decimal words (see kernels/words.h).
+#ifndef CORVELANTH_KERNELS_DIV_H_
+#define CORVELANTH_KERNELS_DIV_H_
 
 #include <cstddef>
 
-#include "multiply/word_arith.h"
+#include "kernels/words.h"
 
 namespace corvelanth::internal {
 
@@ -69,4 +69,4 @@ void DivideWordsSchoolbook(Word* q, Word* r, const Word* a, std::size_t na, cons
 
 }  // namespace corvelanth::internal
 
-#endif  // CORVELANTH_DIVIDE_WORD_DIVISION_H_
+#endif  // CORVELANTH_KERNELS_DIV_H_
