@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "component/digit_array.h"
+#include "base/digit_array.h"
 
 namespace corvelanth::ModFilter {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "component/digit_array.h"
+#include "base/digit_array.h"
 #include "component/fields.h"
 #include "corvelanth/math_operator.h"
 #include "kernels/mul.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "component/clock.h"
-#include "component/message_box.h"
+#include "base/message_box.h"
 #include "corvelanth/math_operator.h"
 #include "support/bc_oracle.h"
 

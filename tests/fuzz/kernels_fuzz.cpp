@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-#include "component/digit_array.h"
+#include "base/digit_array.h"
 #include "component/fields.h"
 #include "corvelanth/math_operator.h"
 #include "divide/divide.h"
