@@ -10,11 +10,13 @@
 
 #include "component/fields.h"
 #include "divide/divide.h"
-#include "kernels/quotient.h"
+#include "kernels/digits.h"
 #include "kernels/div.h"
 #include "kernels/mul.h"
-#include "multiply/product.h"
+#include "kernels/quotient.h"
 #include "kernels/words.h"
+#include "multiply/product.h"
+#include "support/reference.h"
 
 namespace {
 

@@ -34,11 +34,6 @@ Error::Error(int32_t number, std::string description)
 
 namespace internal {
 
-std::uint8_t DigitValue(char cell) {
-  if (!DigitArray::IsDigitCell(cell)) throw Error(13);
-  return static_cast<std::uint8_t>(cell - '0');
-}
-
 void RecordCurrentFailure(Fields& f) noexcept {
   // The descriptions are short enough for the small-string buffer or were
   // allocated before the failure; copying them cannot fail in practice, and

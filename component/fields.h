@@ -67,9 +67,6 @@ struct Fields {
 // both clock readings. Signs, Carry and the working fields are left alone.
 void ResetValues(Fields& f);
 
-// The digit value of a cell, failing with 13 for anything but "0" to "9".
-std::uint8_t DigitValue(char cell);
-
 // Fails with 13 unless every cell is a digit.
 inline void RequireDigitCells(std::string_view cells) {
   if (!DigitArray::AllDigitCells(cells)) throw Error(13);

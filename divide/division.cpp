@@ -7,8 +7,8 @@
 #include "component/clock.h"
 #include "component/operations.h"
 #include "divide/divide.h"
-#include "kernels/quotient.h"
 #include "filter/mod_filter.h"
+#include "kernels/quotient.h"
 #include "multiply/multiply.h"
 
 namespace corvelanth::internal {

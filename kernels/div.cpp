@@ -10,6 +10,7 @@
 #include <cassert>
 
 #include "kernels/mul.h"
+#include "kernels/scratch.h"
 #include "kernels/wide.h"
 
 namespace corvelanth::internal {
@@ -244,7 +245,7 @@ Word RecursiveDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t
 // the last run also takes the words left over.
 Word DivideWordShifted(Word* q, std::size_t z, Word r, Word d) {
   assert(r < d);
-  constexpr std::size_t kChains = 8;
+  constexpr std::size_t kChains = kShiftedOneWordChains;
   const WideDivisor by(d);
   auto mul_mod = [&](Word x, Word y) {
     Word rem;
@@ -275,9 +276,9 @@ Word DivideWordShifted(Word* q, std::size_t z, Word r, Word d) {
   return last;
 }
 
-// kBySize: by the sizes; kDirect: the same without DivideShifted; kSchoolbook:
-// Knuth's algorithm D whatever the sizes.
-enum class Route { kBySize, kDirect, kSchoolbook };
+// kBySize: by the sizes; kDirect: the same without the zero tails found in
+// runs or blocks (DivideWordShifted, DivideShifted).
+enum class Route { kBySize, kDirect };
 
 void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
             Route route);
@@ -402,6 +403,10 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
     if (z != 0) r[0] = DivideWordShifted(q, z, r[0], b[0]);
     return;
   }
+  if (nb < kRecursiveDivisionWords) {
+    DivideWordsSchoolbook(q, r, a, na, b, nb);
+    return;
+  }
   const Word f = kWordBase / (b[nb - 1] + 1);
   WordBuffer<64> v(nb);
   WordBuffer<64> u(na + 1);
@@ -411,14 +416,7 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
   u[na] = MulWordAdd(u.data(), a, na, f, 0);
   // The quotient has at most na - nb + 1 words; with the extra word on top
   // of u, u[na+1-nb..na] < v holds.
-  const std::size_t m = na + 1;
-  if (route == Route::kSchoolbook || nb < kRecursiveDivisionWords) {
-    WordBuffer<64> scaled(nb);
-    ScaleWords(scaled.data(), v.data(), nb);
-    SchoolbookDivide(q, u.data(), m, v.data(), scaled.data(), WideDivisor(v[nb - 1]), nb);
-  } else {
-    RecursiveDivide(q, u.data(), m, v.data(), nb, false);
-  }
+  RecursiveDivide(q, u.data(), na + 1, v.data(), nb, false);
   Word rem = DivWord(r, u.data(), nb, f);
   assert(rem == 0);
   (void)rem;
@@ -452,9 +450,30 @@ void DivideWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
   Divide(q, r, a, na, b, nb, Route::kBySize);
 }
 
+// Normalised as DivideWords, then Knuth's algorithm D (SchoolbookDivide);
+// a divisor of one word by DivWord.
 void DivideWordsSchoolbook(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
                            std::size_t nb) {
-  Divide(q, r, a, na, b, nb, Route::kSchoolbook);
+  assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
+  if (nb == 1) {
+    r[0] = DivWord(q, a, na, b[0]);
+    return;
+  }
+  const Word f = kWordBase / (b[nb - 1] + 1);
+  WordBuffer<64> v(nb);
+  WordBuffer<64> u(na + 1);
+  Word top = MulWordAdd(v.data(), b, nb, f, 0);
+  assert(top == 0 && v[nb - 1] >= kWordBase / 2);
+  (void)top;
+  u[na] = MulWordAdd(u.data(), a, na, f, 0);
+  // The quotient has at most na - nb + 1 words; with the extra word on top
+  // of u, u[na+1-nb..na] < v holds.
+  WordBuffer<64> scaled(nb);
+  ScaleWords(scaled.data(), v.data(), nb);
+  SchoolbookDivide(q, u.data(), na + 1, v.data(), scaled.data(), WideDivisor(v[nb - 1]), nb);
+  Word rem = DivWord(r, u.data(), nb, f);
+  assert(rem == 0);
+  (void)rem;
 }
 
 }  // namespace corvelanth::internal

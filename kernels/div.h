@@ -1,44 +1,16 @@
-// Division of whole numbers held as decimal words (see kernels/words.h).
+// Division of whole numbers held as decimal words (kernels/words.h): the
+// schoolbook method, the recursive one and its estimating form, and the
+// quotients of dividends that end in zero words. The sizes that choose among
+// them are in kernels/thresholds.h.
 #ifndef CORVELANTH_KERNELS_DIV_H_
 #define CORVELANTH_KERNELS_DIV_H_
 
 #include <cstddef>
 
+#include "kernels/thresholds.h"
 #include "kernels/words.h"
 
 namespace corvelanth::internal {
-
-// Divisors with fewer words than this are divided by the schoolbook method
-// (Knuth's algorithm D); longer ones by recursive halving of the quotient
-// (Burnikel and Ziegler) with MulWords for the products. Chosen by
-// measurement (bench/kernels_bench.cpp).
-inline constexpr std::size_t kRecursiveDivisionWords = 20;
-
-// Divisors of kShiftedMinWords to kShiftedMaxWords - 1 words, when the
-// dividend ends in kShiftedMinZeros zero words or more (the zeros brought
-// down for a quotient's fraction), have the quotient words of those zeros
-// found kShiftedBlockWords at a time by products with a reciprocal of the
-// divisor (Barrett's method) instead of one word at a time. Measured with
-// BM_ZeroTailDivision: 556 zero words by a divisor of 4 words 1.7 times
-// faster, of 28 words 1.6 times, of 64 words even, of 128 words slower;
-// with 128 zero words slower for divisors below 8 words. Blocks of 62
-// words (a reciprocal of 64, one block of the schoolbook product) are 5%
-// faster than of 64; of 32 or 128 words no better.
-inline constexpr std::size_t kShiftedMinWords = 2;
-inline constexpr std::size_t kShiftedMaxWords = 48;
-inline constexpr std::size_t kShiftedMinZeros = 256;
-inline constexpr std::size_t kShiftedBlockWords = 62;
-// Divisors of up to kThinProductWords words have the blocks' products formed
-// column by column for the short factor (MulThin) rather than by MulWords:
-// BM_ZeroTailDivision 4/556 10.9 -> 9.7 us, 8/556 14.7 -> 13.1 us, and
-// about 10% for 12 to 18 words. 18 is the most a column's split allows.
-inline constexpr std::size_t kThinProductWords = 18;
-
-// For a divisor of one word, the quotient words of kShiftedOneWordZeros zero
-// words or more at the bottom of the dividend are found in eight runs at
-// once (BM_ZeroTailDivision: 2.2 times faster for 556 zero words, even at
-// 32, slower at 16; four runs gave 1.8 times).
-inline constexpr std::size_t kShiftedOneWordZeros = 48;
 
 // The words of scratch DivideWords sets up for its temporaries: none when
 // they all fit on the stack, otherwise with room to spare. Measured peaks

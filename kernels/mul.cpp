@@ -1,11 +1,16 @@
-// The fast product of two digit runs.
+// The product driver: the choice among the product methods by the sizes and
+// their estimated costs, and the products of words and digit runs that make
+// it.
 #include "kernels/mul.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <utility>
 
-#include "kernels/words.h"
+#include "kernels/digits.h"
+#include "kernels/scratch.h"
+#include "kernels/thresholds.h"
 
 namespace corvelanth::internal {
 namespace {
@@ -17,154 +22,80 @@ std::size_t SignificantDigits(const char* d, std::size_t length) {
   return length - i;
 }
 
-// 10^d for d = 0 to 17.
-constexpr Word kPowersOfTen[18] = {1,
-                                   10,
-                                   100,
-                                   1'000,
-                                   10'000,
-                                   100'000,
-                                   1'000'000,
-                                   10'000'000,
-                                   100'000'000,
-                                   1'000'000'000,
-                                   10'000'000'000,
-                                   100'000'000'000,
-                                   1'000'000'000'000,
-                                   10'000'000'000'000,
-                                   100'000'000'000'000,
-                                   1'000'000'000'000'000,
-                                   10'000'000'000'000'000,
-                                   100'000'000'000'000'000};
-
-// Eight words of eighteen digits make nine of sixteen, and the digits held
-// between them, 2k after the k-th word of eighteen, sit at fixed places. A
-// word w of eighteen digits coming in with `kHeld` digits held (acc <
-// 10^kHeld, kHeld < 16) gives the word of sixteen made of its low 16 -
-// kHeld digits above the held ones, below (10^(16 - kHeld) - 1) 10^kHeld +
-// 10^kHeld = 10^16, and leaves its top kHeld + 2 digits held. The divisors
-// are constants, so each division is a product by a reciprocal.
-template <std::size_t kHeld>
-inline Word Word16Step(Word w, Word& acc) {
-  static_assert(kHeld < kWord16Digits);
-  constexpr Word kLow = kPowersOfTen[kWord16Digits - kHeld];
-  const Word top = w / kLow;
-  const Word word16 = (w - top * kLow) * kPowersOfTen[kHeld] + acc;
-  acc = top;
-  return word16;
+// Estimated times, in nanoseconds on the machine they were measured on (only
+// their ratio matters): the schoolbook product costs about 2/3 ns a word
+// product and 8 ns a column; a Karatsuba step 10 ns a word besides its three
+// half products, or for a short operand ceil(na / nb) balanced products; the
+// transform 3.5 ns per prime per n log2 n of its length n (MulNtt three
+// primes, MulNtt16 two). The Karatsuba estimate comes out about a fifth too
+// high for balanced products, which the comparisons allow for.
+std::uint64_t KaratsubaCost(std::size_t na, std::size_t nb) {
+  if (nb < kKaratsubaWords) return std::uint64_t{na} * nb * 2 / 3 + 8 * std::uint64_t{na + nb};
+  const std::size_t h = (na + 1) / 2;
+  if (nb <= h) return ((na + nb - 1) / nb) * KaratsubaCost(nb, nb) + 4 * std::uint64_t{na};
+  return 3 * KaratsubaCost(h, nb - h < h ? h : nb - h) + 10 * std::uint64_t{na};
 }
 
-// Nine words of sixteen digits make eight of eighteen: the first is held
-// whole (sixteen digits), and the k-th after it, 1 <= k <= 8, coming in
-// with 18 - 2k digits held (acc below 10^(18 - 2k)), gives the word of
-// eighteen made of its low 2k digits above the held ones, below 10^18 as
-// above, and leaves its top 16 - 2k digits held.
-template <std::size_t kHeld>
-inline Word Word18Step(Word w, Word& acc) {
-  static_assert(kHeld >= 2 && kHeld < kWordDigits);
-  constexpr Word kLow = kPowersOfTen[kWordDigits - kHeld];
-  const Word top = w / kLow;
-  const Word word18 = (w - top * kLow) * kPowersOfTen[kHeld] + acc;
-  acc = top;
-  return word18;
+std::uint64_t TransformCost(std::size_t n, unsigned primes) {
+  std::uint64_t log2 = 0;
+  while ((std::uint64_t{1} << log2) < n) ++log2;
+  return std::uint64_t{n} * log2 * 7 / 2 * primes;
 }
 
-// A whole group: o[0..7] from in[0..7] by Word16Step with 0, 2, ..., 14
-// digits held; returns the sixteen digits held at the end (the group's
-// ninth word).
-template <std::size_t... K>
-inline Word Words16OfGroup(const Word* in, Word* o, std::index_sequence<K...>) {
-  Word acc = 0;
-  ((o[K] = Word16Step<2 * K>(in[K], acc)), ...);
-  return acc;
+std::uint64_t NttCost(std::size_t na, std::size_t nb, unsigned primes) {
+  return TransformCost(NttLength(na + nb - 1), primes);
 }
 
-// A whole group the other way: o[0..7] from in[0..8] by Word18Step with 16,
-// 14, ..., 2 digits held after in[0]; returns what is held at the end (0).
-template <std::size_t... K>
-inline Word WordsOfGroup16(const Word* in, Word* o, std::index_sequence<K...>) {
-  Word acc = in[0];
-  ((o[K] = Word18Step<kWord16Digits - 2 * K>(in[K + 1], acc)), ...);
-  return acc;
+// MulNtt16's time: its transforms and the products of the coefficients that
+// wrap around, about 1 ns each.
+std::uint64_t Ntt16Cost(std::size_t na, std::size_t nb) {
+  const std::size_t n = Ntt16Length(na, nb);
+  const std::uint64_t wrapped = na + nb - 1 > n ? na + nb - 1 - n : 0;
+  return TransformCost(n, 2) + wrapped * (wrapped + 1) / 2;
 }
 
 }  // namespace
 
-// Whole groups of eight words of eighteen digits go to nine of sixteen by
-// Word16Step, each group starting and ending with nothing held. The rest
-// is carried from the low end in an accumulator of `held` digits: each word
-// in adds eighteen above them, each word out takes the low sixteen. Before
-// a word comes in fewer than sixteen are held, so the accumulator stays
-// below 10^34 and its quotient by 10^16 below 10^18.
-void Words16FromWords(const Word* w, std::size_t n, Word* out) {
-  const std::size_t n_out = Words16ForDigits(kWordDigits * n);
-  std::size_t i = 0;
-  std::size_t j = 0;
-  for (; i + 8 <= n; i += 8, j += 9) {
-    const Word* in = w + i;
-    Word* o = out + j;
-    for (std::size_t k = 0; k < 8; ++k) assert(in[k] < kWordBase);
-    o[8] = Words16OfGroup(in, o, std::make_index_sequence<8>{});  // sixteen digits
-  }
-  Word acc = 0;  // below 10^held
-  std::size_t held = 0;
-  for (; i < n; ++i) {
-    assert(w[i] < kWordBase && held < kWord16Digits);
-    const U128 sum = MulWide(w[i], kPowersOfTen[held]) + acc;
-    Word low;
-    acc = kWord16BaseDivisor.DivRem(sum, &low);
-    out[j++] = low;
-    held += kWordDigits - kWord16Digits;
-    if (held >= kWord16Digits) {
-      out[j++] = acc % kWord16Base;
-      acc /= kWord16Base;
-      held -= kWord16Digits;
-    }
-  }
-  if (j < n_out) out[j++] = acc;
-  assert(j == n_out);
+bool NttPreferred(std::size_t na, std::size_t nb) {
+  assert(na >= nb);
+  return nb >= kNttMinWords && 6 * NttCost(na, nb, 3) < 5 * KaratsubaCost(na, nb);
 }
 
-// The other way: whole groups of nine words of sixteen digits by
-// Word18Step while their eight words of eighteen fit in out, then fewer
-// than eighteen digits held before a word of sixteen comes in, the
-// accumulator below 10^34.
-void WordsFromWords16(const Word* w, std::size_t n, Word* out, std::size_t n_out) {
-  std::size_t i = 0;
-  std::size_t j = 0;
-  for (; i + 9 <= n && j + 8 <= n_out; i += 9, j += 8) {
-    const Word* in = w + i;
-    Word* o = out + j;
-    for (std::size_t k = 0; k < 9; ++k) assert(in[k] < kWord16Base);
-    const Word acc = WordsOfGroup16(in, o, std::make_index_sequence<8>{});
-    assert(acc == 0);
-    (void)acc;
+std::size_t Ntt16Length(std::size_t na, std::size_t nb) {
+  assert(na >= 1 && nb >= 1);
+  const std::size_t count = na + nb - 1;
+  const std::size_t full = NttLength(count);
+  // The length before full: 3 2^(k-2) before 2^k, 2^(k+1) before 3 2^k.
+  const std::size_t shorter = full % 3 == 0 ? full / 3 * 2 : full / 4 * 3;
+  if (full < 8 || shorter < std::max(na, nb)) return full;
+  const std::uint64_t wrapped = count - shorter;
+  return TransformCost(shorter, 2) + wrapped * (wrapped + 1) / 2 < TransformCost(full, 2) ? shorter
+                                                                                          : full;
+}
+
+bool Ntt16Preferred(std::size_t la, std::size_t lb) {
+  assert(la >= lb && lb >= 1);
+  const std::size_t wa = WordsForDigits(la), wb = WordsForDigits(lb);
+  const std::size_t a16 = Words16ForDigits(la), b16 = Words16ForDigits(lb);
+  if (wb < kNttMinWords || b16 > kNtt16MaxWords) return false;
+  const std::uint64_t mul_words =
+      NttPreferred(wa, wb) ? NttCost(wa, wb, 3) : KaratsubaCost(wa, wb) * 5 / 6;
+  return Ntt16Cost(a16, b16) < mul_words;
+}
+
+void MulWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= 1 && nb >= 1);
+  if (na < nb) {
+    std::swap(a, b);
+    std::swap(na, nb);
   }
-  Word acc = 0;
-  std::size_t held = 0;
-  for (; i < n; ++i) {
-    assert(w[i] < kWord16Base && held < kWordDigits);
-    const U128 sum = MulWide(w[i], kPowersOfTen[held]) + acc;
-    held += kWord16Digits;
-    if (held >= kWordDigits) {
-      Word low;
-      acc = kWordBaseDivisor.DivRem(sum, &low);
-      held -= kWordDigits;
-      if (j < n_out) {
-        out[j++] = low;
-      } else {
-        assert(low == 0);
-      }
-    } else {
-      acc = Lo(sum);
-    }
-  }
-  if (j < n_out) {
-    out[j++] = acc;
+  if (nb < kKaratsubaWords) {
+    MulSchoolbook(r, a, na, b, nb);
+  } else if (NttPreferred(na, nb)) {
+    MulNtt(r, a, na, b, nb);
   } else {
-    assert(acc == 0);
+    MulKaratsuba(r, a, na, b, nb);
   }
-  std::fill(out + j, out + n_out, Word{0});
 }
 
 void MulWordsFast(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {

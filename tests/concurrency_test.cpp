@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "component/clock.h"
 #include "base/message_box.h"
+#include "component/clock.h"
 #include "corvelanth/math_operator.h"
 #include "support/bc_oracle.h"
 

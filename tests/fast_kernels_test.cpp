@@ -12,13 +12,15 @@
 #include <utility>
 #include <vector>
 
-#include "kernels/quotient.h"
+#include "kernels/digits.h"
 #include "kernels/div.h"
 #include "kernels/mul.h"
-#include "multiply/product.h"
+#include "kernels/quotient.h"
 #include "kernels/scratch.h"
 #include "kernels/wide.h"
 #include "kernels/words.h"
+#include "multiply/product.h"
+#include "support/reference.h"
 
 namespace corvelanth::internal {
 namespace {

@@ -31,13 +31,15 @@
 #include "component/fields.h"
 #include "corvelanth/math_operator.h"
 #include "divide/divide.h"
-#include "kernels/quotient.h"
-#include "kernels/div.h"
 #include "filter/mod_filter.h"
+#include "kernels/digits.h"
+#include "kernels/div.h"
 #include "kernels/mul.h"
-#include "multiply/product.h"
+#include "kernels/quotient.h"
 #include "kernels/words.h"
+#include "multiply/product.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/support/reference.h"
 
 namespace {
 
