@@ -34,8 +34,11 @@ void DivideWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
 // lower half at each level; no remainder.
 Word DivideWordsEstimate(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
-// The same by the schoolbook method alone, whatever the size: for tests and
-// benchmarks.
+// q and r as DivideWords gives them, by the schoolbook method alone (Knuth's
+// algorithm D on the normalised operands; a divisor of one word by DivWord),
+// whatever the size and without the routes for zero tails: DivideWords takes
+// it for divisors of fewer than kRecursiveDivisionWords words. O((na - nb)
+// nb).
 void DivideWordsSchoolbook(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
                            std::size_t nb);
 
