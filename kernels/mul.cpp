@@ -29,6 +29,9 @@ std::size_t SignificantDigits(const char* d, std::size_t length) {
 // transform 3.5 ns per prime per n log2 n of its length n (MulNtt three
 // primes, MulNtt16 two). The Karatsuba estimate comes out about a fifth too
 // high for balanced products, which the comparisons allow for.
+
+// The estimated time of MulKaratsuba for na x nb words, na >= nb (of the
+// schoolbook product below kKaratsubaWords words).
 std::uint64_t KaratsubaCost(std::size_t na, std::size_t nb) {
   if (nb < kKaratsubaWords) return std::uint64_t{na} * nb * 2 / 3 + 8 * std::uint64_t{na + nb};
   const std::size_t h = (na + 1) / 2;
@@ -36,12 +39,14 @@ std::uint64_t KaratsubaCost(std::size_t na, std::size_t nb) {
   return 3 * KaratsubaCost(h, nb - h < h ? h : nb - h) + 10 * std::uint64_t{na};
 }
 
+// The estimated time of the transforms of length n for `primes` primes.
 std::uint64_t TransformCost(std::size_t n, unsigned primes) {
   std::uint64_t log2 = 0;
   while ((std::uint64_t{1} << log2) < n) ++log2;
   return std::uint64_t{n} * log2 * 7 / 2 * primes;
 }
 
+// The estimated time of MulNtt (primes = 3) for na x nb words.
 std::uint64_t NttCost(std::size_t na, std::size_t nb, unsigned primes) {
   return TransformCost(NttLength(na + nb - 1), primes);
 }

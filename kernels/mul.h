@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 
+#include "kernels/thresholds.h"
 #include "kernels/wide.h"
 #include "kernels/words.h"
 

@@ -46,6 +46,8 @@ constexpr U64 MulModSlow(U64 a, U64 b, U64 p) {
   return result;
 }
 
+// base^exponent mod p by squaring, for the constants worked out while
+// compiling.
 constexpr U64 PowModSlow(U64 base, U64 exponent, U64 p) {
   U64 result = 1 % p;
   base %= p;
@@ -142,6 +144,7 @@ inline U64 MulMont(U64 x, U64 y, U64 p, U64 inv) {
 // when x < bound.
 inline U64 Reduce(U64 x, U64 bound) { return std::min(x, x - bound); }
 
+// x R mod p in [0, p), for x below 2^64: ordinary form to Montgomery form.
 inline U64 ToMont(U64 x, const Modulus& m) { return Reduce(MulMont(x, m.r2, m.p, m.inv), m.p); }
 
 // x / R mod p in [0, p): Montgomery form back to ordinary form.
@@ -158,6 +161,7 @@ struct Root {
   U64 q;
 };
 
+// Root k of a table, and root k set.
 inline Root RootAt(const U64* table, std::size_t k) { return Root{table[2 * k], table[2 * k + 1]}; }
 
 inline void SetRoot(U64* table, std::size_t k, Root r) {
