@@ -121,6 +121,44 @@ void MulWordsFast(Word* r, const Word* a, std::size_t na, const Word* b, std::si
   WordsFromWords16(product, wa + wb, r, na + nb);
 }
 
+namespace {
+
+// The run of ProductRun for the significant digits a[0..la-1] and
+// b[0..lb-1] (la, lb >= 1), at least `padded` digits long: read as words of
+// sixteen digits and multiplied by MulNtt16 (kSixteen), or as words of
+// eighteen multiplied by MulWords.
+template <bool kSixteen>
+std::string RunOfProduct(const char* a, std::size_t la, const char* b, std::size_t lb,
+                         std::size_t padded) {
+  const std::size_t wa = kSixteen ? Words16ForDigits(la) : WordsForDigits(la);
+  const std::size_t wb = kSixteen ? Words16ForDigits(lb) : WordsForDigits(lb);
+  WordBuffer<kSixteen ? 1 : 64> words(wa + wb + wa + wb);
+  Word* x = words.data();
+  Word* y = x + wa;
+  Word* product = y + wb;
+  if constexpr (kSixteen) {
+    WordsFromDigits16(a, la, x);
+    WordsFromDigits16(b, lb, y);
+    MulNtt16(product, x, wa, y, wb);
+  } else {
+    WordsFromDigits(a, la, 0, x);
+    WordsFromDigits(b, lb, 0, y);
+    MulWords(product, x, wa, y, wb);
+  }
+  const std::size_t digits =
+      kSixteen ? DigitCount16(product, wa + wb) : DigitCount(product, wa + wb);
+  const std::size_t length = std::max(padded, digits);
+  std::string run(length, '0');
+  if constexpr (kSixteen) {
+    DigitsFromWords16(product, wa + wb, run.data(), length);
+  } else {
+    DigitsFromWords(product, wa + wb, run.data(), length);
+  }
+  return run;
+}
+
+}  // namespace
+
 std::string ProductRun(const char* a, std::size_t m, const char* b, std::size_t n) {
   assert(m >= 1 && n >= 1);
   const std::size_t padded = m + n - 1;
@@ -128,33 +166,9 @@ std::string ProductRun(const char* a, std::size_t m, const char* b, std::size_t 
   const std::size_t lb = SignificantDigits(b, n);
   if (la == 0 || lb == 0) return std::string(padded, '0');
   if (Ntt16Preferred(std::max(la, lb), std::min(la, lb))) {
-    const std::size_t wa = Words16ForDigits(la);
-    const std::size_t wb = Words16ForDigits(lb);
-    WordBuffer<1> words(wa + wb + wa + wb);
-    Word* x = words.data();
-    Word* y = x + wa;
-    Word* product = y + wb;
-    WordsFromDigits16(a + (m - la), la, x);
-    WordsFromDigits16(b + (n - lb), lb, y);
-    MulNtt16(product, x, wa, y, wb);
-    const std::size_t length = std::max(padded, DigitCount16(product, wa + wb));
-    std::string run(length, '0');
-    DigitsFromWords16(product, wa + wb, run.data(), length);
-    return run;
+    return RunOfProduct<true>(a + (m - la), la, b + (n - lb), lb, padded);
   }
-  const std::size_t wa = WordsForDigits(la);
-  const std::size_t wb = WordsForDigits(lb);
-  WordBuffer<64> words(wa + wb + wa + wb);
-  Word* x = words.data();
-  Word* y = x + wa;
-  Word* product = y + wb;
-  WordsFromDigits(a + (m - la), la, 0, x);
-  WordsFromDigits(b + (n - lb), lb, 0, y);
-  MulWords(product, x, wa, y, wb);
-  const std::size_t length = std::max(padded, DigitCount(product, wa + wb));
-  std::string run(length, '0');
-  DigitsFromWords(product, wa + wb, run.data(), length);
-  return run;
+  return RunOfProduct<false>(a + (m - la), la, b + (n - lb), lb, padded);
 }
 
 }  // namespace corvelanth::internal
