@@ -26,9 +26,10 @@ inline constexpr std::uint8_t kMagnitudesEqual = 2;
 // Not a comparison: a failure was caught and recorded.
 inline constexpr std::uint8_t kComparisonFailed = 3;
 
-// Widens the narrower integer part with leading "0" digits (PadLeft), then
-// the narrower fraction part with trailing "0" digits (PadRight); an array
-// already as wide as its partner is not touched. Guarded: returns false after
+// Widens the narrower integer part with leading "0" digits (WidenLeft), then
+// the narrower fraction part with trailing "0" digits (WidenRight), each in
+// its own storage when that is large enough; an array already as wide as its
+// partner is not touched. Guarded: returns false after
 // recording a failure, leaving the integer pair aligned if the failure struck
 // while the fraction pair was being widened.
 bool AlignOperands(Fields& f) noexcept;

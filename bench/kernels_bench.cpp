@@ -10,11 +10,13 @@
 
 #include "component/fields.h"
 #include "divide/divide.h"
-#include "divide/fast_quotient.h"
-#include "divide/word_division.h"
-#include "multiply/fast_product.h"
+#include "kernels/digits.h"
+#include "kernels/div.h"
+#include "kernels/mul.h"
+#include "kernels/quotient.h"
+#include "kernels/words.h"
 #include "multiply/product.h"
-#include "multiply/word_arith.h"
+#include "support/reference.h"
 
 namespace {
 

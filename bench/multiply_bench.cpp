@@ -7,6 +7,7 @@
 
 #include "corvelanth/math_operator.h"
 #include "multiply/product.h"
+#include "support/reference.h"
 
 namespace {
 

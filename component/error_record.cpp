@@ -1,7 +1,4 @@
-// The error type, failure classification and the failure tail shared by every
-// guarded routine.
-#include <new>
-#include <stdexcept>
+// The error type and the failure tail shared by every guarded routine.
 
 #include "component/fields.h"
 
@@ -36,25 +33,6 @@ Error::Error(int32_t number, std::string description)
     : number_(number), description_(std::move(description)) {}
 
 namespace internal {
-
-std::uint8_t DigitValue(char cell) {
-  if (!DigitArray::IsDigitCell(cell)) throw Error(13);
-  return static_cast<std::uint8_t>(cell - '0');
-}
-
-Error CurrentFailure() {
-  try {
-    throw;
-  } catch (const Error& e) {
-    return e;
-  } catch (const std::bad_alloc&) {
-    return Error(7);
-  } catch (const std::length_error&) {
-    return Error(7);
-  } catch (...) {
-    return Error(51);
-  }
-}
 
 void RecordCurrentFailure(Fields& f) noexcept {
   // The descriptions are short enough for the small-string buffer or were

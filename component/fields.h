@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "component/digit_array.h"
+#include "base/digit_array.h"
+#include "base/failure.h"
 #include "corvelanth/math_operator.h"
 
 namespace corvelanth::internal {
@@ -66,17 +67,10 @@ struct Fields {
 // both clock readings. Signs, Carry and the working fields are left alone.
 void ResetValues(Fields& f);
 
-// The digit value of a cell, failing with 13 for anything but "0" to "9".
-std::uint8_t DigitValue(char cell);
-
 // Fails with 13 unless every cell is a digit.
 inline void RequireDigitCells(std::string_view cells) {
   if (!DigitArray::AllDigitCells(cells)) throw Error(13);
 }
-
-// The failure in flight, as an Error: an Error as it is, exhausted memory as
-// 7, anything else as 51. Call only inside a catch block.
-Error CurrentFailure();
 
 // A failure tail: stores the failure in flight in the error record.
 void RecordCurrentFailure(Fields& f) noexcept;

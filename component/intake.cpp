@@ -33,7 +33,8 @@ bool Overlaps(std::string_view text, const DigitArray& digits) noexcept {
 // the fraction digits from the second when there is exactly one ".". An empty
 // trimmed text fails with 9. The digit arrays are replaced together, only
 // after room for both was made: on any failure they keep what they held, the
-// sign keeps what step 4 wrote and EndTime is not stamped. The filters write
+// sign keeps what was assigned from the first character and EndTime is not
+// stamped. The filters write
 // into the arrays' own storage (unless the text lies in it); a leading sign
 // character is left out of the integer part's text, which the filter would
 // drop as a non-digit anyway.

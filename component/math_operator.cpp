@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "component/digit_array.h"
+#include "base/digit_array.h"
 #include "component/fields.h"
 #include "component/operations.h"
 

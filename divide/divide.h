@@ -57,8 +57,6 @@ struct StepBuffers {
 // it was.
 std::string DivideStep(Fields& f, const DigitArray& divisor, DigitArray& dividend,
                        StepBuffers& buffers) noexcept;
-// The same with buffers of its own.
-std::string DivideStep(Fields& f, const DigitArray& divisor, DigitArray& dividend) noexcept;
 
 // Adds f.DivisorDigits to `multiple` in place, right-aligned, by column
 // addition; a carry out of the first digit puts a "1" in front. Requires a

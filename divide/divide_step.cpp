@@ -201,9 +201,4 @@ std::string DivideStep(Fields& f, const DigitArray& divisor, DigitArray& dividen
   return quotient;
 }
 
-std::string DivideStep(Fields& f, const DigitArray& divisor, DigitArray& dividend) noexcept {
-  StepBuffers buffers;
-  return DivideStep(f, divisor, dividend, buffers);
-}
-
 }  // namespace corvelanth::internal

@@ -7,8 +7,8 @@
 #include "component/clock.h"
 #include "component/operations.h"
 #include "divide/divide.h"
-#include "divide/fast_quotient.h"
 #include "filter/mod_filter.h"
+#include "kernels/quotient.h"
 #include "multiply/multiply.h"
 
 namespace corvelanth::internal {
@@ -23,13 +23,11 @@ void RemoveLeadingZeros(DigitArray& digits) {
 }
 
 // Whether the digit loop below may be left to QuotientRun, which gives the
-// same fields: both arrays hold digits only (else the first step fails with
-// 13) and DigitTable maps each value to its own digit (else the steps'
-// additions fail or write other texts).
-bool FastQuotientApplies(const Fields& f, const DigitArray& dividend, const DigitArray& divisor) {
+// same fields for operands of digits: DigitTable maps each value to its own
+// digit (else the steps' additions fail or write other texts).
+bool FastQuotientApplies(const Fields& f) {
   constexpr std::string_view kDigits = "0123456789";
-  if (std::string_view(f.DigitTable).substr(0, kDigits.size()) != kDigits) return false;
-  return DigitArray::AllDigitCells(dividend.Cells()) && DigitArray::AllDigitCells(divisor.Cells());
+  return std::string_view(f.DigitTable).substr(0, kDigits.size()) == kDigits;
 }
 
 }  // namespace
@@ -64,8 +62,10 @@ bool PrepareDivision(Fields& f) noexcept {
 // character, and each later step brings down a zero and gives one fraction
 // digit, until the remainder is zero or 10000 steps (the first included) have
 // run; the quotient is then cut off after 9999 fraction digits, unrounded.
-// ResultFrac always ends in exactly one unset element. Whenever the steps
-// could not fail, QuotientRun computes the same digits in one division.
+// ResultFrac always ends in exactly one unset element. Operands of digits
+// only are required (13 otherwise, as in Multiply); the digit steps run only
+// for a DigitTable other than the ten digits, and otherwise QuotientRun
+// computes the same digits in one division.
 //
 // Ends at the first failure of the preparation or of a step, which recorded
 // it, or of its own, which its tail records; the result fields stay as they
@@ -92,7 +92,11 @@ void Division(Fields& f) noexcept {
       f.EndTime = ClockReading();
       return true;
     }
-    if (FastQuotientApplies(f, f.DividendDigits, divisor)) {
+    // A cell that is not a digit (an operand never set) fails with 13 before
+    // anything changes, as the first digit step would.
+    RequireDigitCells(divisor.Cells());
+    RequireDigitCells(f.DividendDigits.Cells());
+    if (FastQuotientApplies(f)) {
       // The digits go straight into the result arrays' storage. A failure
       // leaves both as they were (one unset element each); after the
       // digits ResultFrac has room for its final unset element, which

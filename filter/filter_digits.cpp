@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string>
 
-#include "component/fields.h"
-#include "component/message_box.h"
+#include "base/failure.h"
+#include "base/message_box.h"
 #include "filter/mod_filter.h"
 
 namespace corvelanth::ModFilter {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "component/digit_array.h"
+#include "base/digit_array.h"
 
 namespace corvelanth::ModFilter {
 
@@ -35,15 +35,10 @@ void FilterFractionPartInto(std::string_view text, DigitArray& digits) noexcept;
 // a decimal point): a view of the rest of `text`.
 std::string_view TrimLeadingZeros(std::string_view text) noexcept;
 
-// A new array with indices 0 to last_index: the elements of `digits` in the
-// last positions, "0" before them. Requires last_index > digits.LastIndex().
-DigitArray PadLeft(const DigitArray& digits, std::int32_t last_index);
-// A new array with indices 0 to last_index: the elements of `digits` first,
-// "0" after them. Requires last_index > digits.LastIndex().
-DigitArray PadRight(const DigitArray& digits, std::int32_t last_index);
-// PadLeft and PadRight in place: `digits` becomes the widened array, in its
-// own storage when that is large enough. On failure (exhausted memory)
-// `digits` is unchanged.
+// `digits` widened to indices 0 to last_index: "0" before its elements
+// (WidenLeft) or after them (WidenRight), in its own storage when that is
+// large enough. Requires last_index > digits.LastIndex(). On failure
+// (exhausted memory) `digits` is unchanged.
 void WidenLeft(DigitArray& digits, std::int32_t last_index);
 void WidenRight(DigitArray& digits, std::int32_t last_index);
 

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/message_box.h"
 #include "component/clock.h"
-#include "component/message_box.h"
 #include "corvelanth/math_operator.h"
 #include "support/bc_oracle.h"
 

@@ -17,6 +17,7 @@
 #include "support/alloc_failure.h"
 #include "support/bc_oracle.h"
 #include "support/fields_util.h"
+#include "support/reference.h"
 
 namespace corvelanth::testing {
 namespace {

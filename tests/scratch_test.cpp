@@ -1,7 +1,7 @@
 // The scratch arena and the buffers that draw on it: where their words come
 // from, the order they go back in, and the paths where the arena cannot
 // serve (full, not set up, out of memory, unwinding).
-#include "multiply/scratch.h"
+#include "kernels/scratch.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "component/com/math_operator_object.h"
 #include "component/com/module.h"
 #include "component/fields.h"
-#include "component/message_box.h"
+#include "base/message_box.h"
 
 namespace corvelanth::internal {
 namespace {

@@ -27,17 +27,19 @@
 #include <string>
 #include <string_view>
 
-#include "component/digit_array.h"
+#include "base/digit_array.h"
 #include "component/fields.h"
 #include "corvelanth/math_operator.h"
 #include "divide/divide.h"
-#include "divide/fast_quotient.h"
-#include "divide/word_division.h"
 #include "filter/mod_filter.h"
-#include "multiply/fast_product.h"
+#include "kernels/digits.h"
+#include "kernels/div.h"
+#include "kernels/mul.h"
+#include "kernels/quotient.h"
+#include "kernels/words.h"
 #include "multiply/product.h"
-#include "multiply/word_arith.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/support/reference.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include <string_view>
 #include <vector>
 
-#include "component/digit_array.h"
+#include "base/digit_array.h"
 #include "component/fields.h"
 #include "corvelanth/math_operator.h"
 #include "tests/fuzz/fuzz_input.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "component/digit_array.h"
+#include "base/digit_array.h"
 #include "component/fields.h"
 #include "corvelanth/math_operator.h"
 

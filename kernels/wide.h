@@ -6,8 +6,8 @@
 // pair of 64-bit halves and the product is put together from four 32-bit
 // products. Code uses U128 only through MakeU128, Hi, Lo, MulWide, +, +=, -,
 // -= (modulo 2^128), ==, < and >.
-#ifndef CORVELANTH_MULTIPLY_WIDE_MATH_H_
-#define CORVELANTH_MULTIPLY_WIDE_MATH_H_
+#ifndef CORVELANTH_KERNELS_WIDE_H_
+#define CORVELANTH_KERNELS_WIDE_H_
 
 #include <bit>
 #include <cassert>
@@ -148,4 +148,4 @@ class WideDivisor {
 
 }  // namespace corvelanth::internal
 
-#endif  // CORVELANTH_MULTIPLY_WIDE_MATH_H_
+#endif  // CORVELANTH_KERNELS_WIDE_H_

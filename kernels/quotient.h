@@ -1,26 +1,13 @@
-// The fast quotient of two digit runs, for division.
-#ifndef CORVELANTH_DIVIDE_FAST_QUOTIENT_H_
-#define CORVELANTH_DIVIDE_FAST_QUOTIENT_H_
+// The quotient of two digit runs with a bounded number of fraction digits,
+// by one division of words.
+#ifndef CORVELANTH_KERNELS_QUOTIENT_H_
+#define CORVELANTH_KERNELS_QUOTIENT_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace corvelanth::internal {
-
-// Divisors of kLowHalfMinWords words of eighteen digits or more, when the
-// quotient has more words than half the divisor, have the quotient's low
-// half found from the divisor's leading words (see fast_quotient.cpp).
-// Measured (corvelanth-bench div, 10,000 / 5,000 digits): 4% faster.
-inline constexpr std::size_t kLowHalfMinWords = 64;
-
-struct QuotientDigits {
-  // floor(A / B) without leading zeros; "0" when A < B.
-  std::string integer;
-  // The digits d1 d2 ... of the expansion of A / B after the point, taken
-  // while the running remainder is not zero, at most F of them.
-  std::string fraction;
-};
 
 // The quotient of the whole numbers A (dividend) and B (divisor), given as
 // digit runs (ASCII '0' to '9', most significant first) without leading
@@ -42,17 +29,13 @@ struct QuotientDigits {
 // fraction, its trailing zeros dropped when the remainder is zero. A short
 // dividend is first tried with a few fraction digits, which settles
 // quotients that end early. A quotient of fewer words than the divisor is
-// first found from the divisor's leading words alone (see fast_quotient.cpp),
+// first found from the divisor's leading words alone (see quotient.cpp),
 // which settles it unless the remainder is zero or nearly so; so is the low
 // half of a longer quotient by a long divisor. Trailing zeros of the divisor
 // are taken off first, and as many digits of A 10^F.
 void QuotientRun(std::string_view dividend, std::string_view divisor, std::size_t fraction_limit,
                  std::string& integer, std::string& fraction);
 
-// The same into a QuotientDigits of its own.
-QuotientDigits QuotientRun(std::string_view dividend, std::string_view divisor,
-                           std::size_t fraction_limit);
-
 }  // namespace corvelanth::internal
 
-#endif  // CORVELANTH_DIVIDE_FAST_QUOTIENT_H_
+#endif  // CORVELANTH_KERNELS_QUOTIENT_H_

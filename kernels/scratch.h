@@ -9,8 +9,8 @@
 // more than the arithmetic on them.) WordBuffer draws on the arena when one
 // is set up and has room, and on the heap otherwise, so the arena's size is
 // a matter of speed only.
-#ifndef CORVELANTH_MULTIPLY_SCRATCH_H_
-#define CORVELANTH_MULTIPLY_SCRATCH_H_
+#ifndef CORVELANTH_KERNELS_SCRATCH_H_
+#define CORVELANTH_KERNELS_SCRATCH_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -83,4 +83,4 @@ class WordBuffer {
 
 }  // namespace corvelanth::internal
 
-#endif  // CORVELANTH_MULTIPLY_SCRATCH_H_
+#endif  // CORVELANTH_KERNELS_SCRATCH_H_

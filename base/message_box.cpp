@@ -1,5 +1,5 @@
 // The replaceable sink behind the filters' message box.
-#include "component/message_box.h"
+#include "base/message_box.h"
 
 #include <atomic>
 #include <cstdio>

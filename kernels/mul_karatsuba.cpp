@@ -1,10 +1,15 @@
-// Karatsuba multiplication of decimal words.
+// Karatsuba multiplication of decimal words, on words and, for operands of
+// up to kColumnRows words, on column sums.
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <utility>
 
-#include "multiply/word_arith.h"
+#include "kernels/mul.h"
+#include "kernels/scratch.h"
+#include "kernels/thresholds.h"
+#include "kernels/wide.h"
+#include "kernels/words.h"
 
 namespace corvelanth::internal {
 namespace {

@@ -1,99 +1,19 @@
-// The fast quotient of two digit runs.
-#include "divide/fast_quotient.h"
+// The quotient of two digit runs by one division of words.
+#include "kernels/quotient.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
 
-#include "divide/word_division.h"
-#include "multiply/word_arith.h"
+#include "kernels/digits.h"
+#include "kernels/div.h"
+#include "kernels/scratch.h"
+#include "kernels/thresholds.h"
+#include "kernels/words.h"
 
 namespace corvelanth::internal {
 namespace {
-
-// Fraction digits of the first, short try (two words' worth).
-constexpr std::size_t kFirstTryDigits = 36;
-
-// Words of the divisor kept beyond the quotient's length when the quotient
-// is found from the divisor's leading words (LeadingWordsQuotient). With s
-// words kept for a quotient of nq, the try fails for random operands with a
-// chance of about 10^(18 (nq - s)); it fails always when the remainder is
-// zero, and the full division then adds its cost, larger than the try's as
-// the divisor is the longer. With F = 9999 the try is made for divisors of
-// about 5,000 digits or more; measured (BM_QuotientRun 20 / 10,000): 21.3 us
-// before, 0.67 us with it.
-constexpr std::size_t kLeadingExtraWords = 2;
-
-// The four digits of each of 0 to 9999, leading zeros included.
-struct DigitFours {
-  char text[4 * 10000];
-  constexpr DigitFours() : text() {
-    for (int i = 0; i < 10000; ++i) {
-      text[4 * i] = static_cast<char>('0' + i / 1000);
-      text[4 * i + 1] = static_cast<char>('0' + i / 100 % 10);
-      text[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
-      text[4 * i + 3] = static_cast<char>('0' + i % 10);
-    }
-  }
-};
-constexpr DigitFours kDigitFours;
-
-// Writes the eighteen digits of a word, leading zeros included: two, then
-// four groups of four, each group copied from kDigitFours. Half as many
-// multiplications as splitting down to single digits, which bounds the
-// speed of the alternatives (a quotient of 10,000 digits: 4.6 us by
-// DigitsFromWords, 2.3 to 3.1 us this way).
-inline void WriteWord(char* out, Word v) {
-  assert(v < kWordBase);
-  constexpr Word kTen16 = 10'000'000'000'000'000;
-  const Word top = v / kTen16;
-  const Word rest = v - top * kTen16;
-  const auto a = static_cast<std::uint32_t>(rest / 100'000'000);
-  const auto b = static_cast<std::uint32_t>(rest - Word{a} * 100'000'000);
-  const std::uint32_t a_high = a / 10'000;
-  const std::uint32_t b_high = b / 10'000;
-  const char* fours = kDigitFours.text;
-  std::memcpy(out, fours + 4 * top + 2, 2);
-  std::memcpy(out + 2, fours + 4 * a_high, 4);
-  std::memcpy(out + 6, fours + 4 * (a - a_high * 10'000), 4);
-  std::memcpy(out + 10, fours + 4 * b_high, 4);
-  std::memcpy(out + 14, fours + 4 * (b - b_high * 10'000), 4);
-}
-
-// Writes the digits low .. low + count - 1 of w[0..n-1] (digit 0 the units)
-// to out[0..count-1], most significant first; digits above the number are
-// '0'. Whole words are written in place, the partly covered words at the
-// two ends through a buffer.
-void WriteDigitRange(const Word* w, std::size_t n, std::size_t low, std::size_t count, char* out) {
-  const std::size_t end = low + count;
-  char* p = out + count;  // the digits below p are still to be written
-  std::size_t pos = low;
-  while (pos < end) {
-    const std::size_t i = pos / kWordDigits;
-    const std::size_t offset = pos % kWordDigits;
-    if (i >= n) {
-      std::memset(out, '0', static_cast<std::size_t>(p - out));
-      return;
-    }
-    const std::size_t whole = std::min((end - pos) / kWordDigits, n - i);
-    if (offset == 0 && whole > 0) {
-      for (std::size_t k = 0; k < whole; ++k) {
-        p -= kWordDigits;
-        WriteWord(p, w[i + k]);
-      }
-      pos += whole * kWordDigits;
-      continue;
-    }
-    char digits[kWordDigits];
-    WriteWord(digits, w[i]);
-    const std::size_t take = std::min(kWordDigits - offset, end - pos);
-    p -= take;
-    std::memcpy(p, digits + (kWordDigits - offset - take), take);
-    pos += take;
-  }
-  assert(p == out);
-}
 
 // q[0..nq-1] = q' = floor(at / bt) for at of nat words and bt of s = nq +
 // kLeadingExtraWords words, bt[s-1] != 0: returns whether the remainder
@@ -279,9 +199,9 @@ void WriteQuotient(const Word* q, std::size_t nq, std::size_t limit, bool exact,
   integer.reserve(point);
   fraction.reserve(limit + 1);
   integer.resize(point);
-  WriteDigitRange(q, nq, limit, point, integer.data());
+  DigitRangeFromWords(q, nq, limit, point, integer.data());
   fraction.resize(limit);
-  WriteDigitRange(q, nq, 0, limit, fraction.data());
+  DigitRangeFromWords(q, nq, 0, limit, fraction.data());
   if (exact) {
     std::size_t end = limit;
     while (end > 0 && fraction[end - 1] == '0') --end;
@@ -321,13 +241,6 @@ void QuotientRun(std::string_view dividend, std::string_view divisor, std::size_
   }
   const std::size_t length = QuotientWords(dividend, divisor, fraction_limit, q, work, &exact);
   WriteQuotient(q, length, fraction_limit, exact, integer, fraction);
-}
-
-QuotientDigits QuotientRun(std::string_view dividend, std::string_view divisor,
-                           std::size_t fraction_limit) {
-  QuotientDigits result;
-  QuotientRun(dividend, divisor, fraction_limit, result.integer, result.fraction);
-  return result;
 }
 
 }  // namespace corvelanth::internal

@@ -1,4 +1,4 @@
-#include "component/digit_array.h"
+#include "base/digit_array.h"
 
 namespace corvelanth::internal {
 

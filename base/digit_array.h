@@ -4,8 +4,8 @@
 // "0" to "9", or a marker such as "E"). The array keeps one byte per element:
 // the character itself, or one of two reserved codes for the unset element and
 // the empty text. Neither code is a character any element text can hold.
-#ifndef CORVELANTH_COMPONENT_DIGIT_ARRAY_H_
-#define CORVELANTH_COMPONENT_DIGIT_ARRAY_H_
+#ifndef CORVELANTH_BASE_DIGIT_ARRAY_H_
+#define CORVELANTH_BASE_DIGIT_ARRAY_H_
 
 #include <cassert>
 #include <cstddef>
@@ -117,4 +117,4 @@ class DigitArray {
 
 }  // namespace corvelanth::internal
 
-#endif  // CORVELANTH_COMPONENT_DIGIT_ARRAY_H_
+#endif  // CORVELANTH_BASE_DIGIT_ARRAY_H_

@@ -1,6 +1,6 @@
 // The message box of the digit filters.
-#ifndef CORVELANTH_COMPONENT_MESSAGE_BOX_H_
-#define CORVELANTH_COMPONENT_MESSAGE_BOX_H_
+#ifndef CORVELANTH_BASE_MESSAGE_BOX_H_
+#define CORVELANTH_BASE_MESSAGE_BOX_H_
 
 #include <string_view>
 
@@ -11,4 +11,4 @@ void ShowMessageBox(std::string_view text) noexcept;
 
 }  // namespace corvelanth::internal
 
-#endif  // CORVELANTH_COMPONENT_MESSAGE_BOX_H_
+#endif  // CORVELANTH_BASE_MESSAGE_BOX_H_

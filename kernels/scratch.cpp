@@ -1,5 +1,5 @@
 // The thread's scratch arena.
-#include "multiply/scratch.h"
+#include "kernels/scratch.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,0 +1,47 @@
+// Division of whole numbers held as decimal words (kernels/words.h): the
+// schoolbook method, the recursive one and its estimating form, and the
+// quotients of dividends that end in zero words. The sizes that choose among
+// them are in kernels/thresholds.h.
+#ifndef CORVELANTH_KERNELS_DIV_H_
+#define CORVELANTH_KERNELS_DIV_H_
+
+#include <cstddef>
+
+#include "kernels/thresholds.h"
+#include "kernels/words.h"
+
+namespace corvelanth::internal {
+
+// The words of scratch DivideWords sets up for its temporaries: none when
+// they all fit on the stack, otherwise with room to spare. Measured peaks
+// for dividends of 2 nb words: na + 11.4 nb at nb = 10,000, na + 10.8 nb at
+// 2,778, na + 6.3 nb at 1,000; short divisors na + nb or less.
+std::size_t DivisionScratchWords(std::size_t na, std::size_t nb);
+
+// q[0..na-nb] = a / b and r[0..nb-1] = a mod b, for na >= nb >= 1 and
+// b[nb-1] != 0. q and r overlap neither operand nor each other. By the
+// sizes: one-word divisors word by word (the zeros at the bottom in runs at
+// once), the zeros at the bottom blockwise as above, otherwise the
+// schoolbook or the recursive method. The temporaries come from the thread's
+// ScratchArena, which DivideWords sets up when there is none.
+void DivideWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+
+// An estimate of q[0..na-nb] = floor(a / b), for the sizes of DivideWords:
+// at least the quotient and at most the returned bound above it (a few
+// times the levels of the recursive division; 0 for divisors of fewer than
+// kRecursiveDivisionWords words, whose quotient is exact). Faster than
+// DivideWords by the products that find the remainder of the quotient's
+// lower half at each level; no remainder.
+Word DivideWordsEstimate(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+
+// q and r as DivideWords gives them, by the schoolbook method alone (Knuth's
+// algorithm D on the normalised operands; a divisor of one word by DivWord),
+// whatever the size and without the routes for zero tails: DivideWords takes
+// it for divisors of fewer than kRecursiveDivisionWords words. O((na - nb)
+// nb).
+void DivideWordsSchoolbook(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
+                           std::size_t nb);
+
+}  // namespace corvelanth::internal
+
+#endif  // CORVELANTH_KERNELS_DIV_H_

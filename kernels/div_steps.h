@@ -1,0 +1,67 @@
+// The steps the word divisions (kernels/div.h) are built from: the
+// normalisation, the schoolbook division of a normalised dividend
+// (kernels/div_basecase.cpp) and the recursive one (kernels/div_recursive.cpp).
+//
+// Both routes first normalise: the divisor and the dividend are multiplied by
+// f = floor(10^18 / (top + 1)), top the divisor's highest word, which makes
+// that word at least 10^18 / 2 and keeps the divisor's length. The quotient
+// is unchanged and the remainder comes out f times too large.
+#ifndef CORVELANTH_KERNELS_DIV_STEPS_H_
+#define CORVELANTH_KERNELS_DIV_STEPS_H_
+
+#include <cassert>
+#include <cstddef>
+
+#include "kernels/scratch.h"
+#include "kernels/wide.h"
+#include "kernels/words.h"
+
+namespace corvelanth::internal {
+
+// a[0..na-1] and b[0..nb-1] (na >= nb >= 1, b[nb-1] != 0) normalised:
+// v[0..nb-1] = b f with v[nb-1] >= 10^18 / 2 and u[0..na] = a f, the word on
+// top making u[na+1-nb..na] < v, so that the quotient of u by v, that of a
+// by b, has na + 1 - nb words.
+struct Normalised {
+  Normalised(const Word* a, std::size_t na, const Word* b, std::size_t nb)
+      : f(kWordBase / (b[nb - 1] + 1)), v(nb), u(na + 1) {
+    const Word top = MulWordAdd(v.data(), b, nb, f, 0);
+    assert(top == 0 && v[nb - 1] >= kWordBase / 2);
+    (void)top;
+    u[na] = MulWordAdd(u.data(), a, na, f, 0);
+  }
+  Word f;
+  WordBuffer<64> v;
+  WordBuffer<64> u;
+};
+
+// Knuth's algorithm D: q[0..m-n-1] = u / v and the remainder in u[0..n-1],
+// for n >= 2, v normalised, and u[m-n..m-1] < v (so the quotient has m - n
+// words). The words of u above the remainder are left zero.
+//
+// Each quotient word is estimated from the top two words of the partial
+// remainder and the divisor's top word, lowered by the test with its second
+// word (at most twice), and the rare estimate still one too large is found
+// when the subtraction goes below zero and is corrected by adding v back.
+// The products q v[i] are split into words independently of each other, so
+// only the borrow runs from word to word, and the split is left uncorrected
+// (its low word may reach 2 10^18), which the borrow's range absorbs. The caller gives v's words
+// scaled (ScaleWords: the high half of qhat scaled[i] is floor(qhat v[i] / 10^18) or one less,
+// which saves a division per product word) and the divisor by its top word: both serve every
+// division by the same leading words.
+void SchoolbookDivide(Word* q, Word* u, std::size_t m, const Word* v, const Word* scaled,
+                      const WideDivisor& by_top, std::size_t n);
+
+// scaled[i] = floor(v[i] 2^64 / 10^18) for i < n, for SchoolbookDivide.
+void ScaleWords(Word* scaled, const Word* v, std::size_t n);
+
+// q[0..m-n-1] = u / v, remainder in u[0..n-1], for u[m-n..m-1] < v and v
+// normalised: the quotient in blocks of n words from the top, the first
+// block taking what is left over. With `estimate`, the last block's words
+// are only estimated (DivideTopEstimate) and u is left clobbered: returns the
+// bound of the estimate (0 otherwise).
+Word RecursiveDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n, bool estimate);
+
+}  // namespace corvelanth::internal
+
+#endif  // CORVELANTH_KERNELS_DIV_STEPS_H_

@@ -1,0 +1,174 @@
+// The product driver: the choice among the product methods by the sizes and
+// their estimated costs, and the products of words and digit runs that make
+// it.
+#include "kernels/mul.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <utility>
+
+#include "kernels/digits.h"
+#include "kernels/scratch.h"
+#include "kernels/thresholds.h"
+
+namespace corvelanth::internal {
+namespace {
+
+// The number of digits of d[0..length-1] after its leading zeros.
+std::size_t SignificantDigits(const char* d, std::size_t length) {
+  std::size_t i = 0;
+  while (i < length && d[i] == '0') ++i;
+  return length - i;
+}
+
+// Estimated times, in nanoseconds on the machine they were measured on (only
+// their ratio matters): the schoolbook product costs about 2/3 ns a word
+// product and 8 ns a column; a Karatsuba step 10 ns a word besides its three
+// half products, or for a short operand ceil(na / nb) balanced products; the
+// transform 3.5 ns per prime per n log2 n of its length n (MulNtt three
+// primes, MulNtt16 two). The Karatsuba estimate comes out about a fifth too
+// high for balanced products, which the comparisons allow for.
+
+// The estimated time of MulKaratsuba for na x nb words, na >= nb (of the
+// schoolbook product below kKaratsubaWords words).
+std::uint64_t KaratsubaCost(std::size_t na, std::size_t nb) {
+  if (nb < kKaratsubaWords) return std::uint64_t{na} * nb * 2 / 3 + 8 * std::uint64_t{na + nb};
+  const std::size_t h = (na + 1) / 2;
+  if (nb <= h) return ((na + nb - 1) / nb) * KaratsubaCost(nb, nb) + 4 * std::uint64_t{na};
+  return 3 * KaratsubaCost(h, nb - h < h ? h : nb - h) + 10 * std::uint64_t{na};
+}
+
+// The estimated time of the transforms of length n for `primes` primes.
+std::uint64_t TransformCost(std::size_t n, unsigned primes) {
+  std::uint64_t log2 = 0;
+  while ((std::uint64_t{1} << log2) < n) ++log2;
+  return std::uint64_t{n} * log2 * 7 / 2 * primes;
+}
+
+// The estimated time of MulNtt (primes = 3) for na x nb words.
+std::uint64_t NttCost(std::size_t na, std::size_t nb, unsigned primes) {
+  return TransformCost(NttLength(na + nb - 1), primes);
+}
+
+// MulNtt16's time: its transforms and the products of the coefficients that
+// wrap around, about 1 ns each.
+std::uint64_t Ntt16Cost(std::size_t na, std::size_t nb) {
+  const std::size_t n = Ntt16Length(na, nb);
+  const std::uint64_t wrapped = na + nb - 1 > n ? na + nb - 1 - n : 0;
+  return TransformCost(n, 2) + wrapped * (wrapped + 1) / 2;
+}
+
+}  // namespace
+
+bool NttPreferred(std::size_t na, std::size_t nb) {
+  assert(na >= nb);
+  return nb >= kNttMinWords && 6 * NttCost(na, nb, 3) < 5 * KaratsubaCost(na, nb);
+}
+
+std::size_t Ntt16Length(std::size_t na, std::size_t nb) {
+  assert(na >= 1 && nb >= 1);
+  const std::size_t count = na + nb - 1;
+  const std::size_t full = NttLength(count);
+  // The length before full: 3 2^(k-2) before 2^k, 2^(k+1) before 3 2^k.
+  const std::size_t shorter = full % 3 == 0 ? full / 3 * 2 : full / 4 * 3;
+  if (full < 8 || shorter < std::max(na, nb)) return full;
+  const std::uint64_t wrapped = count - shorter;
+  return TransformCost(shorter, 2) + wrapped * (wrapped + 1) / 2 < TransformCost(full, 2) ? shorter
+                                                                                          : full;
+}
+
+bool Ntt16Preferred(std::size_t la, std::size_t lb) {
+  assert(la >= lb && lb >= 1);
+  const std::size_t wa = WordsForDigits(la), wb = WordsForDigits(lb);
+  const std::size_t a16 = Words16ForDigits(la), b16 = Words16ForDigits(lb);
+  if (wb < kNttMinWords || b16 > kNtt16MaxWords) return false;
+  const std::uint64_t mul_words =
+      NttPreferred(wa, wb) ? NttCost(wa, wb, 3) : KaratsubaCost(wa, wb) * 5 / 6;
+  return Ntt16Cost(a16, b16) < mul_words;
+}
+
+void MulWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= 1 && nb >= 1);
+  if (na < nb) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
+  if (nb < kKaratsubaWords) {
+    MulSchoolbook(r, a, na, b, nb);
+  } else if (NttPreferred(na, nb)) {
+    MulNtt(r, a, na, b, nb);
+  } else {
+    MulKaratsuba(r, a, na, b, nb);
+  }
+}
+
+void MulWordsFast(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= 1 && nb >= 1);
+  if (!Ntt16Preferred(kWordDigits * std::max(na, nb), kWordDigits * std::min(na, nb))) {
+    MulWords(r, a, na, b, nb);
+    return;
+  }
+  const std::size_t wa = Words16ForDigits(kWordDigits * na);
+  const std::size_t wb = Words16ForDigits(kWordDigits * nb);
+  WordBuffer<1> words(wa + wb + wa + wb);
+  Word* x = words.data();
+  Word* y = x + wa;
+  Word* product = y + wb;
+  Words16FromWords(a, na, x);
+  Words16FromWords(b, nb, y);
+  MulNtt16(product, x, wa, y, wb);
+  WordsFromWords16(product, wa + wb, r, na + nb);
+}
+
+namespace {
+
+// The run of ProductRun for the significant digits a[0..la-1] and
+// b[0..lb-1] (la, lb >= 1), at least `padded` digits long: read as words of
+// sixteen digits and multiplied by MulNtt16 (kSixteen), or as words of
+// eighteen multiplied by MulWords.
+template <bool kSixteen>
+std::string RunOfProduct(const char* a, std::size_t la, const char* b, std::size_t lb,
+                         std::size_t padded) {
+  const std::size_t wa = kSixteen ? Words16ForDigits(la) : WordsForDigits(la);
+  const std::size_t wb = kSixteen ? Words16ForDigits(lb) : WordsForDigits(lb);
+  WordBuffer<kSixteen ? 1 : 64> words(wa + wb + wa + wb);
+  Word* x = words.data();
+  Word* y = x + wa;
+  Word* product = y + wb;
+  if constexpr (kSixteen) {
+    WordsFromDigits16(a, la, x);
+    WordsFromDigits16(b, lb, y);
+    MulNtt16(product, x, wa, y, wb);
+  } else {
+    WordsFromDigits(a, la, 0, x);
+    WordsFromDigits(b, lb, 0, y);
+    MulWords(product, x, wa, y, wb);
+  }
+  const std::size_t digits =
+      kSixteen ? DigitCount16(product, wa + wb) : DigitCount(product, wa + wb);
+  const std::size_t length = std::max(padded, digits);
+  std::string run(length, '0');
+  if constexpr (kSixteen) {
+    DigitsFromWords16(product, wa + wb, run.data(), length);
+  } else {
+    DigitsFromWords(product, wa + wb, run.data(), length);
+  }
+  return run;
+}
+
+}  // namespace
+
+std::string ProductRun(const char* a, std::size_t m, const char* b, std::size_t n) {
+  assert(m >= 1 && n >= 1);
+  const std::size_t padded = m + n - 1;
+  const std::size_t la = SignificantDigits(a, m);
+  const std::size_t lb = SignificantDigits(b, n);
+  if (la == 0 || lb == 0) return std::string(padded, '0');
+  if (Ntt16Preferred(std::max(la, lb), std::min(la, lb))) {
+    return RunOfProduct<true>(a + (m - la), la, b + (n - lb), lb, padded);
+  }
+  return RunOfProduct<false>(a + (m - la), la, b + (n - lb), lb, padded);
+}
+
+}  // namespace corvelanth::internal

@@ -1,0 +1,190 @@
+// The schoolbook product of decimal words, by columns (product scanning),
+// and the column sums and carrying that Karatsuba on column sums shares.
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+#include "kernels/mul.h"
+#include "kernels/scratch.h"
+#include "kernels/thresholds.h"
+#include "kernels/wide.h"
+#include "kernels/words.h"
+
+namespace corvelanth::internal {
+namespace {
+
+// A column of kColumnRows products below 10^36 stays below 2^128.
+static_assert(kColumnRows * 1e36 < 340.28e36, "column sums must stay below 2^128");
+static_assert(static_cast<double>(kShortColumn) * 1e36 < 1e18 * 18446744073709551616.0 * 0.999);
+
+// 2^64 = 18 10^18 + kTwo64Low.
+constexpr Word kTwo64High = 18;
+constexpr Word kTwo64Low = 446744073709551616u;
+static_assert(kTwo64High * kWordBase + (kTwo64Low - 1) == ~Word{0});
+
+// 2^60 / 10^18 = 1 + (kSixtyReciprocal + f) / 2^64 for some 0 <= f < 1.
+constexpr Word SixtyReciprocal() {
+  Word rem = 0;
+  return kWordBaseDivisor.DivRem(MakeU128((Word{1} << 60) - kWordBase, 0), &rem);
+}
+constexpr Word kSixtyReciprocal = SixtyReciprocal();
+
+// s = q 10^18 + *low for s < 10^18 2^64: returns q. With x = floor(s / 2^60),
+// the estimate x + floor(x kSixtyReciprocal / 2^64) is at most
+// floor(s / 10^18) and at least three less (two for the two truncations, one
+// for s's low 60 bits), so the remainder left, below 4 10^18, fits a word and
+// counts the missing units. One product fewer than WideDivisor and no
+// shifting of both halves.
+inline Word DivideColumn(U128 s, Word* low) {
+  assert(Hi(s) < kWordBase);
+  const Word x = (Hi(s) << 4) | (Lo(s) >> 60);
+  Word q = x + MulHigh(x, kSixtyReciprocal);
+  Word r = Lo(s) - q * kWordBase;
+  const Word c = static_cast<Word>(r >= kWordBase) + static_cast<Word>(r >= 2 * kWordBase) +
+                 static_cast<Word>(r >= 3 * kWordBase);
+  *low = r - c * kWordBase;
+  return q + c;
+}
+
+// s = (high 10^18 + mid) 10^18 + *low: returns mid and sets *high (below
+// 2^10). Short (s < 10^18 2^64, the quotient below 2^64) is the sum of a
+// column of at most kShortColumn products; otherwise s < 256 10^36, its
+// quotient top 2^64 + q_low with top <= 18. The choice is the column's
+// length, not its value, so that it follows a pattern the branch predictor
+// learns.
+template <bool kShort>
+inline Word SplitColumn(U128 s, Word* low, Word* high) {
+  if constexpr (kShort) {
+    const Word q = DivideColumn(s, low);
+    *high = q / kWordBase;
+    return q - *high * kWordBase;
+  } else {
+    const Word top = Hi(s) / kWordBase;
+    const Word q_low = DivideColumn(MakeU128(Hi(s) - top * kWordBase, Lo(s)), low);
+    const Word q_low_high = q_low / kWordBase;
+    const Word rest = (q_low - q_low_high * kWordBase) + top * kTwo64Low;
+    const Word rest_high = rest / kWordBase;
+    *high = q_low_high + top * kTwo64High + rest_high;
+    return rest - rest_high * kWordBase;
+  }
+}
+
+// The words of successive column sums, from the lowest column: each sum is
+// split into three words (SplitColumn; `short_column` when it has fewer than
+// kShortColumn products), its low word stays in its column, the next goes to
+// the column above and the rest to the one above that, and the small carry
+// (0 to 2) of the word sums runs from column to column.
+class ColumnCarry {
+ public:
+  // The word of the next column, given its sum.
+  [[gnu::always_inline]] Word Next(U128 s, bool short_column) {
+    Word low, high;
+    const Word mid =
+        short_column ? SplitColumn<true>(s, &low, &high) : SplitColumn<false>(s, &low, &high);
+    const Word v = low + next_ + carry_;
+    carry_ = static_cast<Word>(v >= kWordBase) + static_cast<Word>(v >= 2 * kWordBase);
+    next_ = mid + pending_;
+    pending_ = high;
+    return v - carry_ * kWordBase;
+  }
+  // The word above the last column; nothing may reach beyond it.
+  Word Top() const {
+    assert(pending_ == 0 && next_ + carry_ < kWordBase);
+    return next_ + carry_;
+  }
+
+ private:
+  Word next_ = 0;     // the words of earlier columns that go to the next column
+  Word pending_ = 0;  // the rest of the last column, for the one after next
+  Word carry_ = 0;
+};
+
+// The sum of a[i] b[k - i] for first <= i <= end, modulo 2^128. Two sums, of
+// the even and of the odd products, so that each addition waits for the one
+// before it only every other product.
+inline U128 ColumnSum(const Word* a, const Word* b, std::size_t k, std::size_t first,
+                      std::size_t end) {
+  U128 s = 0, odd = 0;
+  std::size_t i = first;
+  for (; i < end; i += 2) {
+    s += MulWide(a[i], b[k - i]);
+    odd += MulWide(a[i + 1], b[k - i - 1]);
+  }
+  if (i == end) s += MulWide(a[i], b[k - i]);
+  return s + odd;
+}
+
+// r[0..na+nb-1] = a[0..na-1] * b[0..nb-1] for na >= nb, 1 <= nb <=
+// kColumnRows, column by column (product scanning).
+//
+// Column k, the sum of a[i] b[k - i], is added up in 128 bits and split into
+// three words independently of the other columns: its low word stays at k,
+// the next word goes to k + 1 and the rest (below 2^10) to k + 2. Only the
+// small carry (0 to 2) of the word sums, each below 2 10^18 + 2^10 + 2, runs
+// from column to column, so the splits of successive columns overlap.
+void MulColumns(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= nb && nb >= 1 && nb <= kColumnRows);
+  const std::size_t last = na + nb - 2;  // the last column with products
+  ColumnCarry carry;
+  for (std::size_t k = 0; k <= last; ++k) {
+    const std::size_t first = k < nb ? 0 : k - (nb - 1);
+    const std::size_t end = std::min(k, na - 1);
+    r[k] = carry.Next(ColumnSum(a, b, k, first, end), end - first < kShortColumn);
+  }
+  r[last + 1] = carry.Top();
+}
+
+// The split and carry of MulColumns for column sums computed beforehand.
+inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t nb) {
+  const std::size_t last = na + nb - 2;
+  ColumnCarry carry;
+  for (std::size_t k = 0; k <= last; ++k) {
+    const std::size_t first = k < nb ? 0 : k - (nb - 1);
+    const std::size_t end = std::min(k, na - 1);
+    r[k] = carry.Next(c[k], end - first < kShortColumn);
+  }
+  r[last + 1] = carry.Top();
+}
+
+}  // namespace
+
+// Long multiplication by columns (MulColumns), for a shorter operand of more
+// than kColumnRows words in strips of kColumnRows of its words, each strip's
+// product added into r at its place.
+void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= 1 && nb >= 1);
+  if (na < nb) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
+  if (nb <= kColumnRows) {
+    MulColumns(r, a, na, b, nb);
+    return;
+  }
+  MulColumns(r, a, na, b, kColumnRows);
+  std::fill(r + na + kColumnRows, r + na + nb, Word{0});
+  WordBuffer<1> strip(na + kColumnRows);
+  for (std::size_t j = kColumnRows; j < nb; j += kColumnRows) {
+    const std::size_t len = std::min(kColumnRows, nb - j);
+    MulColumns(strip.data(), a, na, b + j, len);
+    const Word carry = AddWords(r + j, r + j, na + nb - j, strip.data(), na + len);
+    assert(carry == 0);
+    (void)carry;
+  }
+}
+
+// Column by column, each by ColumnSum.
+void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= nb && nb >= 1);
+  for (std::size_t k = 0; k <= na + nb - 2; ++k) {
+    const std::size_t first = k < nb ? 0 : k - (nb - 1);
+    c[k] = ColumnSum(a, b, k, first, std::min(k, na - 1));
+  }
+}
+
+void CarryColumns(Word* r, const U128* c, std::size_t na, std::size_t nb) {
+  assert(na >= nb && nb >= 1 && nb <= kColumnRows);
+  CarryColumnsInto(r, c, na, nb);
+}
+
+}  // namespace corvelanth::internal

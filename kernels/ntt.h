@@ -1,0 +1,259 @@
+// The pieces of the products by number-theoretic transforms
+// (kernels/mul_ntt.cpp): arithmetic modulo the three primes and products by
+// fixed roots (here), the tables of roots of unity (kernels/ntt_roots.cpp)
+// and the transforms themselves (kernels/ntt_transform.cpp).
+//
+// A product by a root of unity w, fixed for the whole transform, is
+// Shoup's: with w' = floor(w 2^64 / p) stored beside w, x w mod p is
+// x w - floor(x w' / 2^64) p, in [0, 2p) for any x below 2^64 (one high and
+// two low products). The pointwise products, of two values that both vary,
+// are Montgomery's with R = 2^64: MulMont(x, y, p, inv) is x y / R mod p,
+// in [0, 2p) for x y < 2^64 p. Transform values are reduced lazily: the
+// forward transform keeps them in [0, 2p), the inverse in [0, 4p), reducing
+// only the value that is not multiplied before it is added to and
+// subtracted from (Harvey's butterflies, 4p being below 2^64). Lengths are
+// 2^k or 3 2^k: the latter begin with one radix-3 stage. The forward
+// transform is decimation in frequency (natural order in, bit-reversed order
+// out), the inverse decimation in time (bit-reversed in, natural out), so no
+// bit reversal pass is needed.
+#ifndef CORVELANTH_KERNELS_NTT_H_
+#define CORVELANTH_KERNELS_NTT_H_
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+
+#include "kernels/wide.h"
+#include "kernels/words.h"
+
+namespace corvelanth::internal::ntt {
+
+using U64 = std::uint64_t;
+
+// --- Arithmetic modulo the primes ------------------------------------------
+
+// a b mod p by doubling and adding, for the constants worked out while
+// compiling.
+constexpr U64 MulModSlow(U64 a, U64 b, U64 p) {
+  U64 result = 0;
+  a %= p;
+  while (b > 0) {
+    if (b & 1) result = (result + a) % p;  // both below p < 2^63
+    a = (a + a) % p;
+    b >>= 1;
+  }
+  return result;
+}
+
+// base^exponent mod p by squaring, for the constants worked out while
+// compiling.
+constexpr U64 PowModSlow(U64 base, U64 exponent, U64 p) {
+  U64 result = 1 % p;
+  base %= p;
+  while (exponent > 0) {
+    if (exponent & 1) result = MulModSlow(result, base, p);
+    base = MulModSlow(base, base, p);
+    exponent >>= 1;
+  }
+  return result;
+}
+
+// p^-1 mod 2^64 for odd p, by Newton's iteration.
+constexpr U64 Inverse64(U64 p) {
+  U64 x = p;  // correct to 3 bits
+  for (int i = 0; i < 6; ++i) x *= 2 - p * x;
+  return x;
+}
+
+// The smallest generator of the units modulo the prime p = c 2^k + 1, c odd
+// and small.
+constexpr U64 PrimitiveRoot(U64 p) {
+  U64 factors[16] = {2};
+  int count = 1;
+  U64 c = p - 1;
+  while (c % 2 == 0) c /= 2;
+  for (U64 q = 3; q <= c; q += 2) {
+    if (c % q == 0) {
+      factors[count++] = q;
+      while (c % q == 0) c /= q;
+    }
+  }
+  for (U64 g = 2;; ++g) {
+    bool generator = true;
+    for (int i = 0; i < count; ++i) {
+      if (PowModSlow(g, (p - 1) / factors[i], p) == 1) generator = false;
+    }
+    if (generator) return g;
+  }
+}
+
+struct Modulus {
+  U64 p;
+  U64 p2;    // 2p
+  U64 inv;   // p^-1 mod 2^64
+  U64 r1;    // R mod p: 1 in Montgomery form
+  U64 r2;    // R^2 mod p
+  U64 root;  // generator of the units mod p
+  // floor((2^128 - 1) / p) = v_hi 2^64 + v_lo, by long division in base
+  // 2^64: (2^64 - 1) 2^64 + (2^64 - 1) by p.
+  U64 v_hi;
+  U64 v_lo;
+  constexpr explicit Modulus(U64 prime)
+      : p(prime),
+        p2(2 * prime),
+        inv(Inverse64(prime)),
+        r1((~U64{0} % prime + 1) % prime),
+        r2(MulModSlow(r1, r1, prime)),
+        root(PrimitiveRoot(prime)),
+        v_hi(~U64{0} / prime),
+        v_lo(LowReciprocal(prime)) {}
+
+ private:
+  static constexpr U64 LowReciprocal(U64 prime) {
+    U64 rest = 0;
+    return WideDivisor(prime).DivRem(MakeU128(~U64{0} % prime, ~U64{0}), &rest);
+  }
+};
+
+// Three primes c 2^k + 1 between 2 10^18 and 2^62, k >= 54, in increasing
+// order: a word (below 10^18) is already below p, and 4p fits in 64 bits.
+inline constexpr int kMaxLog = 54;
+inline constexpr Modulus kModuli[3] = {Modulus(57 * (U64{1} << 55) + 1),
+                                       Modulus(69 * (U64{1} << 55) + 1),
+                                       Modulus(177 * (U64{1} << 54) + 1)};
+static_assert(kModuli[0].p < kModuli[1].p && kModuli[1].p < kModuli[2].p);
+static_assert((kModuli[0].p - 1) % (U64{3} << kMaxLog) == 0 &&
+              (kModuli[1].p - 1) % (U64{3} << kMaxLog) == 0 &&
+              (kModuli[2].p - 1) % (U64{3} << kMaxLog) == 0);
+static_assert(kModuli[2].p < (U64{1} << 62) && kModuli[0].p > 2 * kWordBase);
+
+// x y / R mod p in [0, 2p) for x y < 2^64 p, R = 2^64 and inv = p^-1 mod
+// 2^64 (Montgomery's product): with q = t inv mod 2^64 for t = x y, t - q p
+// is divisible by 2^64 (the low halves are equal) and (t - q p) / 2^64 =
+// Hi(t) - Hi(q p) lies in (-p, p). p and inv are taken as values, so that
+// a loop can hold them in registers (a store into a transform could
+// otherwise alias the Modulus they live in).
+inline U64 MulMont(U64 x, U64 y, U64 p, U64 inv) {
+  const U128 t = MulWide(x, y);
+  const U64 q = Lo(t) * inv;
+  return Hi(t) - MulHigh(q, p) + p;
+}
+
+// x in [0, 2 bound) to [0, bound): the unsigned difference wraps above x
+// when x < bound.
+inline U64 Reduce(U64 x, U64 bound) { return std::min(x, x - bound); }
+
+// x R mod p in [0, p), for x below 2^64: ordinary form to Montgomery form.
+inline U64 ToMont(U64 x, const Modulus& m) { return Reduce(MulMont(x, m.r2, m.p, m.inv), m.p); }
+
+// x / R mod p in [0, p): Montgomery form back to ordinary form.
+inline U64 FromMont(U64 x, const Modulus& m) { return Reduce(MulMont(x, 1, m.p, m.inv), m.p); }
+
+// base^exponent in Montgomery form, base in Montgomery form, by squaring.
+U64 PowMont(U64 base, U64 exponent, const Modulus& m);
+
+// A root of unity w < p in ordinary form (or another fixed factor below
+// p), with Shoup's quotient w' = floor(w 2^64 / p). A table of roots holds root k as the two words
+// 2k (w) and 2k + 1 (w').
+struct Root {
+  U64 w;
+  U64 q;
+};
+
+// Root k of a table, and root k set.
+inline Root RootAt(const U64* table, std::size_t k) { return Root{table[2 * k], table[2 * k + 1]}; }
+
+inline void SetRoot(U64* table, std::size_t k, Root r) {
+  table[2 * k] = r.w;
+  table[2 * k + 1] = r.q;
+}
+
+// The root w with its quotient; w < p, so w 2^64 / p is below 2^64. With
+// V = floor((2^128 - 1) / p), 2^128 / p - V < 1 + 1/p, so w V / 2^64 lies
+// within w (1 + 1/p) / 2^64 < 1 below w 2^64 / p: its floor q, which is
+// w v_hi + floor(w v_lo / 2^64), is w' or w' - 1, and the remainder
+// w 2^64 - q p, below 2p < 2^64, is exact modulo 2^64.
+inline Root MakeRoot(U64 w, const Modulus& m) {
+  assert(w < m.p);
+  U64 q = w * m.v_hi + MulHigh(w, m.v_lo);
+  const U64 rem = 0 - q * m.p;
+  q += rem >= m.p;
+  assert(0 - q * m.p < m.p);  // the remainder of w 2^64 by p
+  return Root{w, q};
+}
+
+// -w mod p with its quotient, for 0 < w < p: w 2^64 / p is not an integer
+// (p is an odd prime), so floor((p - w) 2^64 / p) = 2^64 - ceil(w 2^64 / p)
+// = 2^64 - 1 - w'.
+inline Root Negated(Root r, const Modulus& m) {
+  assert(r.w != 0 && r.w < m.p);
+  return Root{m.p - r.w, ~r.q};
+}
+
+// x w mod p in [0, 2p) for any x below 2^64 (Shoup): with q =
+// floor(x w' / 2^64), x w' / 2^64 lies within x / 2^64 < 1 below x w / p,
+// so x w / p - q < 2, and x w - q p, in [0, 2p) below 2^64, is exact when
+// computed modulo 2^64.
+inline U64 MulRoot(U64 x, Root r, U64 p) {
+  const U64 y = x * r.w - MulHigh(x, r.q) * p;
+  assert(y < 2 * p);
+  return y;
+}
+
+// The modulus in a register for the transforms: c.Mul(x, r) is x r.w mod p
+// in [0, 2p) for any x below 2^64.
+struct RootConstants {
+  U64 p;
+  explicit RootConstants(const Modulus& m) : p(m.p) {}
+  U64 Mul(U64 x, Root r) const { return MulRoot(x, r, p); }
+};
+
+// --- Tables of roots of unity (kernels/ntt_roots.cpp) ----------------------
+
+// The roots of unity of the radix-3 stage of a transform of length 3m (m a
+// power of two): the powers W^k, k < 2m, of the primitive 3m-th root W, in
+// two tables of m roots (W^k, then W^(m + k)).
+struct Radix3Roots {
+  const U64* powers = nullptr;       // table of W^k for k < m
+  const U64* high_powers = nullptr;  // table of W^(m + k) for k < m
+  std::size_t m = 0;
+  Root cube{};          // w = W^m
+  Root inverse_cube{};  // w^-1 = W^-m = -W^(m/2)
+  Root Power(std::size_t k) const {
+    assert(k < 2 * m);
+    return k < m ? RootAt(powers, k) : RootAt(high_powers, k - m);
+  }
+};
+
+// Root tables (2n words each) for radix-2 transforms of length n: root
+// h + j of r is (primitive 2h-th root)^j for every power of two h < n and
+// j < h. Only the top row is computed, or taken as every third power of
+// the radix-3 roots `thirds` of length 3n when given (W^3 is the primitive
+// n-th root); the rows below take every other root of the row above. The
+// inverse transforms use the same table (InverseLevel).
+void BuildRoots(U64* r, std::size_t n, const Modulus& m, const Radix3Roots* thirds);
+
+// The roots of the radix-3 stage of a transform of length 3m (m a power of
+// two, m >= 2) into r, its two tables in space[0..4m-1] (see
+// kernels/ntt_roots.cpp).
+void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod, U64* space);
+
+// --- The transforms (kernels/ntt_transform.cpp) ------------------------------
+
+// The forward transform of x[0..n-1] modulo c.p, n = m (a power of two, at
+// least 2) or 3m: roots is the table of BuildRoots for length m, r3 those of
+// BuildRadix3Roots when n = 3m. Values in [0, 2p) in and out; the output in
+// bit-reversed order (within each third for n = 3m).
+void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
+             RootConstants c);
+
+// The inverse of Forward without its factor 1/n, with the same tables:
+// bit-reversed order in, natural order out; values in [0, 2p) in, [0, 4p)
+// out for n = m and [0, 2p) for n = 3m.
+void Inverse(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
+             RootConstants c);
+
+}  // namespace corvelanth::internal::ntt
+
+#endif  // CORVELANTH_KERNELS_NTT_H_

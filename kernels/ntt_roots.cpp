@@ -1,0 +1,88 @@
+// The tables of roots of unity of the transforms, and powers in Montgomery
+// form.
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+
+#include "kernels/ntt.h"
+
+namespace corvelanth::internal::ntt {
+namespace {
+
+// Roots k < count of the table out: omega^k with their quotients, omega in
+// ordinary form below p. A short run of powers is made one at a time, then
+// whole runs at once times omega^run, so that the products do not wait on
+// each other; each power is reduced to [0, p) before its quotient is taken.
+void RootPowers(U64 omega, std::size_t count, const Modulus& m, U64* out) {
+  constexpr std::size_t kRun = 16;
+  const U64 p = m.p;
+  SetRoot(out, 0, MakeRoot(1, m));
+  const Root step1 = MakeRoot(omega, m);
+  const std::size_t first = std::min(count, kRun);
+  U64 w = 1;
+  for (std::size_t k = 1; k < first; ++k) {
+    w = Reduce(MulRoot(w, step1, p), p);
+    SetRoot(out, k, MakeRoot(w, m));
+  }
+  if (count > kRun) {
+    const Root step = MakeRoot(Reduce(MulRoot(w, step1, p), p), m);
+    for (std::size_t k = kRun; k < count; ++k) {
+      SetRoot(out, k, MakeRoot(Reduce(MulRoot(out[2 * (k - kRun)], step, p), p), m));
+    }
+  }
+}
+
+// The primitive n-th root of unity in ordinary form, n dividing p - 1.
+U64 RootOfUnity(std::size_t n, const Modulus& m) {
+  assert((m.p - 1) % n == 0);
+  return FromMont(PowMont(ToMont(m.root, m), (m.p - 1) / n, m), m);
+}
+
+}  // namespace
+
+U64 PowMont(U64 base, U64 exponent, const Modulus& m) {
+  U64 result = m.r1;
+  while (exponent > 0) {
+    if (exponent & 1) result = Reduce(MulMont(result, base, m.p, m.inv), m.p);
+    base = Reduce(MulMont(base, base, m.p, m.inv), m.p);
+    exponent >>= 1;
+  }
+  return result;
+}
+
+void BuildRoots(U64* r, std::size_t n, const Modulus& m, const Radix3Roots* thirds) {
+  assert(n >= 2 && (n & (n - 1)) == 0);
+  const std::size_t half = n / 2;
+  U64* top = r + 2 * half;
+  if (thirds == nullptr) {
+    RootPowers(RootOfUnity(n, m), half, m, top);
+  } else {
+    assert(thirds->m == n);
+    for (std::size_t j = 0; j < half; ++j) SetRoot(top, j, thirds->Power(3 * j));
+  }
+  for (std::size_t h = half / 2; h >= 1; h /= 2) {
+    for (std::size_t j = 0; j < h; ++j) SetRoot(r, h + j, RootAt(r, 2 * h + 2 * j));
+  }
+}
+
+// The powers W^k for k < m are multiplied out, and W^(m + k) = w W^k for
+// k < m/2; beyond, W^(m + k) = -W^(k - m/2), since W^(3m/2) = -1 (m is
+// even). The two tables are space[0..2m-1] and space[2m..4m-1].
+void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod, U64* space) {
+  assert(m >= 2 && m % 2 == 0);
+  U64* low = space;
+  U64* high = space + 2 * m;
+  r.powers = low;
+  r.high_powers = high;
+  r.m = m;
+  RootPowers(RootOfUnity(3 * m, mod), m, mod, low);
+  const U64 w = Reduce(MulRoot(RootAt(low, m - 1).w, RootAt(low, 1), mod.p), mod.p);
+  r.cube = MakeRoot(w, mod);
+  for (std::size_t k = 0; k < m / 2; ++k) {
+    SetRoot(high, k, MakeRoot(Reduce(MulRoot(RootAt(low, k).w, r.cube, mod.p), mod.p), mod));
+  }
+  for (std::size_t k = m / 2; k < m; ++k) SetRoot(high, k, Negated(RootAt(low, k - m / 2), mod));
+  r.inverse_cube = Negated(RootAt(low, m / 2), mod);
+}
+
+}  // namespace corvelanth::internal::ntt

@@ -1,0 +1,319 @@
+// The transforms: radix-2 levels one or two at a time, block by block once
+// the blocks fit the first-level cache, and the radix-3 stage of the lengths
+// 3 2^k.
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+
+#include "kernels/ntt.h"
+#include "kernels/thresholds.h"
+
+namespace corvelanth::internal::ntt {
+namespace {
+
+// The butterflies whose root is 1 (j = 0 in each block) need no product:
+// the difference, below 4p, is only reduced to [0, 2p).
+
+// One level of the forward transform on x[0..n-1]: butterflies of span h.
+inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
+                         const RootConstants c) {
+  const U64* rh = r + 2 * h;
+  const U64 p2 = 2 * c.p;
+  for (std::size_t s = 0; s < n; s += 2 * h) {
+    U64* lo = x + s;
+    U64* hi = x + s + h;
+    const U64 u0 = lo[0], v0 = hi[0];
+    lo[0] = Reduce(u0 + v0, p2);
+    hi[0] = Reduce(u0 + p2 - v0, p2);
+    for (std::size_t j = 1; j < h; ++j) {
+      const U64 u = lo[j];
+      const U64 v = hi[j];
+      lo[j] = Reduce(u + v, p2);
+      hi[j] = c.Mul(u + p2 - v, RootAt(rh, j));
+    }
+  }
+}
+
+// The inverse transforms read the roots of the forward ones: with omega the
+// primitive 2h-th root, omega^h = -1, so omega^-j = -omega^(h - j) for
+// 0 < j < h, and x omega^-j = -(x omega^(h - j)). The sign is folded into
+// the butterfly: u + x omega^-j is u - v' for v' = x omega^(h - j), and
+// u - x omega^-j is u + v'. The same holds for the radix-3 stage with
+// W^(3m/2) = -1.
+
+// One level of the inverse transform on x[0..n-1]: butterflies of span h,
+// values in [0, 4p) in and out, r the forward roots.
+inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
+                         const RootConstants c) {
+  const U64* rh = r + 2 * h;
+  const U64 p2 = 2 * c.p;
+  for (std::size_t s = 0; s < n; s += 2 * h) {
+    U64* lo = x + s;
+    U64* hi = x + s + h;
+    const U64 u0 = Reduce(lo[0], p2), v0 = Reduce(hi[0], p2);
+    lo[0] = u0 + v0;
+    hi[0] = u0 + p2 - v0;
+    for (std::size_t j = 1; j < h; ++j) {
+      const U64 u = Reduce(lo[j], p2);
+      const U64 v = c.Mul(hi[j], RootAt(rh, h - j));  // -hi omega^-j
+      lo[j] = u + p2 - v;
+      hi[j] = u + v;
+    }
+  }
+}
+
+// Two forward levels, spans 2s and s, on b0..b3 = x[j + k s] whose roots
+// are 1 (both levels) and the fourth root i (for b1 - b3): the last two
+// levels of a transform (s = 1) and the first butterfly (j = 0) of a pair
+// of levels. Values in [0, 2p) stay there.
+inline void ForwardFour(U64& b0, U64& b1, U64& b2, U64& b3, Root i4, const RootConstants c) {
+  const U64 p2 = 2 * c.p;
+  const U64 a0 = Reduce(b0 + b2, p2);
+  const U64 a2 = Reduce(b0 + p2 - b2, p2);
+  const U64 a1 = Reduce(b1 + b3, p2);
+  const U64 a3 = c.Mul(b1 + p2 - b3, i4);
+  b0 = Reduce(a0 + a1, p2);
+  b1 = Reduce(a0 + p2 - a1, p2);
+  b2 = Reduce(a2 + a3, p2);
+  b3 = Reduce(a2 + p2 - a3, p2);
+}
+
+// The inverse of ForwardFour, spans s and 2s, with the fourth root i:
+// (b2 - b3) i^-1 = (b3 - b2) i. From [0, 2p) to [0, 4p).
+inline void InverseFour(U64& b0, U64& b1, U64& b2, U64& b3, Root i4, const RootConstants c) {
+  const U64 p2 = 2 * c.p;
+  const U64 a0 = Reduce(b0 + b1, p2);
+  const U64 a1 = Reduce(b0 + p2 - b1, p2);
+  const U64 a2 = Reduce(b2 + b3, p2);
+  const U64 a3 = c.Mul(b3 + p2 - b2, i4);
+  b0 = a0 + a2;
+  b2 = a0 + p2 - a2;
+  b1 = a1 + a3;
+  b3 = a1 + p2 - a3;
+}
+
+// The last two levels of the forward transform (spans 2 and 1) on blocks of
+// four, whose roots are 1, i (the fourth root, root 3) and 1: one product
+// per block instead of four.
+inline void ForwardLastLevels(U64* x, std::size_t n, Root i4, const RootConstants c) {
+  for (std::size_t s = 0; s < n; s += 4) ForwardFour(x[s], x[s + 1], x[s + 2], x[s + 3], i4, c);
+}
+
+// The first two levels of the inverse transform (spans 1 and 2) on blocks
+// of four, with the fourth root; values in [0, 2p) in.
+inline void InverseFirstLevels(U64* x, std::size_t n, Root i4, const RootConstants c) {
+  for (std::size_t s = 0; s < n; s += 4) InverseFour(x[s], x[s + 1], x[s + 2], x[s + 3], i4, c);
+}
+
+// Two levels of the forward transform at once, spans 2h and h, on blocks of
+// 4h: for x0..x3 = x[j], x[j + h], x[j + 2h], x[j + 3h] of a block and W the
+// primitive 4h-th root, the first level gives x0 + x2, (x0 - x2) W^j,
+// x1 + x3, (x1 - x3) W^(j + h), the second combines those pairs with W^2j.
+// The same products as two single levels, with one pass over the data; at
+// j = 0 the roots are 1 and W^h = i (ForwardFour).
+inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
+                             const RootConstants c) {
+  const U64* r2h = r + 4 * h;
+  const U64* rh = r + 2 * h;
+  const Root i4 = RootAt(r2h, h);
+  const U64 p2 = 2 * c.p;
+  for (std::size_t s = 0; s < n; s += 4 * h) {
+    U64* x0s = x + s;
+    U64* x1s = x0s + h;
+    U64* x2s = x1s + h;
+    U64* x3s = x2s + h;
+    ForwardFour(x0s[0], x1s[0], x2s[0], x3s[0], i4, c);
+    for (std::size_t j = 1; j < h; ++j) {
+      const U64 x0 = x0s[j], x1 = x1s[j], x2 = x2s[j], x3 = x3s[j];
+      const U64 y0 = Reduce(x0 + x2, p2);
+      const U64 y2 = c.Mul(x0 + p2 - x2, RootAt(r2h, j));
+      const U64 y1 = Reduce(x1 + x3, p2);
+      const U64 y3 = c.Mul(x1 + p2 - x3, RootAt(r2h, j + h));
+      const Root w = RootAt(rh, j);
+      x0s[j] = Reduce(y0 + y1, p2);
+      x1s[j] = c.Mul(y0 + p2 - y1, w);
+      x2s[j] = Reduce(y2 + y3, p2);
+      x3s[j] = c.Mul(y2 + p2 - y3, w);
+    }
+  }
+}
+
+// Two levels of the inverse transform at once, spans h and 2h, on blocks of
+// 4h: the pairs (x0, x1) and (x2, x3) with the roots of span h, then (y0, y2)
+// and (y1, y3) with those of span 2h, all inverse roots taken as the
+// negated forward roots they are (see InverseLevel): with W the primitive
+// 4h-th root, W^-j = -W^(2h - j), W^-(j + h) = -W^(h - j) and
+// (W^2)^-j = -(W^2)^(h - j). Values in [0, 4p) in and out; at j = 0 they
+// are reduced to [0, 2p) for InverseFour.
+inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
+                             const RootConstants c) {
+  const U64* r2h = r + 4 * h;
+  const U64* rh = r + 2 * h;
+  const Root i4 = RootAt(r2h, h);
+  const U64 p2 = 2 * c.p;
+  for (std::size_t s = 0; s < n; s += 4 * h) {
+    U64* x0s = x + s;
+    U64* x1s = x0s + h;
+    U64* x2s = x1s + h;
+    U64* x3s = x2s + h;
+    U64 b0 = Reduce(x0s[0], p2), b1 = Reduce(x1s[0], p2);
+    U64 b2 = Reduce(x2s[0], p2), b3 = Reduce(x3s[0], p2);
+    InverseFour(b0, b1, b2, b3, i4, c);
+    x0s[0] = b0;
+    x1s[0] = b1;
+    x2s[0] = b2;
+    x3s[0] = b3;
+    for (std::size_t j = 1; j < h; ++j) {
+      // Each v is the negative of the product with the inverse root.
+      const Root w = RootAt(rh, h - j);
+      const U64 x0 = Reduce(x0s[j], p2), x2 = Reduce(x2s[j], p2);
+      const U64 v1 = c.Mul(x1s[j], w);
+      const U64 v3 = c.Mul(x3s[j], w);
+      const U64 y0 = Reduce(x0 + p2 - v1, p2);
+      const U64 y1 = Reduce(x0 + v1, p2);
+      const U64 v2 = c.Mul(x2 + p2 - v3, RootAt(r2h, 2 * h - j));
+      const U64 v3b = c.Mul(x2 + v3, RootAt(r2h, h - j));
+      x0s[j] = y0 + p2 - v2;
+      x2s[j] = y0 + v2;
+      x1s[j] = y1 + p2 - v3b;
+      x3s[j] = y1 + v3b;
+    }
+  }
+}
+
+// Levels whose blocks of kNttCacheBlock values fit in the first-level
+// cache run block by block; the levels run two at a time where they can
+// (ForwardLevelPair).
+
+void ForwardRadix2(U64* x, std::size_t n, const U64* r, const RootConstants c) {
+  if (n < 4) {
+    for (std::size_t h = n / 2; h >= 1; h /= 2) ForwardLevel(x, n, h, r, c);
+    return;
+  }
+  // Span h still to do; the levels of spans h >= kNttCacheBlock cover the whole
+  // array.
+  std::size_t h = n / 2;
+  for (; h >= kNttCacheBlock; h /= 2) {
+    if (h / 2 >= kNttCacheBlock) {
+      ForwardLevelPair(x, n, h / 2, r, c);
+      h /= 2;
+    } else {
+      ForwardLevel(x, n, h, r, c);
+    }
+  }
+  const std::size_t block = std::min(n, kNttCacheBlock);
+  for (std::size_t s = 0; s < n; s += block) {
+    std::size_t g = h;
+    for (; g >= 8; g /= 4) ForwardLevelPair(x + s, block, g / 2, r, c);
+    if (g == 4) ForwardLevel(x + s, block, 4, r, c);
+    ForwardLastLevels(x + s, block, RootAt(r, 3), c);
+  }
+}
+
+void InverseRadix2(U64* x, std::size_t n, const U64* r, const RootConstants c) {
+  if (n < 4) {
+    for (std::size_t g = 1; g < n; g *= 2) InverseLevel(x, n, g, r, c);
+    return;
+  }
+  const std::size_t block = std::min(n, kNttCacheBlock);
+  // The spans 4 to block / 2 inside a block: one single level first when
+  // their number is odd.
+  std::size_t levels = 0;
+  for (std::size_t g = 4; g < block; g *= 2) ++levels;
+  for (std::size_t s = 0; s < n; s += block) {
+    InverseFirstLevels(x + s, block, RootAt(r, 3), c);
+    std::size_t g = 4;
+    if (levels % 2 == 1) {
+      InverseLevel(x + s, block, g, r, c);
+      g *= 2;
+    }
+    for (; g < block; g *= 4) InverseLevelPair(x + s, block, g, r, c);
+  }
+  std::size_t h = block;
+  for (; h < n; h *= 2) {
+    if (4 * h <= n) {
+      InverseLevelPair(x, n, h, r, c);
+      h *= 2;
+    } else {
+      InverseLevel(x, n, h, r, c);
+    }
+  }
+}
+
+// A transform of length n = 3m (m a power of two) begins with one radix-3
+// stage: with W the primitive n-th root and w = W^m the cube root,
+//   y0 = x0 + x1 + x2,
+//   y1 = ((x0 - x2) + w (x1 - x2)) W^j,
+//   y2 = ((x0 - x1) - w (x1 - x2)) W^2j
+// for x_s = x[j + s m], since w^2 = -1 - w; then the three thirds are
+// transformed by radix 2 with W^3 (their frequencies are 3k + t for third
+// t). The inverse runs the other way with the inverse roots. The roots are
+// those of BuildRadix3Roots.
+
+// The forward stage: W^2j is a low power while 2j < m.
+void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c) {
+  const U64 p2 = 2 * c.p;
+  U64* x1s = x + m;
+  U64* x2s = x + 2 * m;
+  for (std::size_t j = 0; j < m; ++j) {
+    const U64 x0 = x[j], x1 = x1s[j], x2 = x2s[j];
+    const U64 u = c.Mul(x1 + p2 - x2, r.cube);
+    x[j] = Reduce(Reduce(x0 + x1, p2) + x2, p2);
+    x1s[j] = c.Mul(Reduce(x0 + p2 - x2, p2) + u, RootAt(r.powers, j));
+    x2s[j] = c.Mul(Reduce(x0 + p2 - x1, p2) + p2 - u, r.Power(2 * j));
+  }
+}
+
+// The inverse stage with the forward powers, the signs folded into the
+// sums: W^-j = -W^(3m/2 - j) for j < m, so a = x1 W^(3m/2 - j) is -z1;
+// W^-2j is -W^(3m/2 - 2j) while 2j <= 3m/2 (b = -z2), W^(3m - 2j) beyond
+// (b = z2). Values in [0, 4p) in, [0, 2p) out.
+void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c) {
+  const U64 p2 = 2 * c.p;
+  const std::size_t half_turn = 3 * m / 2;
+  const std::size_t split = std::min(m, half_turn / 2 + 1);  // the first j with 2j > 3m/2
+  U64* x1s = x + m;
+  U64* x2s = x + 2 * m;
+  for (std::size_t j = 0; j < split; ++j) {
+    const U64 z0 = Reduce(x[j], p2);
+    const U64 a = c.Mul(x1s[j], r.Power(half_turn - j));
+    const U64 b = c.Mul(x2s[j], r.Power(half_turn - 2 * j));
+    const U64 u = c.Mul(b + p2 - a, r.inverse_cube);  // (z1 - z2) / w
+    x[j] = Reduce(Reduce(z0 + p2 - a, p2) + p2 - b, p2);
+    x1s[j] = Reduce(Reduce(z0 + b, p2) + u, p2);
+    x2s[j] = Reduce(Reduce(z0 + a, p2) + p2 - u, p2);
+  }
+  for (std::size_t j = split; j < m; ++j) {
+    const U64 z0 = Reduce(x[j], p2);
+    const U64 a = c.Mul(x1s[j], r.Power(half_turn - j));
+    const U64 b = c.Mul(x2s[j], r.Power(3 * m - 2 * j));
+    const U64 u = c.Mul(a + b, r.inverse_cube);  // -(z1 - z2) / w
+    x[j] = Reduce(Reduce(z0 + p2 - a, p2) + b, p2);
+    x1s[j] = Reduce(Reduce(z0 + p2 - b, p2) + p2 - u, p2);
+    x2s[j] = Reduce(Reduce(z0 + a, p2) + u, p2);
+  }
+}
+
+}  // namespace
+
+void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
+             const RootConstants c) {
+  if (n == m) {
+    ForwardRadix2(x, n, roots, c);
+    return;
+  }
+  ForwardRadix3(x, m, r3, c);
+  for (std::size_t t = 0; t < 3; ++t) ForwardRadix2(x + t * m, m, roots, c);
+}
+
+void Inverse(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
+             const RootConstants c) {
+  if (n == m) {
+    InverseRadix2(x, n, roots, c);
+    return;
+  }
+  for (std::size_t t = 0; t < 3; ++t) InverseRadix2(x + t * m, m, roots, c);
+  InverseRadix3(x, m, r3, c);
+}
+
+}  // namespace corvelanth::internal::ntt

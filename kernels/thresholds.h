@@ -1,0 +1,113 @@
+// Every size at which the word kernels change method, with the measurement
+// that chose it. Times are from bench/kernels_bench.cpp (Google Benchmark)
+// and bench/corvelanth_bench_tool.cpp (corvelanth-bench), one machine, one
+// run; only their ratios matter. The limits the methods rely on for
+// correctness (column sums below 2^128, coefficients below the product of
+// the primes) are not here but beside the code that relies on them, with
+// static_asserts.
+#ifndef CORVELANTH_KERNELS_THRESHOLDS_H_
+#define CORVELANTH_KERNELS_THRESHOLDS_H_
+
+#include <cstddef>
+
+namespace corvelanth::internal {
+
+// --- Products (kernels/mul.cpp, mul_basecase.cpp, mul_karatsuba.cpp) ------
+
+// Products whose shorter operand has fewer words than kKaratsubaWords are
+// multiplied by the schoolbook method, longer ones by Karatsuba; from
+// kNttMinWords words of the shorter operand on, MulWords estimates the time
+// of Karatsuba and of the transform (NttPreferred, the cost model in
+// kernels/mul.cpp) and takes the shorter. The sizes and the cost model's
+// constants were measured with BM_WordProduct and BM_WordProductBy.
+inline constexpr std::size_t kKaratsubaWords = 48;
+inline constexpr std::size_t kNttMinWords = 400;
+
+// MulSchoolbook sums each column of the product, at most kColumnRows
+// products below 10^36 (340 would fit 2^128), in 128 bits; a shorter operand
+// of more words goes in strips of kColumnRows words. Karatsuba steps with a
+// longer operand of at most kColumnRows words work on column sums and split
+// them into words once (ColumnKaratsuba in kernels/mul_karatsuba.cpp).
+inline constexpr std::size_t kColumnRows = 320;
+
+// Columns of at most kShortColumn products sum to less than 10^18 2^64 and
+// are split into words by one division by 10^18 (the quotient fits a word);
+// longer ones by two. The most products for which the short split holds.
+inline constexpr std::size_t kShortColumn = 18;
+
+// The short product of digit runs (multiply/product.cpp, words of nine
+// digits) for factors of up to kShortProductDigits digits each; ProductRun
+// beyond. Measured against ProductRun (one run, the run's allocation
+// included there): 10 x 10 digits in 0.45 of its time, 36 x 36 digits in
+// 0.7.
+inline constexpr std::size_t kShortProductDigits = 36;
+
+// The transforms run the levels whose blocks fit in the first-level cache
+// block by block (kernels/ntt_transform.cpp): blocks of kNttCacheBlock
+// values (16 KiB).
+inline constexpr std::size_t kNttCacheBlock = 2048;
+
+// --- Division of words (kernels/div.cpp) -----------------------------------
+
+// Divisors with fewer words than this are divided by the schoolbook method
+// (Knuth's algorithm D); longer ones by recursive halving of the quotient
+// (Burnikel and Ziegler) with MulWords for the products. Measured with
+// BM_WordDivision for DivideWordsSchoolbook against DivideWords.
+inline constexpr std::size_t kRecursiveDivisionWords = 20;
+
+// Divisors of kShiftedMinWords to kShiftedMaxWords - 1 words, when the
+// dividend ends in kShiftedMinZeros zero words or more (the zeros brought
+// down for a quotient's fraction), have the quotient words of those zeros
+// found kShiftedBlockWords at a time by products with a reciprocal of the
+// divisor (Barrett's method) instead of one word at a time. Measured with
+// BM_ZeroTailDivision: 556 zero words by a divisor of 4 words 1.7 times
+// faster, of 28 words 1.6 times, of 64 words even, of 128 words slower;
+// with 128 zero words slower for divisors below 8 words. Blocks of 62
+// words (a reciprocal of 64, one block of the schoolbook product) are 5%
+// faster than of 64; of 32 or 128 words no better.
+inline constexpr std::size_t kShiftedMinWords = 2;
+inline constexpr std::size_t kShiftedMaxWords = 48;
+inline constexpr std::size_t kShiftedMinZeros = 256;
+inline constexpr std::size_t kShiftedBlockWords = 62;
+
+// Divisors of up to kThinProductWords words have the blocks' products formed
+// column by column for the short factor (MulThin) rather than by MulWords:
+// BM_ZeroTailDivision 4/556 10.9 -> 9.7 us, 8/556 14.7 -> 13.1 us, and
+// about 10% for 12 to 18 words. 18 is the most a column's split allows.
+inline constexpr std::size_t kThinProductWords = 18;
+
+// For a divisor of one word, the quotient words of kShiftedOneWordZeros zero
+// words or more at the bottom of the dividend are found in
+// kShiftedOneWordChains runs at once (BM_ZeroTailDivision: 2.2 times faster
+// for 556 zero words, even at 32, slower at 16; four runs gave 1.8 times).
+inline constexpr std::size_t kShiftedOneWordZeros = 48;
+inline constexpr std::size_t kShiftedOneWordChains = 8;
+
+// --- The quotient of digit runs (kernels/quotient.cpp) ---------------------
+
+// Divisors of kLowHalfMinWords words or more, when the quotient has more
+// words than half the divisor, have the quotient's low half found from the
+// divisor's leading words. Measured (corvelanth-bench div, 10,000 / 5,000
+// digits): 4% faster.
+inline constexpr std::size_t kLowHalfMinWords = 64;
+
+// Words of the divisor kept beyond the quotient's length when the quotient
+// is found from the divisor's leading words. With s words kept for a
+// quotient of nq, the try fails for random operands with a chance of about
+// 10^(18 (nq - s)); it fails always when the remainder is zero, and the full
+// division then adds its cost, larger than the try's as the divisor is the
+// longer. With 9999 fraction digits the try is made for divisors of about
+// 5,000 digits or more; measured (BM_QuotientRun 20 / 10,000): 21.3 us
+// before, 0.67 us with it.
+inline constexpr std::size_t kLeadingExtraWords = 2;
+
+// Fraction digits of the first, short try of a short dividend (two words'
+// worth): a quotient that ends that early (1 / 8, 10 / 4) then costs a
+// division of a few words instead of one of all the fraction digits. The
+// try is made only when the dividend with these digits is at most an
+// eighth of the full one.
+inline constexpr std::size_t kFirstTryDigits = 36;
+
+}  // namespace corvelanth::internal
+
+#endif  // CORVELANTH_KERNELS_THRESHOLDS_H_

@@ -1,0 +1,587 @@
+// The divisions: QuotientRun against long division done digit by digit,
+// the division of double words by one word against division bit by bit,
+// and the word divisions (schoolbook, recursive, estimated, zero tails)
+// against each other and against their products.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kernels/digits.h"
+#include "kernels/div.h"
+#include "kernels/mul.h"
+#include "kernels/quotient.h"
+#include "kernels/scratch.h"
+#include "kernels/thresholds.h"
+#include "kernels/wide.h"
+#include "kernels/words.h"
+#include "support/kernel_cases.h"
+#include "support/reference.h"
+
+namespace corvelanth::internal {
+namespace {
+
+// ---------------------------------------------------------------------------
+// QuotientRun.
+
+struct DivisionCase {
+  std::string a, b;
+  std::size_t limit;
+};
+
+void ExpectLongDivision(const DivisionCase& c) {
+  QuotientDigits expected = LongDivide(c.a, c.b, c.limit);
+  QuotientDigits got = QuotientRun(c.a, c.b, c.limit);
+  EXPECT_EQ(got.integer, expected.integer)
+      << c.a.size() << " / " << c.b.size() << " digits, F = " << c.limit;
+  EXPECT_EQ(got.fraction, expected.fraction)
+      << c.a.size() << " / " << c.b.size() << " digits, F = " << c.limit;
+}
+
+TEST(QuotientRunTest, SmallCasesAsLongDivisionGivesThem) {
+  const DivisionCase cases[] = {
+      {"1", "8", 9999},    {"10", "4", 9999}, {"2", "3", 9999},
+      {"150", "25", 9999}, {"5", "5", 9999},  {"5", "1", 9999},
+      {"123", "1", 9999},  {"1", "7", 40},    {"7", "9", 0},
+      {"1", "3", 1},       {"99", "3", 9999}, {"3", "99", 9999},
+      {"1", "1000000", 3}, {"1", "1024", 9},  {"1", "1024", 10},
+      {"1", "1024", 11},   {"22", "7", 36},   {"22", "7", 37},
+      {"1", "80", 36},     {"1", "625", 4},   {"12345678901234567890123", "3", 9999},
+  };
+  for (const DivisionCase& c : cases) ExpectLongDivision(c);
+}
+
+// c / 2^k has exactly k fraction digits (c 5^k, padded to k digits) for c
+// not even, and c / 5^k likewise with 2^k: quotients ending early (the first,
+// short try), just within, at and just beyond the limit.
+TEST(QuotientRunTest, QuotientsEndingNearTheLimit) {
+  constexpr std::size_t kLimit = 9999;
+  const std::vector<std::size_t> ks = {1, 35, 36, 37, kLimit - 1, kLimit, kLimit + 1, kLimit + 20};
+  for (unsigned base : {2u, 5u}) {
+    std::vector<std::string> divisors = Powers(base, ks);
+    std::vector<std::string> expansions = Powers(base == 2 ? 5 : 2, ks);
+    for (std::size_t i = 0; i < ks.size(); ++i) {
+      const std::size_t k = ks[i];
+      for (unsigned c : {1u, 3u}) {
+        SCOPED_TRACE(std::to_string(c) + " / " + std::to_string(base) + "^" + std::to_string(k));
+        // c / base^k = c expansion / 10^k.
+        std::string digits = TimesDigit(expansions[i], c);
+        if (digits.size() < k) digits.insert(0, k - digits.size(), '0');
+        std::string integer = digits.size() > k ? digits.substr(0, digits.size() - k) : "0";
+        digits.erase(0, digits.size() - k);
+        QuotientDigits q = QuotientRun(std::to_string(c), divisors[i], kLimit);
+        EXPECT_EQ(q.integer, integer);
+        EXPECT_EQ(q.fraction, digits.substr(0, std::min(k, kLimit)));
+      }
+    }
+  }
+}
+
+// The short first try is made for dividends up to about (F - 288) / 7
+// digits: around there, quotients that end early and ones that do not.
+TEST(QuotientRunTest, FirstTryBoundary) {
+  std::mt19937_64 rng(21);
+  for (std::size_t length = 1380; length <= 1392; ++length) {
+    std::string a = RandomRun(rng, length, Kind::kRandom);
+    for (const char* b : {"8", "7", "1024", "3125"}) {
+      SCOPED_TRACE(std::to_string(length) + " digits / " + b);
+      QuotientDigits expected = LongDivide(a, b, 9999);
+      QuotientDigits got = QuotientRun(a, b, 9999);
+      EXPECT_EQ(got.integer, expected.integer);
+      EXPECT_EQ(got.fraction, expected.fraction);
+    }
+  }
+}
+
+// Random operands around the schoolbook and recursive division sizes, with
+// quotients of one to several blocks of the divisor's length.
+TEST(QuotientRunTest, RandomOperandsAsLongDivisionGivesThem) {
+  std::mt19937_64 rng(99);
+  std::vector<std::size_t> divisors = {1, 5, 18, 19, 36, 40};
+  for (std::size_t d : AroundWords(kRecursiveDivisionWords)) divisors.push_back(d);
+  for (std::size_t d : AroundWords(2 * kRecursiveDivisionWords + 1)) divisors.push_back(d);
+  const Kind kinds[] = {Kind::kRandom, Kind::kNines, Kind::kPowerOfTen};
+  for (std::size_t nb : divisors) {
+    for (std::size_t quotient_digits : {std::size_t{0}, std::size_t{1}, nb / 2, nb, 3 * nb + 5}) {
+      for (Kind kind : kinds) {
+        // Long quotients of long divisors: one kind is enough (and quick).
+        if (nb > 500 && quotient_digits > nb && kind != Kind::kRandom) continue;
+        std::size_t limit = rng() % 3 == 0 ? 0 : rng() % 60;
+        std::size_t na = std::max<std::size_t>(1, nb + quotient_digits - std::min(limit, nb));
+        Kind divisor_kind = rng() % 4 == 0 ? kinds[rng() % 3] : Kind::kRandom;
+        ExpectLongDivision({RandomRun(rng, na, kind), RandomRun(rng, nb, divisor_kind), limit});
+      }
+    }
+  }
+  // Recursion three levels deep, and a quotient of two blocks and a part.
+  ExpectLongDivision(
+      {RandomRun(rng, 3300, Kind::kRandom), RandomRun(rng, 1150, Kind::kRandom), 40});
+}
+
+// A quotient of nq words by a divisor of nb words is first found from the
+// divisor's leading words when nq + 2 < nb: random quotients around that
+// boundary, and exact and nearly exact ones (B C, B C + 1, B C - 1, 10^k C),
+// where the leading words cannot settle the quotient and the full division
+// must.
+TEST(QuotientRunTest, QuotientsFromTheDivisorsLeadingWords) {
+  std::mt19937_64 rng(31);
+  // Quotients of kRecursiveDivisionWords - kLeadingExtraWords words and more
+  // are estimated with a guard word rather than divided exactly.
+  const std::size_t estimated = kRecursiveDivisionWords - 2;
+  const std::size_t quotient_words[] = {1, 2, 3, 4, 5, 6, 7, 8, estimated - 1, estimated, 30, 42};
+  for (std::size_t nb : {4, 5, 10, 30, 45}) {
+    for (std::size_t nq : quotient_words) {
+      if (nq + 1 >= nb) continue;
+      for (int variant = 0; variant < 6; ++variant) {
+        const std::size_t limit = rng() % 50;
+        const std::size_t b_digits = nb * kWordDigits - rng() % kWordDigits;
+        // A 10^limit of na = nq + nb - 1 words, its top word random.
+        const std::size_t a_total = (nq + nb - 1) * kWordDigits - rng() % kWordDigits;
+        if (a_total <= limit) continue;
+        std::string b = RandomRun(rng, b_digits, variant == 5 ? Kind::kPowerOfTen : Kind::kRandom);
+        std::string a;
+        if (variant < 2) {
+          a = RandomRun(rng, a_total - limit, Kind::kRandom);
+        } else {
+          // B C, about a_total - limit digits long.
+          const std::size_t a_digits = a_total - limit;
+          std::size_t c_digits = a_digits > b_digits ? a_digits - b_digits + 1 : 1;
+          a = LongMultiply(b, RandomRun(rng, c_digits, Kind::kRandom));
+          a.erase(0, a.find_first_not_of('0'));
+          if (variant == 3) a.back() = a.back() == '9' ? '8' : static_cast<char>(a.back() + 1);
+          if (variant == 4) a = Subtract(a, "1");
+        }
+        SCOPED_TRACE("variant " + std::to_string(variant) + ", nq " + std::to_string(nq));
+        ExpectLongDivision({a, b, limit});
+      }
+    }
+  }
+}
+
+// Divisors ending in zeros are divided without them: fewer zeros than the
+// fraction digits (the dividend takes fewer), as many, and more (the
+// dividend loses its last digits, zeros or not, or all of them), exact and
+// not.
+TEST(QuotientRunTest, DivisorsEndingInZeros) {
+  const DivisionCase fixed[] = {
+      {"5", "1000", 2},        {"5", "1000", 3},    {"1200", "300", 0},
+      {"1201", "300", 0},      {"1201", "300", 1},  {"1201", "300", 2},
+      {"36", "12000", 0},      {"12", "4000", 1},   {"12", "4000", 3},
+      {"7", "10", 0},          {"70", "10", 0},     {"123456789", "1000000000000", 5},
+      {"3000000000", "30", 0}, {"99", "900", 9999},
+  };
+  for (const DivisionCase& c : fixed) {
+    SCOPED_TRACE(c.a + " / " + c.b + ", " + std::to_string(c.limit));
+    ExpectLongDivision(c);
+  }
+  std::mt19937_64 rng(47);
+  for (std::size_t z : {1, 5, 17, 18, 19, 36, 40}) {
+    for (std::size_t b_digits : {1, 7, 30, 400}) {
+      for (int variant = 0; variant < 6; ++variant) {
+        std::string b = RandomRun(rng, b_digits, Kind::kRandom) + std::string(z, '0');
+        const std::size_t limits[] = {0, z - 1, z, z + 1, 3, 50};
+        const std::size_t limit = limits[variant];
+        std::string a;
+        if (variant % 2 == 0) {
+          a = RandomRun(rng, 1 + rng() % (b.size() + 40), Kind::kRandom);
+        } else {
+          // B C, or B C with zeros or non-zero digits in its last places.
+          a = LongMultiply(b, RandomRun(rng, 1 + rng() % 30, Kind::kRandom));
+          a.erase(0, a.find_first_not_of('0'));
+          if (variant == 3) a.back() = '7';
+        }
+        SCOPED_TRACE(a + " / " + b + ", " + std::to_string(limit));
+        ExpectLongDivision({a, b, limit});
+      }
+    }
+  }
+}
+
+// Divisors of kLowHalfMinWords words or more have the quotient's low half
+// found from their leading words when the quotient has more words than half
+// the divisor: around both sizes, random quotients and exact and nearly
+// exact ones (B C, B C + 1, B C - 1), where the leading words cannot settle
+// the low half and the full division must.
+TEST(QuotientRunTest, LowHalfFromTheDivisorsLeadingWords) {
+  std::mt19937_64 rng(53);
+  for (std::size_t nb : {kLowHalfMinWords - 1, kLowHalfMinWords, kLowHalfMinWords + 1}) {
+    for (std::size_t nq : {nb / 2, nb / 2 + 1, nb / 2 + 2, nb + 3}) {
+      for (int variant = 0; variant < 4; ++variant) {
+        const std::size_t limit = rng() % 40;
+        const std::size_t b_digits = nb * kWordDigits - rng() % kWordDigits;
+        const std::size_t a_total = (nq + nb - 1) * kWordDigits - rng() % kWordDigits;
+        std::string b = RandomRun(rng, b_digits, Kind::kRandom);
+        b.back() = '1';  // no zeros to take off
+        std::string a;
+        if (variant == 0) {
+          a = RandomRun(rng, a_total - limit, Kind::kRandom);
+        } else {
+          a = LongMultiply(b, RandomRun(rng, a_total - limit - b_digits + 1, Kind::kRandom));
+          a.erase(0, a.find_first_not_of('0'));
+          if (variant == 2) a.back() = a.back() == '9' ? '8' : static_cast<char>(a.back() + 1);
+          if (variant == 3) a = Subtract(a, "1");
+        }
+        SCOPED_TRACE("nb " + std::to_string(nb) + ", nq " + std::to_string(nq) + ", variant " +
+                     std::to_string(variant));
+        ExpectLongDivision({a, b, limit});
+      }
+    }
+  }
+}
+
+// Whole quotients through the blockwise division of the fraction's zeros:
+// divisors of a few digits to about kShiftedMaxWords words, fractions
+// around kShiftedMinZeros words, dividends short and long.
+TEST(QuotientRunTest, FractionsByBlocksAsLongDivisionGivesThem) {
+  std::mt19937_64 rng(41);
+  const std::size_t zeros = kShiftedMinZeros * kWordDigits;
+  const std::size_t limits[] = {zeros - 1, zeros + kWordDigits, zeros + 1000};
+  const std::size_t divisors[] = {19, 40, 37 * kWordDigits, (kShiftedMaxWords - 1) * kWordDigits};
+  for (std::size_t nb : divisors) {
+    for (std::size_t limit : limits) {
+      for (std::size_t na : {std::size_t{3}, nb + 25}) {
+        SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) +
+                     " digits, F = " + std::to_string(limit));
+        ExpectLongDivision(
+            {RandomRun(rng, na, Kind::kRandom), RandomRun(rng, nb, Kind::kRandom), limit});
+      }
+    }
+  }
+}
+
+// Dividends below, equal to and multiples of the divisor.
+TEST(QuotientRunTest, ExactAndSmallerDividends) {
+  std::mt19937_64 rng(3);
+  for (std::size_t nb : {std::size_t{7}, std::size_t{300}, std::size_t{700}}) {
+    std::string b = RandomRun(rng, nb, Kind::kRandom);
+    std::string c = RandomRun(rng, nb / 2 + 1, Kind::kRandom);
+    QuotientDigits equal = QuotientRun(b, b, 9999);
+    EXPECT_EQ(equal.integer, "1");
+    EXPECT_EQ(equal.fraction, "");
+    QuotientDigits exact = QuotientRun(LongMultiply(b, c), b, 9999);
+    EXPECT_EQ(exact.integer, c);
+    EXPECT_EQ(exact.fraction, "");
+    QuotientDigits one = QuotientRun(b, "1", 9999);
+    EXPECT_EQ(one.integer, b);
+    EXPECT_EQ(one.fraction, "");
+    // A below B: the integer part 0.
+    ExpectLongDivision({c, b, 50});
+    // B longer than A 10^F: zeros only, all F of them.
+    QuotientDigits tiny = QuotientRun("20", b + std::string(50, '0'), 30);
+    EXPECT_EQ(tiny.integer, "0");
+    EXPECT_EQ(tiny.fraction, std::string(30, '0'));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Division of double words by one word.
+
+// (hi 2^64 + lo) / d and the remainder, one bit at a time, for hi < d.
+std::uint64_t BitwiseDivide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d,
+                            std::uint64_t* rem) {
+  std::uint64_t q = 0;
+  for (int i = 0; i < 64; ++i) {
+    const bool top = (hi >> 63) != 0;
+    hi = (hi << 1) | (lo >> 63);
+    lo <<= 1;
+    q <<= 1;
+    if (top || hi >= d) {
+      hi -= d;
+      q |= 1;
+    }
+  }
+  *rem = hi;
+  return q;
+}
+
+// WideDivisor's reciprocal, found at construction, against division bit by
+// bit: divisors at the ends of each shift (2^k, 2^(k+1) - 1), the word bases
+// and their neighbours, all ones, and random ones of every length; dividends
+// at the ends of their range (hi = d - 1 with all-ones low words, zero) and
+// random. A wrong reciprocal puts the quotient out by more than its two
+// corrections can mend.
+TEST(WideDivisorTest, QuotientsAsBitwiseDivisionGivesThem) {
+  std::mt19937_64 rng(17);
+  std::vector<std::uint64_t> divisors = {1,
+                                         2,
+                                         3,
+                                         kWordBase - 1,
+                                         kWordBase,
+                                         kWordBase + 1,
+                                         kWord16Base,
+                                         kWordBase / 2,
+                                         ~std::uint64_t{0},
+                                         ~std::uint64_t{0} - 1,
+                                         (std::uint64_t{1} << 63) + 1};
+  for (int k = 1; k < 64; ++k) {
+    divisors.push_back(std::uint64_t{1} << k);
+    divisors.push_back((std::uint64_t{1} << k) - 1);
+    divisors.push_back((std::uint64_t{1} << k) | (rng() >> (64 - k)));
+  }
+  for (std::uint64_t d : divisors) {
+    SCOPED_TRACE(d);
+    const WideDivisor by(d);
+    ASSERT_EQ(by.divisor(), d);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> dividends = {
+        {0, 0}, {0, d - 1}, {0, ~std::uint64_t{0}}, {d - 1, ~std::uint64_t{0}}, {d - 1, 0}};
+    for (int i = 0; i < 200; ++i) dividends.push_back({rng() % d, rng()});
+    for (const auto& [hi, lo] : dividends) {
+      std::uint64_t rem = 0, expected_rem = 0;
+      const std::uint64_t q = by.DivRem(MakeU128(hi, lo), &rem);
+      ASSERT_EQ(q, BitwiseDivide(hi, lo, d, &expected_rem)) << hi << " " << lo;
+      ASSERT_EQ(rem, expected_rem) << hi << " " << lo;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The word divisions.
+
+// q b + r == a and r < b.
+void ExpectDivision(const WordVector& a, const WordVector& b, const WordVector& q,
+                    const WordVector& r) {
+  ASSERT_LT(CompareWords(r.data(), b.data(), b.size()), 0);
+  WordVector back(q.size() + b.size());
+  MulWords(back.data(), q.data(), q.size(), b.data(), b.size());
+  Word carry = AddWords(back.data(), back.data(), back.size(), r.data(), r.size());
+  EXPECT_EQ(carry, 0u);
+  back.resize(a.size(), 0);
+  EXPECT_EQ(back, a);
+}
+
+// a m + c by one word against the schoolbook product by {m}, in place and
+// not, with the largest words (every split at its top, the carry at its
+// most), zeros and random words; DivWord takes it back when c < m.
+TEST(WordDivisionTest, MulWordAddAndDivWordAgreeWithTheProduct) {
+  std::mt19937_64 rng(15);
+  constexpr Word kTop = kWordBase - 1;
+  const struct {
+    std::size_t n;
+    int words;  // 0 random, 1 all 10^18 - 1, 2 all zero
+    Word m, c;
+  } cases[] = {
+      {1, 1, kTop, kTop}, {7, 1, kTop, kTop}, {7, 1, kTop, 0},  {7, 2, kTop, kTop},
+      {1, 0, 1, 0},       {9, 0, 2, 1},       {64, 0, kTop, 5}, {301, 0, kWordBase / 2 + 1, kTop},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(std::to_string(t.n) + " words, kind " + std::to_string(t.words) + ", m " +
+                 std::to_string(t.m) + ", c " + std::to_string(t.c));
+    WordVector a = RandomWords(rng, t.n, t.words == 1);
+    if (t.words == 2) std::fill(a.begin(), a.end(), Word{0});
+    WordVector expected(t.n + 1);
+    const Word m[] = {t.m};
+    MulSchoolbook(expected.data(), a.data(), t.n, m, 1);
+    const Word c[] = {t.c};
+    ASSERT_EQ(AddWords(expected.data(), expected.data(), t.n + 1, c, 1), 0u);
+    WordVector r(t.n);
+    EXPECT_EQ(MulWordAdd(r.data(), a.data(), t.n, t.m, t.c), expected[t.n]);
+    EXPECT_TRUE(std::equal(r.begin(), r.end(), expected.begin()));
+    WordVector in_place = a;
+    MulWordAdd(in_place.data(), in_place.data(), t.n, t.m, t.c);
+    EXPECT_EQ(in_place, r);
+    if (t.c < t.m) {  // then c is the remainder
+      WordVector back(t.n + 1);
+      EXPECT_EQ(DivWord(back.data(), expected.data(), t.n + 1, t.m), t.c);
+      EXPECT_TRUE(std::equal(a.begin(), a.end(), back.begin()));
+      EXPECT_EQ(back[t.n], 0u);
+    }
+  }
+}
+
+// The estimated quotient lies between the quotient and the bound above it,
+// at and around the size where the recursion starts, for long and short
+// quotients, divisors with all words 10^18 - 1 and with a top word of
+// 10^18 / 2 over zeros (no normalising, the top words' quotient furthest
+// off); and it is off often enough that the bound is what keeps it right.
+TEST(WordDivisionTest, EstimatesBoundTheQuotient) {
+  std::mt19937_64 rng(16);
+  const std::size_t sizes[][2] = {
+      {2 * kRecursiveDivisionWords - 2, kRecursiveDivisionWords - 1},
+      {2 * kRecursiveDivisionWords, kRecursiveDivisionWords},
+      {2 * kRecursiveDivisionWords + 3, kRecursiveDivisionWords + 1},
+      {kRecursiveDivisionWords + 3, kRecursiveDivisionWords + 1},
+      {100, 41},
+      {163, 81},
+      {700, 350},
+      {1000, 300},
+  };
+  int off = 0;
+  for (const auto& size : sizes) {
+    for (int variant = 0; variant < 4; ++variant) {
+      const std::size_t na = size[0], nb = size[1];
+      SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
+                   std::to_string(variant));
+      const WordVector a = RandomWords(rng, na, variant == 1);
+      WordVector b = RandomWords(rng, nb, variant == 1);
+      if (variant == 2) {
+        std::fill(b.begin(), b.end(), Word{0});
+        b[nb - 1] = kWordBase / 2;
+      }
+      if (variant == 3) b[nb - 1] = 1;  // the largest normalising factor
+      WordVector q(na - nb + 1), r(nb), estimate(na - nb + 1);
+      DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
+      const Word bound = DivideWordsEstimate(estimate.data(), a.data(), na, b.data(), nb);
+      EXPECT_LT(bound, 64u);
+      if (nb < kRecursiveDivisionWords) {
+        EXPECT_EQ(bound, 0u);
+      }
+      WordVector over(na - nb + 1);
+      ASSERT_EQ(SubWords(over.data(), estimate.data(), over.size(), q.data(), q.size()), 0u);
+      EXPECT_EQ(SignificantWords(over.data() + 1, over.size() - 1), 0u);
+      EXPECT_LE(over[0], bound);
+      off += over[0] != 0;
+    }
+  }
+  EXPECT_GT(off, 0);
+}
+
+TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
+  std::mt19937_64 rng(11);
+  const std::size_t sizes[][2] = {
+      {1, 1},
+      {5, 1},
+      {2, 2},
+      {40, 3},
+      {kRecursiveDivisionWords * 2, kRecursiveDivisionWords - 1},
+      {kRecursiveDivisionWords * 2, kRecursiveDivisionWords},
+      {kRecursiveDivisionWords * 3 + 1, kRecursiveDivisionWords + 1},
+      {200, 67},
+      {260, 130},
+      {kRecursiveDivisionWords * 5, 2 * kRecursiveDivisionWords + 3},
+  };
+  for (const auto& size : sizes) {
+    for (int variant = 0; variant < 5; ++variant) {
+      const std::size_t na = size[0], nb = size[1];
+      SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
+                   std::to_string(variant));
+      // Variants 3 and 4 take every word of the divisor, and of the dividend
+      // too in 4, at 10^18 - 1: the largest products of a quotient word by a
+      // divisor word and the widest borrows.
+      WordVector a = RandomWords(rng, na, variant == 1 || variant == 4);
+      WordVector b = RandomWords(rng, nb, variant >= 3);
+      if (variant == 2) b[nb - 1] = kWordBase / 2;  // normalised already: the factor is 1
+      if (variant == 3) a[na - 1] = kWordBase / 3;
+      WordVector q(na - nb + 1), r(nb), q2(na - nb + 1), r2(nb);
+      DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
+      DivideWordsSchoolbook(q2.data(), r2.data(), a.data(), na, b.data(), nb);
+      EXPECT_EQ(q, q2);
+      EXPECT_EQ(r, r2);
+      ExpectDivision(a, b, q, r);
+    }
+  }
+}
+
+// The quotient word estimated from the top two words of the remainder and the
+// top two of the divisor is one too large only when the divisor's lower
+// words make the product exceed the remainder: here 3 (10^18 / 2) 10^36 over
+// (10^18 / 2) 10^36 + 10^18 - 1, which the schoolbook method must fix by
+// adding the divisor back.
+TEST(WordDivisionTest, EstimateOneTooLargeIsCorrected) {
+  const WordVector a = {0, 0, kWordBase / 2, 1};
+  const WordVector b = {kWordBase - 1, 0, kWordBase / 2};
+  WordVector q(2), r(3);
+  DivideWordsSchoolbook(q.data(), r.data(), a.data(), a.size(), b.data(), b.size());
+  EXPECT_EQ(q, (WordVector{2, 0}));
+  ExpectDivision(a, b, q, r);
+}
+
+// Dividends ending in zero words, divided blockwise by a reciprocal of the
+// divisor (DivideShifted) for divisors of kShiftedMinWords to
+// kShiftedMaxWords - 1 words and kShiftedMinZeros zero words or more, and in
+// several runs at once for one-word divisors and kShiftedOneWordZeros zero
+// words or more: around each of these sizes, around kThinProductWords (the
+// blocks' products column by column) and for blocks of one, several and part
+// of kShiftedBlockWords, against the schoolbook route. Divisors of all nines
+// and of one followed by zeros put the reciprocal's estimate at its bounds.
+TEST(WordDivisionTest, ZeroTailsAgreeWithSchoolbook) {
+  std::mt19937_64 rng(13);
+  const std::size_t divisor_words[] = {1,
+                                       kShiftedMinWords,
+                                       kShiftedMinWords + 1,
+                                       kThinProductWords,
+                                       kThinProductWords + 1,
+                                       kShiftedBlockWords - 1,
+                                       kShiftedMaxWords - 1,
+                                       kShiftedMaxWords};
+  const std::size_t zero_words[] = {
+      kShiftedOneWordZeros - 1, kShiftedOneWordZeros, kShiftedOneWordZeros + 7,
+      kShiftedMinZeros - 1,     kShiftedMinZeros,     kShiftedMinZeros + kShiftedBlockWords / 2 + 1,
+      5 * kShiftedBlockWords};
+  for (std::size_t nb : divisor_words) {
+    for (std::size_t z : zero_words) {
+      for (int variant = 0; variant < 4; ++variant) {
+        SCOPED_TRACE(std::to_string(nb) + " words, " + std::to_string(z) + " zeros, variant " +
+                     std::to_string(variant));
+        // Upper words: fewer than, as many as and more than the divisor's.
+        const std::size_t nu = variant == 0 ? 1 : variant == 1 ? nb : nb + 1 + rng() % 40;
+        WordVector b = RandomWords(rng, nb, variant == 2);
+        if (variant == 3) {
+          std::fill(b.begin(), b.end(), Word{0});
+          b[nb - 1] = 1;
+        }
+        if (z + nu < nb) continue;
+        WordVector a = RandomWords(rng, nu, variant == 2);
+        a.insert(a.begin(), z, Word{0});
+        WordVector q(a.size() - nb + 1), r(nb), q2(a.size() - nb + 1), r2(nb);
+        DivideWords(q.data(), r.data(), a.data(), a.size(), b.data(), nb);
+        DivideWordsSchoolbook(q2.data(), r2.data(), a.data(), a.size(), b.data(), nb);
+        EXPECT_EQ(q, q2);
+        EXPECT_EQ(r, r2);
+      }
+    }
+  }
+}
+
+// Divisions whose temporaries outgrow the scratch arena part-way take the
+// rest from the heap, in any order: arenas from none to just short of what
+// the division needs, against the schoolbook route.
+TEST(WordDivisionTest, ArenasTooSmallForTheDivision) {
+  std::mt19937_64 rng(14);
+  const std::size_t sizes[][2] = {{600, 300}, {1100, 556}, {700, 20}};
+  for (const auto& size : sizes) {
+    const std::size_t na = size[0], nb = size[1];
+    const WordVector a = RandomWords(rng, na, false);
+    const WordVector b = RandomWords(rng, nb, false);
+    WordVector q2(na - nb + 1), r2(nb);
+    DivideWordsSchoolbook(q2.data(), r2.data(), a.data(), na, b.data(), nb);
+    std::size_t needed;
+    {
+      ScratchArena probe(DivisionScratchWords(na, nb));
+      WordVector q(na - nb + 1), r(nb);
+      DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
+      needed = probe.peak();
+    }
+    ASSERT_GT(needed, 0u);
+    ASSERT_LE(needed, DivisionScratchWords(na, nb));
+    for (std::size_t words : {std::size_t{1}, nb, needed / 3, needed / 2, needed - 1}) {
+      SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, arena of " +
+                   std::to_string(words));
+      ScratchArena arena(words);
+      WordVector q(na - nb + 1), r(nb);
+      DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
+      EXPECT_EQ(q, q2);
+      EXPECT_EQ(r, r2);
+    }
+  }
+}
+
+// Long operands through the transform products, by the identity alone.
+TEST(WordDivisionTest, LongDivisionsCheckOut) {
+  std::mt19937_64 rng(12);
+  const std::size_t sizes[][2] = {{3600, 1207}, {4803, 2400}};
+  for (const auto& size : sizes) {
+    WordVector a = RandomWords(rng, size[0], false);
+    WordVector b = RandomWords(rng, size[1], false);
+    WordVector q(size[0] - size[1] + 1), r(size[1]);
+    DivideWords(q.data(), r.data(), a.data(), a.size(), b.data(), b.size());
+    ExpectDivision(a, b, q, r);
+  }
+}
+
+}  // namespace
+}  // namespace corvelanth::internal

@@ -1,0 +1,357 @@
+// The products: ProductRun against long multiplication done digit by digit,
+// and the word products behind it (schoolbook, Karatsuba, the transforms,
+// the two-prime route) against each other, at, below and above every size
+// where they change method.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kernels/digits.h"
+#include "kernels/mul.h"
+#include "kernels/thresholds.h"
+#include "kernels/words.h"
+#include "multiply/product.h"
+#include "support/kernel_cases.h"
+#include "support/reference.h"
+
+namespace corvelanth::internal {
+namespace {
+
+// ---------------------------------------------------------------------------
+// ProductRun.
+
+TEST(ProductRunTest, ContractExamples) {
+  struct Case {
+    std::string a, b, product;
+  };
+  const Case cases[] = {
+      {"05", "02", "010"}, {"99", "99", "9801"}, {"0", "7", "0"},     {"000", "5", "000"},
+      {"7", "0", "0"},     {"1", "1", "1"},      {"10", "10", "100"}, {"001", "001", "00001"},
+      {"9", "9", "81"},    {"00", "00", "000"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProductRun(c.a.data(), c.a.size(), c.b.data(), c.b.size()), c.product)
+        << c.a << " x " << c.b;
+  }
+}
+
+// Lengths around one word, the short columns of the schoolbook product, its
+// former blocks and the Karatsuba threshold,
+// balanced and not, of every kind.
+TEST(ProductRunTest, MatchesLongMultiplication) {
+  std::mt19937_64 rng(20240611);
+  std::vector<std::size_t> lengths = {1, 2, 8, 9, 17, 18, 19, 35, 36, 37, 100};
+  for (std::size_t words :
+       {kShortColumn /* the longest short column */, std::size_t{64} /* a schoolbook block */,
+        kKaratsubaWords, 2 * kKaratsubaWords}) {
+    for (std::size_t d : AroundWords(words)) lengths.push_back(d);
+  }
+  const Kind kinds[] = {Kind::kRandom, Kind::kNines, Kind::kPowerOfTen, Kind::kLeadingZeros};
+  for (std::size_t m : lengths) {
+    for (Kind kind : kinds) {
+      // Long runs of every kind are in the transform's test below.
+      if (m > 1000 && (kind == Kind::kPowerOfTen || kind == Kind::kLeadingZeros)) continue;
+      std::size_t n = lengths[rng() % lengths.size()];
+      std::string a = RandomRun(rng, m, kind);
+      std::string b = RandomRun(rng, n, kinds[rng() % 4]);
+      EXPECT_EQ(ProductRun(a.data(), m, b.data(), n), LongMultiply(a, b))
+          << m << " x " << n << " digits, kind " << static_cast<int>(kind);
+      // Both factors the same length, where Karatsuba splits evenly.
+      std::string c = RandomRun(rng, m, kind);
+      EXPECT_EQ(ProductRun(a.data(), m, c.data(), m), LongMultiply(a, c)) << m << " x " << m;
+    }
+  }
+}
+
+// ProductDigits switches from its short route to ProductRun past
+// kShortProductDigits digits; either side gives the same run.
+TEST(ProductRunTest, ProductDigitsSwitchKeepsTheRun) {
+  std::mt19937_64 rng(8);
+  const std::size_t shapes[][2] = {{1, 15}, {1, 16}, {1, 17}, {3, 5},  {4, 4}, {2, 8},
+                                   {17, 1}, {5, 3},  {3, 6},  {40, 2}, {9, 9}};
+  for (const auto& shape : shapes) {
+    for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kLeadingZeros}) {
+      std::string a = RandomRun(rng, shape[0], kind);
+      std::string b = RandomRun(rng, shape[1], kind);
+      EXPECT_EQ(ProductDigits(a, b), SchoolbookProductDigits(a, b)) << a << " x " << b;
+      EXPECT_EQ(ProductDigits(a, b), LongMultiply(a, b)) << a << " x " << b;
+    }
+  }
+}
+
+// The residue of a digit run modulo p, Horner's way.
+std::uint64_t Residue(std::string_view run, std::uint64_t p) {
+  std::uint64_t r = 0;
+  for (char c : run) r = (r * 10 + static_cast<std::uint64_t>(c - '0')) % p;
+  return r;
+}
+
+// Products long enough for the transform, checked by their length and their
+// residues modulo primes near 2^31 (long multiplication would take too long).
+TEST(ProductRunTest, TransformProductsKeepResiduesAndLength) {
+  std::mt19937_64 rng(77);
+  const std::uint64_t primes[] = {2147483647, 2147483629, 2147483587};
+  const std::size_t at = 1000 * kWordDigits;  // the transform's: 1000 x 1000 words
+  const std::size_t sizes[][2] = {{at - 1, at - 1}, {at, at}, {at + 20, at + 1}, {3 * at, at + 5}};
+  for (const auto& size : sizes) {
+    for (Kind kind : {Kind::kRandom, Kind::kNines}) {
+      std::string a = RandomRun(rng, size[0], kind);
+      std::string b = RandomRun(rng, size[1], kind);
+      std::string p = ProductRun(a.data(), a.size(), b.data(), b.size());
+      SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
+      ASSERT_TRUE(p.size() == a.size() + b.size() || p.size() == a.size() + b.size() - 1);
+      EXPECT_NE(p[0], '0');
+      for (std::uint64_t prime : primes) {
+        EXPECT_EQ(Residue(p, prime), Residue(a, prime) * Residue(b, prime) % prime);
+      }
+    }
+  }
+}
+
+// ProductRun by words of eighteen digits and the schoolbook product, a route
+// independent of the transforms: the run ProductRun must give.
+std::string SchoolbookRun(const std::string& a, const std::string& b) {
+  const std::size_t wa = WordsForDigits(a.size()), wb = WordsForDigits(b.size());
+  WordVector x(wa), y(wb), product(wa + wb);
+  WordsFromDigits(a.data(), a.size(), 0, x.data());
+  WordsFromDigits(b.data(), b.size(), 0, y.data());
+  MulSchoolbook(product.data(), x.data(), wa, y.data(), wb);
+  const std::size_t length = std::max(a.size() + b.size() - 1, DigitCount(product.data(), wa + wb));
+  std::string run(length, '0');
+  DigitsFromWords(product.data(), wa + wb, run.data(), length);
+  return run;
+}
+
+// ProductRun takes the transform with two primes on words of sixteen digits
+// where Ntt16Preferred says so: from kNttMinWords words of eighteen digits
+// in the shorter run on (7183 digits), up to kNtt16MaxWords words of sixteen.
+// Each pair next to the first size is checked against the schoolbook route,
+// those at it against long multiplication too.
+TEST(ProductRunTest, TwoPrimeSwitchKeepsTheRun) {
+  std::mt19937_64 rng(16);
+  const std::size_t first = (kNttMinWords - 1) * kWordDigits + 1;
+  struct Case {
+    std::size_t m, n;
+    bool two_primes;
+  };
+  const Case cases[] = {
+      {first - 1, first - 1, false},
+      {first, first, true},
+      {40000, first, true},
+      {40000, first - 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.m) + " x " + std::to_string(c.n));
+    ASSERT_EQ(Ntt16Preferred(c.m, c.n), c.two_primes);
+    for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kLeadingZeros}) {
+      std::string a = RandomRun(rng, c.m, kind);
+      std::string b = RandomRun(rng, c.n, kind);
+      const std::string run = ProductRun(a.data(), a.size(), b.data(), b.size());
+      EXPECT_EQ(run, SchoolbookRun(a, b)) << "kind " << static_cast<int>(kind);
+      if (c.m <= first && kind == Kind::kRandom) {
+        EXPECT_EQ(run, LongMultiply(a, b));
+      }
+    }
+  }
+}
+
+// At the largest runs the transform with two primes takes, and one digit
+// more (three primes), the square of all nines: (10^L - 1)^2 is L - 1 nines,
+// an eight, L - 1 zeros and a one.
+TEST(ProductRunTest, TwoPrimeLimitKeepsTheRun) {
+  const std::size_t largest = kNtt16MaxWords * kWord16Digits;
+  for (std::size_t length : {largest, largest + 1}) {
+    SCOPED_TRACE(length);
+    ASSERT_EQ(Ntt16Preferred(length, length), length == largest);
+    const std::string nines(length, '9');
+    const std::string expected =
+        std::string(length - 1, '9') + "8" + std::string(length - 1, '0') + "1";
+    EXPECT_EQ(ProductRun(nines.data(), length, nines.data(), length), expected);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The word products against each other.
+
+TEST(WordProductTest, AllMethodsAgree) {
+  std::mt19937_64 rng(5);
+  const std::size_t sizes[][2] = {
+      {1, 1},
+      {kKaratsubaWords - 1, kKaratsubaWords - 1},
+      {kKaratsubaWords, kKaratsubaWords},
+      {kKaratsubaWords + 1, kKaratsubaWords},
+      {3 * kKaratsubaWords + 7, kKaratsubaWords + 2},  // unbalanced: in pieces
+      {2 * kKaratsubaWords - 1, kKaratsubaWords},      // one level, then the schoolbook
+      {2 * kKaratsubaWords + 1, kKaratsubaWords + 1},  // on column sums: in pieces
+      {kColumnRows - 3, 2 * kKaratsubaWords + 5},      // on column sums: pieces of two levels
+      {kColumnRows, kColumnRows},                      // on column sums, the longest
+      {kColumnRows + 1, kColumnRows + 1},              // by words, then on halves of 129
+      {kColumnRows + 1, kKaratsubaWords},              // by words in pieces, each on columns
+      {129, 65},                                       // past one schoolbook block
+      {kNttMinWords - 1, kNttMinWords - 1},
+      {2 * kNttMinWords + 11, kNttMinWords},  // unbalanced: the transform
+      {1024, 1024},                           // a transform of 2^11
+      {1050, 1049},                           // Karatsuba, between two transform lengths
+      {1100, 1099},                           // the transform again
+      {1500, 1400},                           // a transform of 3 2^10
+      {4100, 4000},                           // 3 2^12: one level on the whole of each third
+      {8000, 7000},                           // 2^14: two levels at once, then one
+      {9000, 8000},                           // 3 2^13: two levels at once on the whole
+  };
+  for (const auto& size : sizes) {
+    for (bool all_top : {false, true}) {
+      const std::size_t na = size[0], nb = size[1];
+      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
+                   (all_top ? ", all 10^18 - 1" : ""));
+      WordVector a = RandomWords(rng, na, all_top);
+      WordVector b = RandomWords(rng, nb, all_top);
+      WordVector school(na + nb), karatsuba(na + nb), ntt(na + nb), best(na + nb);
+      MulSchoolbook(school.data(), a.data(), na, b.data(), nb);
+      MulKaratsuba(karatsuba.data(), a.data(), na, b.data(), nb);
+      MulNtt(ntt.data(), a.data(), na, b.data(), nb);
+      MulWords(best.data(), b.data(), nb, a.data(), na);  // either order
+      EXPECT_EQ(karatsuba, school);
+      EXPECT_EQ(ntt, school);
+      EXPECT_EQ(best, school);
+    }
+  }
+}
+
+// The schoolbook product against long multiplication of the digits, for
+// columns around the longest short one (kShortColumn products) and shorter
+// operands around one strip (kColumnRows words), of random words and of
+// words of eighteen nines, whose columns have the largest sums.
+TEST(WordProductTest, SchoolbookMatchesLongMultiplication) {
+  std::mt19937_64 rng(71);
+  const std::size_t sizes[][2] = {
+      {1, 1},
+      {2, 1},
+      {2, 2},
+      {kShortColumn, kShortColumn},
+      {kShortColumn + 1, kShortColumn},
+      {kShortColumn + 1, kShortColumn + 1},
+      {3 * kShortColumn + 2, kShortColumn + 1},  // long columns in the middle only
+      {kColumnRows, kColumnRows},
+      {kColumnRows + 1, kColumnRows + 1},  // a second strip of one word
+      {kColumnRows + 9, kColumnRows + 3},
+  };
+  auto digits = [](const WordVector& w) {
+    std::string text(w.size() * kWordDigits, '0');
+    DigitsFromWords(w.data(), w.size(), text.data(), text.size());
+    return text;
+  };
+  for (const auto& size : sizes) {
+    for (bool all_top : {false, true}) {
+      const std::size_t na = size[0], nb = size[1];
+      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
+                   (all_top ? ", all 10^18 - 1" : ""));
+      WordVector a = RandomWords(rng, na, all_top);
+      WordVector b = RandomWords(rng, nb, all_top);
+      WordVector product(na + nb), swapped(na + nb);
+      MulSchoolbook(product.data(), a.data(), na, b.data(), nb);
+      MulSchoolbook(swapped.data(), b.data(), nb, a.data(), na);
+      EXPECT_EQ(swapped, product);
+      std::string expected = LongMultiply(digits(a), digits(b));
+      expected.insert(0, product.size() * kWordDigits - expected.size(), '0');
+      EXPECT_EQ(digits(product), expected);
+    }
+  }
+}
+
+// The transform with two primes on words of sixteen digits against the
+// schoolbook product of the same numbers in words of eighteen, through their
+// digits, for transform lengths of both kinds, unbalanced factors, and
+// lengths shorter than the product (Ntt16Length), whose first coefficients
+// wrap around: one of them (4097 x 4097 words on 8192, 6145 x 6145 on
+// 12288) to several hundred (9000 x 8000 on 16384).
+TEST(WordProductTest, TwoPrimeTransformAgrees) {
+  std::mt19937_64 rng(61);
+  struct Case {
+    std::size_t na, nb;
+    bool wraps;
+  };
+  const Case cases[] = {
+      {1, 1, false},       {5, 2, false},      {450, 450, true},    {625, 620, true},
+      {1024, 1024, false}, {3000, 700, false}, {4100, 4000, false}, {8000, 7000, false},
+      {9000, 8000, true},  {4097, 4097, true}, {6145, 6145, true},  {6250, 6250, true},
+      {9000, 3500, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Ntt16Length(c.na, c.nb) < c.na + c.nb - 1, c.wraps) << c.na << " x " << c.nb;
+    for (Kind kind : {Kind::kRandom, Kind::kNines}) {
+      SCOPED_TRACE(std::to_string(c.na) + " x " + std::to_string(c.nb) + " words, kind " +
+                   std::to_string(static_cast<int>(kind)));
+      const std::string a = RandomRun(rng, c.na * kWord16Digits, kind);
+      const std::string b = RandomRun(rng, c.nb * kWord16Digits, kind);
+      WordVector x(c.na), y(c.nb), product(c.na + c.nb);
+      WordsFromDigits16(a.data(), a.size(), x.data());
+      WordsFromDigits16(b.data(), b.size(), y.data());
+      MulNtt16(product.data(), x.data(), c.na, y.data(), c.nb);
+      std::string run(a.size() + b.size(), '0');
+      DigitsFromWords16(product.data(), product.size(), run.data(), run.size());
+      std::string expected = SchoolbookRun(a, b);
+      expected.insert(0, run.size() - expected.size(), '0');
+      EXPECT_EQ(run, expected);
+      EXPECT_EQ(DigitCount16(product.data(), product.size()),
+                expected.size() - std::min(expected.find_first_not_of('0'), expected.size()));
+    }
+  }
+}
+
+// At the largest factors MulNtt16 takes, with every word 10^16 - 1, the
+// middle coefficients come closest to the product of the two primes:
+// (B^n - 1)^2 = (B^n - 2) B^n + 1 has the words 1, n - 1 zeros, B - 2 and
+// n - 1 words B - 1.
+TEST(WordProductTest, TwoPrimeTransformAtItsLargestFactors) {
+  const std::size_t n = kNtt16MaxWords;
+  const WordVector nines(n, kWord16Base - 1);
+  WordVector product(2 * n);
+  MulNtt16(product.data(), nines.data(), n, nines.data(), n);
+  WordVector expected(2 * n, kWord16Base - 1);
+  std::fill(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(n), Word{0});
+  expected[0] = 1;
+  expected[n] = kWord16Base - 2;
+  EXPECT_EQ(product, expected);
+}
+
+// MulWordsFast against MulWords on both sides of Ntt16Preferred: balanced
+// and unbalanced factors, random and all 10^18 - 1.
+TEST(WordProductTest, SixteenDigitRouteAgrees) {
+  std::mt19937_64 rng(73);
+  const std::size_t sizes[][2] = {{1, 1},
+                                  {50, 3},
+                                  {kNttMinWords - 1, kNttMinWords - 1},
+                                  {kNttMinWords, kNttMinWords},
+                                  {700, 695},
+                                  {1389, 1389},
+                                  {1482, 1296},
+                                  {3000, 450},
+                                  {2778, 2778}};
+  bool by_sixteen = false, by_eighteen = false;
+  for (const auto& size : sizes) {
+    const std::size_t na = size[0], nb = size[1];
+    const bool preferred = Ntt16Preferred(kWordDigits * na, kWordDigits * nb);
+    (preferred ? by_sixteen : by_eighteen) = true;
+    for (bool all_top : {false, true}) {
+      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
+                   (all_top ? ", all 10^18 - 1" : ""));
+      const WordVector a = RandomWords(rng, na, all_top);
+      const WordVector b = RandomWords(rng, nb, all_top);
+      WordVector fast(na + nb, 7), expected(na + nb);
+      MulWordsFast(fast.data(), b.data(), nb, a.data(), na);
+      MulWords(expected.data(), a.data(), na, b.data(), nb);
+      EXPECT_EQ(fast, expected);
+    }
+  }
+  EXPECT_TRUE(by_sixteen);
+  EXPECT_TRUE(by_eighteen);
+}
+
+}  // namespace
+}  // namespace corvelanth::internal

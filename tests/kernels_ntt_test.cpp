@@ -1,0 +1,131 @@
+// The transforms: every short length of both kinds against a long
+// multiplication of words, and long unbalanced products against Karatsuba.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kernels/mul.h"
+#include "kernels/wide.h"
+#include "kernels/words.h"
+#include "support/kernel_cases.h"
+
+namespace corvelanth::internal {
+namespace {
+
+// ---------------------------------------------------------------------------
+// The transforms at every short length, against a long multiplication of
+// words written here: each length 2^k and 3 2^k up to 192 (the radix-3
+// stage with its roots on both sides of W^(3m/2) = -1, the radix-2 levels
+// single, in pairs and in the last two), both orders of the factors (the
+// shorter one is read in scaled), and words that are all zero, all at the
+// top of their range (the largest residues and coefficients), random, or
+// zero but one.
+
+// a x b in words of base `base`, by rows.
+WordVector LongMultiplyWords(const WordVector& a, const WordVector& b, Word base) {
+  const WideDivisor divisor(base);
+  WordVector r(a.size() + b.size(), 0);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    Word carry = 0;
+    for (std::size_t j = 0; j < b.size(); ++j) {
+      // Below base^2 + 2 base, so the quotient is below base.
+      const U128 t = MulWide(a[i], b[j]) + r[i + j] + carry;
+      carry = divisor.DivRem(t, &r[i + j]);
+    }
+    r[i + b.size()] = carry;
+  }
+  return r;
+}
+
+enum class WordKind { kZero, kTop, kRandom, kOne };
+
+WordVector WordsOfKind(std::mt19937_64& rng, std::size_t n, WordKind kind, Word base) {
+  WordVector w(n, 0);
+  switch (kind) {
+    case WordKind::kZero:
+      break;
+    case WordKind::kTop:
+      std::fill(w.begin(), w.end(), base - 1);
+      break;
+    case WordKind::kRandom:
+      for (Word& x : w) x = rng() % base;
+      break;
+    case WordKind::kOne:
+      w[rng() % n] = base - 1 - rng() % 3;
+      break;
+  }
+  return w;
+}
+
+TEST(TransformProductTest, EveryShortLengthAgrees) {
+  std::mt19937_64 rng(83);
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 2; n <= 192; n *= 2) {
+    lengths.push_back(n);
+    if (n >= 2 && n <= 64) lengths.push_back(3 * n);
+  }
+  std::size_t checked = 0;
+  for (std::size_t count = 1; count <= 192; ++count) {
+    // The longest product of each transform length, and one past the one
+    // before (NttLength(count) goes up at those counts).
+    const bool edge = std::find(lengths.begin(), lengths.end(), count) != lengths.end() ||
+                      std::find(lengths.begin(), lengths.end(), count - 1) != lengths.end();
+    if (!edge && count % 7 != 0) continue;
+    const std::size_t total = count + 1;  // na + nb
+    for (std::size_t nb : {std::size_t{1}, total / 3, total / 2}) {
+      if (nb < 1 || nb >= total) continue;
+      const std::size_t na = total - nb;
+      for (WordKind kind : {WordKind::kZero, WordKind::kTop, WordKind::kRandom, WordKind::kOne}) {
+        SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) + " words, kind " +
+                     std::to_string(static_cast<int>(kind)));
+        for (Word base : {kWordBase, kWord16Base}) {
+          const WordVector a = WordsOfKind(rng, na, kind, base);
+          const WordVector b =
+              WordsOfKind(rng, nb, kind == WordKind::kZero ? WordKind::kTop : kind, base);
+          const WordVector expected = LongMultiplyWords(a, b, base);
+          auto mul = base == kWordBase ? MulNtt : MulNtt16;
+          WordVector ab(na + nb, 7), ba(na + nb, 7);
+          mul(ab.data(), a.data(), na, b.data(), nb);
+          mul(ba.data(), b.data(), nb, a.data(), na);
+          EXPECT_EQ(ab, expected) << (base == kWordBase ? "MulNtt" : "MulNtt16");
+          EXPECT_EQ(ba, expected) << (base == kWordBase ? "MulNtt" : "MulNtt16");
+        }
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0u);
+}
+
+// Long products whose factors differ much in length, both orders, against
+// the schoolbook product: the scaled factor is the shorter one, and the
+// transform lengths are long enough for the levels that run over the
+// whole array before the blocks (3 2^13 and 2^15 for MulNtt).
+TEST(TransformProductTest, UnbalancedLongProductsAgree) {
+  std::mt19937_64 rng(89);
+  const std::size_t sizes[][2] = {{24000, 50}, {20000, 3000}, {16000, 16000}, {30000, 1}};
+  for (const auto& size : sizes) {
+    for (bool all_top : {false, true}) {
+      const std::size_t na = size[0], nb = size[1];
+      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
+                   (all_top ? ", all 10^18 - 1" : ""));
+      const WordVector a = RandomWords(rng, na, all_top);
+      const WordVector b = RandomWords(rng, nb, all_top);
+      WordVector expected(na + nb), ab(na + nb), ba(na + nb);
+      MulKaratsuba(expected.data(), a.data(), na, b.data(), nb);
+      MulNtt(ab.data(), a.data(), na, b.data(), nb);
+      MulNtt(ba.data(), b.data(), nb, a.data(), na);
+      EXPECT_EQ(ab, expected);
+      EXPECT_EQ(ba, expected);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace corvelanth::internal
