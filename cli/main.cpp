@@ -17,10 +17,7 @@
 #include "cli/io.h"
 #include "cli/program.h"
 #include "corvelanth/math_operator.h"
-
-#ifndef CORVELANTH_VERSION
-#error "CORVELANTH_VERSION must be defined by the build"
-#endif
+#include "corvelanth/version.h"
 
 namespace corvelanth::cli {
 namespace {
@@ -193,8 +190,8 @@ int Main(int argc, char** argv) {
     case Mode::kHelp:
       return WriteAll(STDOUT_FILENO, kHelp) ? kExitResult : kExitIoError;
     case Mode::kVersion:
-      return WriteAll(STDOUT_FILENO, "corvelanth " CORVELANTH_VERSION "\n") ? kExitResult
-                                                                            : kExitIoError;
+      return WriteAll(STDOUT_FILENO, "corvelanth " CORVELANTH_VERSION_STRING "\n") ? kExitResult
+                                                                                   : kExitIoError;
     case Mode::kAbout:
       return PrintAbout();
     case Mode::kCalls: {

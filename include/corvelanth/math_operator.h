@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "corvelanth/export.h"
+
 namespace corvelanth {
 
 namespace internal {
@@ -34,7 +36,7 @@ struct FieldsAccess;
 // A failure with the platform's run-time error number and its description:
 // 5 "Invalid procedure call or argument", 6 "Overflow", 7 "Out of memory",
 // 9 "Subscript out of range", 13 "Type mismatch".
-class Error : public std::exception {
+class CORVELANTH_API Error : public std::exception {
  public:
   explicit Error(int32_t number);
   Error(int32_t number, std::string description);
@@ -48,7 +50,7 @@ class Error : public std::exception {
   std::string description_;
 };
 
-class MathOperator {
+class CORVELANTH_API MathOperator {
  public:
   MathOperator();
   MathOperator(const MathOperator& other);
@@ -86,7 +88,7 @@ class MathOperator {
 // default writes the text as one line on standard error. Returns the sink
 // that was installed before; a null sink restores the default.
 using MessageBoxSink = void (*)(std::string_view text);
-MessageBoxSink SetMessageBoxSink(MessageBoxSink sink) noexcept;
+CORVELANTH_API MessageBoxSink SetMessageBoxSink(MessageBoxSink sink) noexcept;
 
 }  // namespace corvelanth
 
