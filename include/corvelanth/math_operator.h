@@ -84,6 +84,24 @@ class CORVELANTH_API MathOperator {
   std::unique_ptr<internal::Fields> fields_;
 };
 
+// Helpers for a client that runs many operations on one object, as the
+// corvelanth program does.
+//
+// Clears the error record: ErrNum becomes 0 and ErrDescription the empty
+// text. Every failure records a nonzero number, so after ClearError a
+// nonzero ErrNum tells that one of the calls made since failed, even when it
+// is the same failure as before.
+CORVELANTH_API void ClearError(MathOperator& calc) noexcept;
+
+// The number the object read its first (second) operand as, written as a
+// plain decimal: "-" for a negative sign, the integer digits, then "." and
+// the fraction digits unless the fraction is the lone "0". After
+// FirstNum("1e5") FirstNumValue gives "15", after FirstNum("-abc") "-0",
+// after FirstNum("-007.0100") "-7.01"; on a new object the empty text. Throws
+// std::bad_alloc when memory runs out.
+CORVELANTH_API std::string FirstNumValue(const MathOperator& calc);
+CORVELANTH_API std::string SecondNumValue(const MathOperator& calc);
+
 // Where the digit filters of operand intake show their message box. The
 // default writes the text as one line on standard error. Returns the sink
 // that was installed before; a null sink restores the default.

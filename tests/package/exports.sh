@@ -34,6 +34,9 @@ expected=(
   'corvelanth::MathOperator::Multiply()'
   'corvelanth::MathOperator::Division()'
   'corvelanth::SetMessageBoxSink('
+  'corvelanth::ClearError(corvelanth::MathOperator&)'
+  'corvelanth::FirstNumValue'
+  'corvelanth::SecondNumValue'
 )
 for name in "${expected[@]}"; do
   grep -qF -- "$name" <<<"$symbols" || fail "not exported: $name"
