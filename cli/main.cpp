@@ -16,6 +16,7 @@
 #include "cli/evaluate.h"
 #include "cli/io.h"
 #include "cli/program.h"
+#include "cli/quote.h"
 #include "corvelanth/math_operator.h"
 #include "corvelanth/version.h"
 
@@ -127,7 +128,7 @@ std::optional<std::string> Parse(int argc, char** argv, Arguments& args) {
     args.mode = Mode::kHelp;
     return std::nullopt;
   }
-  if (!unknown.empty()) return "unknown option '" + std::string(unknown) + "'";
+  if (!unknown.empty()) return "unknown option " + Quoted(unknown);
   if (args.mode != Mode::kCompute && (options > 1 || !args.operands.empty())) {
     return "'" + std::string(args.mode_option) + "' takes no other arguments";
   }
@@ -196,7 +197,7 @@ int Main(int argc, char** argv) {
       return PrintAbout();
     case Mode::kCalls: {
       std::ios::sync_with_stdio(false);
-      int status = RunCalls(std::cin, std::cout, std::cerr);
+      int status = RunCalls(STDIN_FILENO, std::cout, std::cerr);
       std::cout.flush();
       return std::cout ? status : kExitIoError;
     }
