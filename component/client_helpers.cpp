@@ -28,10 +28,12 @@ std::string OperandValue(const internal::SignText& sign, const DigitArray& int_p
 
 }  // namespace
 
+// A moved-from object not used since has a clear record already.
 void ClearError(MathOperator& calc) noexcept {
-  internal::Fields& f = internal::FieldsAccess::Of(calc);
-  f.LastErrNum = 0;
-  f.LastErrDescription.clear();
+  if (internal::Fields* f = internal::FieldsAccess::IfAny(calc)) {
+    f->LastErrNum = 0;
+    f->LastErrDescription.clear();
+  }
 }
 
 std::string FirstNumValue(const MathOperator& calc) {

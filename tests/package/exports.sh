@@ -21,6 +21,8 @@ expected=(
   'corvelanth::MathOperator::MathOperator()'
   'corvelanth::MathOperator::MathOperator(corvelanth::MathOperator const&)'
   'corvelanth::MathOperator::operator=(corvelanth::MathOperator const&)'
+  'corvelanth::MathOperator::MathOperator(corvelanth::MathOperator&&)'
+  'corvelanth::MathOperator::operator=(corvelanth::MathOperator&&)'
   'corvelanth::MathOperator::~MathOperator()'
   'corvelanth::MathOperator::About'
   'corvelanth::MathOperator::ErrNum() const'
