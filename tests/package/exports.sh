@@ -45,15 +45,17 @@ for name in "${expected[@]}"; do
 done
 
 # Nothing internal. Besides the public names only instances of the standard
-# library's templates (which its headers give default visibility) and the
-# sanitizers' own symbols may appear.
+# library's templates (which its headers give default visibility; nm shows
+# some with their return type first, "void std::...") and the sanitizers'
+# own symbols may appear.
+standard='^([a-z_ ]+[*&]* |(guard variable|typeinfo|typeinfo name|vtable) for )?std::'
 while IFS= read -r symbol; do
   case $symbol in
     *corvelanth::internal*) fail "internal name exported: $symbol" ;;
     corvelanth::* | "typeinfo for corvelanth::"* | "typeinfo name for corvelanth::"* | \
       "vtable for corvelanth::"*) ;;
-    std::* | __asan* | __odr_asan* | __ubsan* | __sanitizer* | __tsan*) ;;
-    *) fail "unexpected name exported: $symbol" ;;
+    __asan* | __odr_asan* | __ubsan* | __sanitizer* | __tsan*) ;;
+    *) [[ $symbol =~ $standard ]] || fail "unexpected name exported: $symbol" ;;
   esac
 done <<<"$symbols"
 
