@@ -16,8 +16,8 @@
 // (ErrNum, ErrDescription) and return false where they return a value.
 // About, ErrDescription and Result report a failure by throwing
 // corvelanth::Error and leave the record alone; ErrNum and ExpeledTime
-// cannot fail. The numbers are the platform's run-time error
-// numbers, with its descriptions:
+// cannot fail. The numbers are the platform's run-time error numbers, with
+// its descriptions:
 //   5  "Invalid procedure call or argument": a text operation asked for a
 //      negative length; no call of this version records it.
 //   6  "Overflow": an operand or result longer than a 32-bit index reaches
@@ -30,14 +30,14 @@
 //
 // Reading operands. Any text is accepted and read byte by byte: spaces at
 // both ends are trimmed; the sign is the first character if it is "+" or "-"
-// (else "+"); the text splits at the first "."; only the digits 0-9 of each
-// part count, everything else is dropped (control characters, NUL bytes,
-// bytes that are not well-formed UTF-8, characters of other scripts). So
-// "1e5" reads as 15, "abc" as 0 and "1,234.5" as 1234.5, and with two or more
-// points everything after the first is ignored ("1.2.3" reads as 1).
-// Only an empty or all-space text is refused (error 9; the operand keeps its
-// value). Reading an operand and rendering a result take time linear in the
-// text's length.
+// (else "+"); the text splits at "." into the integer and fraction parts,
+// and with two or more points everything after the first is ignored
+// ("1.2.3" reads as 1); only the digits 0-9 of each part count, everything
+// else is dropped (control characters, NUL bytes, bytes that are not
+// well-formed UTF-8, characters of other scripts). So "1e5" reads as 15,
+// "abc" as 0 and "1,234.5" as 1234.5. Only an empty or all-space text is
+// refused (error 9; the operand keeps its value). Reading an operand and
+// rendering a result take time linear in the text's length.
 //
 // Threads. Objects share nothing: different objects may be used on
 // different threads at the same time, but one object must not be used by
