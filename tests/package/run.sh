@@ -102,6 +102,8 @@ if cmake_build consumer "$here/consumer" "-DCMAKE_PREFIX_PATH=$here/missing;$pre
   check_output "find_package static" "$("$work/consumer/consumer_corvelanth")"
   uses_shared "$work/consumer/consumer_corvelanth" && fail "Corvelanth::corvelanth links the shared library"
   check_output "find_package shared" "$("$work/consumer/consumer_corvelanth_shared")"
+  uses_shared "$work/consumer/consumer_corvelanth_shared" ||
+    fail "Corvelanth::corvelanth_shared does not link the shared library"
 else
   fail "the find_package client does not build"
 fi
@@ -160,6 +162,8 @@ if cmake_build subproject "$here/subproject" "-DCMAKE_PREFIX_PATH=$here/missing"
   uses_shared "$work/subproject/consumer_corvelanth" &&
     fail "add_subdirectory: Corvelanth::corvelanth links the shared library"
   check_output "add_subdirectory shared" "$("$work/subproject/consumer_corvelanth_shared")"
+  uses_shared "$work/subproject/consumer_corvelanth_shared" ||
+    fail "add_subdirectory: Corvelanth::corvelanth_shared does not link the shared library"
 else
   fail "add_subdirectory(corvelanth) does not build"
 fi
