@@ -9,9 +9,13 @@
 #include "cli/calls.h"
 
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "cli/io.h"
+#include "cli/program.h"
+#include "cli/quote.h"
 #include "corvelanth/math_operator.h"
 
 namespace corvelanth::cli {
@@ -88,21 +92,29 @@ bool Call(MathOperator& calc, std::string_view line, std::ostream& out) {
 
 }  // namespace
 
-int RunCalls(std::istream& in, std::ostream& out, std::ostream& err) {
+int RunCalls(int in_fd, std::ostream& out, std::ostream& err) {
   MathOperator calc;
-  std::string line;
-  for (long number = 1; std::getline(in, line); ++number) {
+  // The values so far go out whenever more input is awaited.
+  LineReader reader(
+      in_fd, [](void* stream) { static_cast<std::ostream*>(stream)->flush(); }, &out);
+  std::string_view line;
+  for (long number = 1; reader.Next(line); ++number) {
     std::string_view trimmed = TrimBlanks(line);
     if (trimmed.empty() || trimmed.front() == '#') continue;
     if (!Call(calc, line, out)) {
       out.flush();
-      err << "corvelanth: line " << number << ": unknown member call '" << trimmed
-          << "' (members: FirstNum=TEXT, SecondNum=TEXT, Result, ErrNum, ErrDescription, "
+      err << "corvelanth: line " << number << ": unknown member call " << Quoted(trimmed)
+          << " (members: FirstNum=TEXT, SecondNum=TEXT, Result, ErrNum, ErrDescription, "
              "ExpeledTime, About, Addtion, Subtraction, Multiply, Division)\n";
-      return 2;
+      return kExitUsage;
     }
   }
-  return 0;
+  if (reader.Failed()) {
+    out.flush();
+    err << "corvelanth: cannot read standard input: " << std::strerror(reader.Error()) << '\n';
+    return kExitIoError;
+  }
+  return kExitResult;
 }
 
 }  // namespace corvelanth::cli

@@ -3,59 +3,23 @@
 
 #include <cassert>
 #include <charconv>
-#include <limits>
 #include <system_error>
-
-#include "component/fields.h"
 
 namespace corvelanth::cli {
 namespace {
 
-using internal::DigitArray;
-using internal::Fields;
-using internal::FieldsAccess;
-
-// A number no failure carries: the failures are the platform's run-time
-// error numbers, all small and positive.
-constexpr std::int32_t kNoFailureMark = std::numeric_limits<std::int32_t>::min();
-
-// Runs `call` and tells whether a failure tail of `calc` ran meanwhile.
-//
-// The error record is never cleared, and a repeat of the same failure writes
-// the same number and description again, so comparing the record before and
-// after a call misses the second of two equal failures. The clock stamps do
-// not settle it either: a division can record a failed step and still end
-// normally, stamping EndTime, and two readings of a coarse clock can be equal.
-// What every failure tail does is write LastErrNum. So the number is replaced
-// by a mark no failure carries before the call; if the mark is still there
-// afterwards no tail ran, and the saved number is put back. The program is
-// part of this project and reaches the field through FieldsAccess on purpose:
-// the public members offer no reliable signal. `call` must not throw.
+// Runs `call` and tells whether it failed. The error record is cleared
+// first: every failure writes a nonzero number, so a nonzero ErrNum
+// afterwards was written by this call, even when an earlier line failed the
+// same way. (Comparing the record before and after would miss the second of
+// two equal failures, and the clock stamps do not settle it either: a
+// division can record a failed step and still end normally.) `call` must
+// not throw.
 template <typename Call>
 bool FailureRecorded(MathOperator& calc, Call&& call) noexcept {
-  Fields& f = FieldsAccess::Of(calc);
-  const std::int32_t saved = f.LastErrNum;
-  f.LastErrNum = kNoFailureMark;
+  ClearError(calc);
   call();
-  if (f.LastErrNum != kNoFailureMark) return true;
-  f.LastErrNum = saved;
-  return false;
-}
-
-// The number an operand was read as, from the fields intake left: "-" for a
-// negative sign, the integer digits, then "." and the fraction digits unless
-// the fraction is the lone "0". "1e5" gives "15", "-abc" gives "-0".
-std::string ReadAs(const internal::SignText& sign, const DigitArray& int_part,
-                   const DigitArray& frac_part) {
-  std::string text;
-  if (sign == "-") text += '-';
-  for (std::size_t i = 0; i < int_part.size(); ++i) text += int_part.Text(i);
-  bool zero_fraction = frac_part.size() == 1 && frac_part.Text(0) == "0";
-  if (!frac_part.empty() && !zero_fraction) {
-    text += '.';
-    for (std::size_t i = 0; i < frac_part.size(); ++i) text += frac_part.Text(i);
-  }
-  return text;
+  return calc.ErrNum() != 0;
 }
 
 // Marks `out` failed with the failure in the error record of `calc`.
@@ -127,18 +91,17 @@ std::string FormatSeconds(double seconds) {
 
 Outcome Evaluate(MathOperator& calc, std::string_view a, Op op, std::string_view b) {
   Outcome out;
-  Fields& f = FieldsAccess::Of(calc);
 
   if (FailureRecorded(calc, [&] { calc.FirstNum(a); })) {
     FailFromRecord(calc, out);
     return out;
   }
-  if (!IsPlainDecimal(a)) out.first_read_as = ReadAs(f.FirstSign, f.FirstInt, f.FirstFrac);
+  if (!IsPlainDecimal(a)) out.first_read_as = FirstNumValue(calc);
   if (FailureRecorded(calc, [&] { calc.SecondNum(b); })) {
     FailFromRecord(calc, out);
     return out;
   }
-  if (!IsPlainDecimal(b)) out.second_read_as = ReadAs(f.SecondSign, f.SecondInt, f.SecondFrac);
+  if (!IsPlainDecimal(b)) out.second_read_as = SecondNumValue(calc);
 
   bool succeeded = true;
   bool recorded = FailureRecorded(calc, [&] {

@@ -48,8 +48,8 @@ struct Outcome {
 
 // Sets FirstNum to `a` and SecondNum to `b` on `calc`, runs `op` and reads
 // Result, stopping at the first call that fails. `calc` may have served
-// earlier lines: its error record is never cleared, so a failure is told
-// from the record being written during a call, not from its value.
+// earlier lines: its error record is cleared before each call, so that a
+// failure is told by a nonzero ErrNum after it.
 Outcome Evaluate(MathOperator& calc, std::string_view a, Op op, std::string_view b);
 
 }  // namespace corvelanth::cli

@@ -16,11 +16,9 @@
 #include "cli/evaluate.h"
 #include "cli/io.h"
 #include "cli/program.h"
+#include "cli/quote.h"
 #include "corvelanth/math_operator.h"
-
-#ifndef CORVELANTH_VERSION
-#error "CORVELANTH_VERSION must be defined by the build"
-#endif
+#include "corvelanth/version.h"
 
 namespace corvelanth::cli {
 namespace {
@@ -130,7 +128,7 @@ std::optional<std::string> Parse(int argc, char** argv, Arguments& args) {
     args.mode = Mode::kHelp;
     return std::nullopt;
   }
-  if (!unknown.empty()) return "unknown option '" + std::string(unknown) + "'";
+  if (!unknown.empty()) return "unknown option " + Quoted(unknown);
   if (args.mode != Mode::kCompute && (options > 1 || !args.operands.empty())) {
     return "'" + std::string(args.mode_option) + "' takes no other arguments";
   }
@@ -193,13 +191,13 @@ int Main(int argc, char** argv) {
     case Mode::kHelp:
       return WriteAll(STDOUT_FILENO, kHelp) ? kExitResult : kExitIoError;
     case Mode::kVersion:
-      return WriteAll(STDOUT_FILENO, "corvelanth " CORVELANTH_VERSION "\n") ? kExitResult
-                                                                            : kExitIoError;
+      return WriteAll(STDOUT_FILENO, "corvelanth " CORVELANTH_VERSION_STRING "\n") ? kExitResult
+                                                                                   : kExitIoError;
     case Mode::kAbout:
       return PrintAbout();
     case Mode::kCalls: {
       std::ios::sync_with_stdio(false);
-      int status = RunCalls(std::cin, std::cout, std::cerr);
+      int status = RunCalls(STDIN_FILENO, std::cout, std::cerr);
       std::cout.flush();
       return std::cout ? status : kExitIoError;
     }

@@ -2,24 +2,26 @@
 #include "cli/program.h"
 
 #include "cli/io.h"
+#include "cli/quote.h"
 
 namespace corvelanth::cli {
 
 std::string NotPlainWarning(std::string_view operand, std::string_view read_as) {
-  std::string text = "warning: operand '";
-  text.append(operand).append("' is not a plain decimal; read as ").append(read_as);
+  std::string text = "warning: operand ";
+  text.append(Quoted(operand)).append(" is not a plain decimal; read as ");
+  text.append(Shortened(read_as));
   return text;
 }
 
 std::string StrictRefusal(std::string_view operand) {
-  std::string text = "operand '";
-  text.append(operand).append("' is not a plain decimal (--strict)");
+  std::string text = "operand ";
+  text.append(Quoted(operand)).append(" is not a plain decimal (--strict)");
   return text;
 }
 
 std::string UnknownOperation(std::string_view word) {
-  std::string text = "unknown operation '";
-  text.append(word).append("' (use + - x * / or add sub mul div)");
+  std::string text = "unknown operation ";
+  text.append(Quoted(word)).append(" (use + - x * / or add sub mul div)");
   return text;
 }
 

@@ -26,7 +26,10 @@ enum ExitStatus : int {
   kExitIoError = 4,         // input could not be read or output not written
 };
 
-// "operand '1e5' is not a plain decimal; read as 15"
+// The texts from the input in these messages are quoted, escaped and cut
+// short as Quoted (cli/quote.h) does.
+//
+// "warning: operand '1e5' is not a plain decimal; read as 15"
 std::string NotPlainWarning(std::string_view operand, std::string_view read_as);
 // "operand '1e5' is not a plain decimal (--strict)"
 std::string StrictRefusal(std::string_view operand);

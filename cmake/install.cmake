@@ -1,6 +1,7 @@
-# Install rules: the public header, the static and the shared library with a
-# CMake package (find_package(Corvelanth) gives Corvelanth::corvelanth) and a
-# pkg-config file, the corvelanth program and its manual page.
+# Install rules: the public headers, the static and the shared library with a
+# CMake package (find_package(Corvelanth) gives Corvelanth::corvelanth and
+# Corvelanth::corvelanth_shared) and a pkg-config file, the licence, and the
+# corvelanth program with its manual page when it is built.
 #
 #   cmake --install build --prefix /usr/local
 include(GNUInstallDirs)
@@ -15,8 +16,10 @@ set(CORVELANTH_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Corvelanth)
 target_compile_features(corvelanth INTERFACE cxx_std_17)
 target_compile_features(corvelanth_shared INTERFACE cxx_std_17)
 
-install(FILES ${PROJECT_SOURCE_DIR}/include/corvelanth/math_operator.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/corvelanth)
+# Every public header: the whole of include/corvelanth/.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/corvelanth
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The libraries name "include" below the prefix as their include directory;
 # another CMAKE_INSTALL_INCLUDEDIR is added to it.
@@ -59,5 +62,7 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/corvelanth.pc.in ${PROJECT_BINARY_DIR
                @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/corvelanth.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-install(TARGETS corvelanth-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/cli/corvelanth.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(TARGET corvelanth-cli)
+  install(TARGETS corvelanth-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/cli/corvelanth.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()

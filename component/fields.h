@@ -5,6 +5,7 @@
 #define CORVELANTH_COMPONENT_FIELDS_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -87,9 +88,24 @@ bool Guarded(Fields& f, Body&& body) noexcept {
   }
 }
 
+// The fields of a new object: every operand array one element, DigitTable
+// "0123456789", nothing recorded. Throws std::bad_alloc.
+std::unique_ptr<Fields> NewFields();
+// The state an object's pointer holds, made new first when it holds none
+// (the object was moved from). Throws std::bad_alloc.
+Fields& StateOf(std::unique_ptr<Fields>& fields);
+// The fields of a new object, made once for the process, for reading the
+// state of an object that holds none.
+const Fields& NewObjectFields();
+
 struct FieldsAccess {
-  static Fields& Of(MathOperator& m) { return *m.fields_; }
-  static const Fields& Of(const MathOperator& m) { return *m.fields_; }
+  // The state, made first for a moved-from object.
+  static Fields& Of(MathOperator& m) { return StateOf(m.fields_); }
+  static const Fields& Of(const MathOperator& m) {
+    return m.fields_ ? *m.fields_ : NewObjectFields();
+  }
+  // The state, or null for a moved-from object that has not been used since.
+  static Fields* IfAny(MathOperator& m) noexcept { return m.fields_.get(); }
 };
 
 }  // namespace corvelanth::internal

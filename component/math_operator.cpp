@@ -1,6 +1,7 @@
 // Construction, reset, the error record and timing members, and the public
 // class forwarding to the routines on its fields.
 #include <cmath>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -26,6 +27,23 @@ void ResetValues(Fields& f) {
   f.EndTime = 0;
 }
 
+std::unique_ptr<Fields> NewFields() {
+  auto f = std::make_unique<Fields>();
+  ResetValues(*f);
+  f->DigitTable = "0123456789";
+  return f;
+}
+
+Fields& StateOf(std::unique_ptr<Fields>& fields) {
+  if (!fields) fields = NewFields();
+  return *fields;
+}
+
+const Fields& NewObjectFields() {
+  static const std::unique_ptr<Fields> fields = NewFields();
+  return *fields;
+}
+
 namespace {
 
 // Runs an unguarded member: a failure reaches the caller as an Error.
@@ -45,13 +63,10 @@ auto Unguarded(Body&& body) -> decltype(body()) {
 
 using internal::Fields;
 
-MathOperator::MathOperator() : fields_(std::make_unique<Fields>()) {
-  internal::ResetValues(*fields_);
-  fields_->DigitTable = "0123456789";
-}
+MathOperator::MathOperator() : fields_(internal::NewFields()) {}
 
 MathOperator::MathOperator(const MathOperator& other)
-    : fields_(std::make_unique<Fields>(*other.fields_)) {}
+    : fields_(other.fields_ ? std::make_unique<Fields>(*other.fields_) : nullptr) {}
 
 // Copies all of `other` before replacing anything: an assignment that runs
 // out of memory throws with this object as it was, not with some fields
@@ -59,9 +74,24 @@ MathOperator::MathOperator(const MathOperator& other)
 MathOperator& MathOperator::operator=(const MathOperator& other) {
   static_assert(std::is_nothrow_move_assignable_v<Fields>);
   if (this != &other) {
-    Fields copy(*other.fields_);
-    *fields_ = std::move(copy);
+    if (!other.fields_) {
+      fields_.reset();
+    } else if (!fields_) {
+      fields_ = std::make_unique<Fields>(*other.fields_);
+    } else {
+      Fields copy(*other.fields_);
+      *fields_ = std::move(copy);
+    }
   }
+  return *this;
+}
+
+// The state moves; `other` is left without one, which stands for a new
+// object until its next use makes one.
+MathOperator::MathOperator(MathOperator&& other) noexcept : fields_(std::move(other.fields_)) {}
+
+MathOperator& MathOperator::operator=(MathOperator&& other) noexcept {
+  fields_ = std::move(other.fields_);  // a self-move leaves the state as it is
   return *this;
 }
 
@@ -71,32 +101,35 @@ std::string MathOperator::About() const {
   return internal::Unguarded([] { return internal::Banner(); });
 }
 
-int32_t MathOperator::ErrNum() const { return fields_->LastErrNum; }
+int32_t MathOperator::ErrNum() const noexcept { return fields_ ? fields_->LastErrNum : 0; }
 
 std::string MathOperator::ErrDescription() const {
-  return internal::Unguarded([&] { return fields_->LastErrDescription; });
+  return internal::Unguarded([&] { return fields_ ? fields_->LastErrDescription : std::string(); });
 }
 
 // EndTime - StartTime rounded to ten decimal places, ties to the even digit
 // (nearbyint rounds so in the default rounding mode).
-double MathOperator::ExpeledTime() const {
+double MathOperator::ExpeledTime() const noexcept {
+  if (!fields_) return 0;
   double elapsed = fields_->EndTime - fields_->StartTime;
   return std::nearbyint(elapsed * 1e10) / 1e10;
 }
 
-void MathOperator::FirstNum(std::string_view vFirstNum) { internal::FirstNum(*fields_, vFirstNum); }
+void MathOperator::FirstNum(std::string_view vFirstNum) {
+  internal::FirstNum(internal::StateOf(fields_), vFirstNum);
+}
 
 void MathOperator::SecondNum(std::string_view vSecondNum) {
-  internal::SecondNum(*fields_, vSecondNum);
+  internal::SecondNum(internal::StateOf(fields_), vSecondNum);
 }
 
 std::string MathOperator::Result() {
-  return internal::Unguarded([&] { return internal::Result(*fields_); });
+  return internal::Unguarded([&] { return internal::Result(internal::StateOf(fields_)); });
 }
 
-bool MathOperator::Addtion() { return internal::Addtion(*fields_); }
-bool MathOperator::Subtraction() { return internal::Subtraction(*fields_); }
-void MathOperator::Multiply() { internal::Multiply(*fields_); }
-void MathOperator::Division() { internal::Division(*fields_); }
+bool MathOperator::Addtion() { return internal::Addtion(internal::StateOf(fields_)); }
+bool MathOperator::Subtraction() { return internal::Subtraction(internal::StateOf(fields_)); }
+void MathOperator::Multiply() { internal::Multiply(internal::StateOf(fields_)); }
+void MathOperator::Division() { internal::Division(internal::StateOf(fields_)); }
 
 }  // namespace corvelanth

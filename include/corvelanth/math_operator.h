@@ -11,10 +11,43 @@
 //   calc.Addtion();
 //   std::string sum = calc.Result();  // "+12.25"
 //
-// The operations and the operand setters never throw: they record a failure
-// in the object's error record (ErrNum, ErrDescription) and return false where
-// they return a value. About, ErrNum, ErrDescription, ExpeledTime and Result
-// report a failure by throwing corvelanth::Error and leave the record alone.
+// Failures. The operations and the operand setters never throw (but see
+// "Copies and moves" below): they record a failure in the error record
+// (ErrNum, ErrDescription) and return false where they return a value.
+// About, ErrDescription and Result report a failure by throwing
+// corvelanth::Error and leave the record alone; ErrNum and ExpeledTime
+// cannot fail. The numbers are the platform's run-time error numbers, with
+// its descriptions:
+//   5  "Invalid procedure call or argument": a text operation asked for a
+//      negative length; no call of this version records it.
+//   6  "Overflow": an operand or result longer than a 32-bit index reaches
+//      (about 2^31 digits).
+//   7  "Out of memory": memory ran out during the call.
+//   9  "Subscript out of range": FirstNum or SecondNum given an empty or
+//      all-space text (the operand keeps its value).
+//   13 "Type mismatch": Addtion, Multiply or Division with an operand never
+//      set (a new object's integer parts hold no digit).
+//
+// Reading operands. Any text is accepted and read byte by byte: spaces at
+// both ends are trimmed; the sign is the first character if it is "+" or "-"
+// (else "+"); the text splits at "." into the integer and fraction parts,
+// and with two or more points everything after the first is ignored
+// ("1.2.3" reads as 1); only the digits 0-9 of each part count, everything
+// else is dropped (control characters, NUL bytes, bytes that are not
+// well-formed UTF-8, characters of other scripts). So "1e5" reads as 15,
+// "abc" as 0 and "1,234.5" as 1234.5. Only an empty or all-space text is
+// refused (error 9; the operand keeps its value). Reading an operand and
+// rendering a result take time linear in the text's length.
+//
+// Threads. Objects share nothing: different objects may be used on
+// different threads at the same time, but one object must not be used by
+// two threads at once (not even for reading). SetMessageBoxSink may be
+// called from any thread.
+//
+// Copies and moves. A copy is a whole independent object. Moving is noexcept
+// and leaves the moved-from object a valid new object, as if just
+// constructed; it makes its state again on first use, which throws
+// std::bad_alloc when memory runs out, as the constructor does.
 #ifndef CORVELANTH_MATH_OPERATOR_H_
 #define CORVELANTH_MATH_OPERATOR_H_
 
@@ -23,6 +56,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "corvelanth/export.h"
 
 namespace corvelanth {
 
@@ -34,7 +69,7 @@ struct FieldsAccess;
 // A failure with the platform's run-time error number and its description:
 // 5 "Invalid procedure call or argument", 6 "Overflow", 7 "Out of memory",
 // 9 "Subscript out of range", 13 "Type mismatch".
-class Error : public std::exception {
+class CORVELANTH_API Error : public std::exception {
  public:
   explicit Error(int32_t number);
   Error(int32_t number, std::string description);
@@ -48,24 +83,26 @@ class Error : public std::exception {
   std::string description_;
 };
 
-class MathOperator {
+class CORVELANTH_API MathOperator {
  public:
   MathOperator();
   MathOperator(const MathOperator& other);
   MathOperator& operator=(const MathOperator& other);
+  MathOperator(MathOperator&& other) noexcept;
+  MathOperator& operator=(MathOperator&& other) noexcept;
   ~MathOperator();
 
   // The identification banner: four lines joined by CR LF, ending in "!".
   std::string About() const;
   // Number and description of the most recent failure caught since
   // construction; 0 and the empty text when there was none.
-  int32_t ErrNum() const;
+  int32_t ErrNum() const noexcept;
   std::string ErrDescription() const;
   // EndTime minus StartTime of the timed calls, in seconds, rounded to ten
   // decimal places.
-  double ExpeledTime() const;
+  double ExpeledTime() const noexcept;
 
-  // Operand intake: any text; see the README for how it is read.
+  // Operand intake: any text, read as "Reading operands" above says.
   void FirstNum(std::string_view vFirstNum);
   void SecondNum(std::string_view vSecondNum);
 
@@ -79,14 +116,33 @@ class MathOperator {
 
  private:
   friend struct internal::FieldsAccess;
+  // The state; null for a moved-from object until its next use.
   std::unique_ptr<internal::Fields> fields_;
 };
+
+// Helpers for a client that runs many operations on one object, as the
+// corvelanth program does.
+//
+// Clears the error record: ErrNum becomes 0 and ErrDescription the empty
+// text. Every failure records a nonzero number, so after ClearError a
+// nonzero ErrNum tells that one of the calls made since failed, even when it
+// is the same failure as before.
+CORVELANTH_API void ClearError(MathOperator& calc) noexcept;
+
+// The number the object read its first (second) operand as, written as a
+// plain decimal: "-" for a negative sign, the integer digits, then "." and
+// the fraction digits unless the fraction is the lone "0". After
+// FirstNum("1e5") FirstNumValue gives "15", after FirstNum("-abc") "-0",
+// after FirstNum("-007.0100") "-7.01"; on a new object the empty text. Throws
+// std::bad_alloc when memory runs out.
+CORVELANTH_API std::string FirstNumValue(const MathOperator& calc);
+CORVELANTH_API std::string SecondNumValue(const MathOperator& calc);
 
 // Where the digit filters of operand intake show their message box. The
 // default writes the text as one line on standard error. Returns the sink
 // that was installed before; a null sink restores the default.
 using MessageBoxSink = void (*)(std::string_view text);
-MessageBoxSink SetMessageBoxSink(MessageBoxSink sink) noexcept;
+CORVELANTH_API MessageBoxSink SetMessageBoxSink(MessageBoxSink sink) noexcept;
 
 }  // namespace corvelanth
 

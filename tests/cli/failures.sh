@@ -36,4 +36,13 @@ check "failure and E" 1 "$oom\nE\n" '.*' --in $'2 / 3\n1 / 0\n'
 check "malformed, failure" 2 "error: expected A OP B (3 fields), got 1\n$oom\n" '.*' \
   --in $'junk\n2 / 3\n'
 
+# A line longer than the memory left for reading it (requests of 1 MB and
+# more refused, a line of ten million digits): status 4 and a report, in
+# --calls as in the batch, and not the calls after it dropped in silence.
+export CORVELANTH_REFUSE_NEW=1000000-1000000000000
+big=$(head -c 10000000 /dev/zero | tr '\0' 7)
+check "--calls line beyond memory" 4 '' 'corvelanth: out of memory' \
+  --in "FirstNum=$big"$'\nErrNum\n' -- --calls
+check "batch line beyond memory" 4 '' 'corvelanth: out of memory' --in "$big + 1"$'\n1 + 1\n'
+
 finish

@@ -61,8 +61,16 @@ def malformed(text, answer):
 def fields(n):
     return "expected A OP B (3 fields), got %d" % n
 
+# A word as the messages quote it (for ASCII words): control bytes escaped,
+# cut after 40 bytes with the length given.
+def quoted(word):
+    escapes = {"\t": "\\t", "\n": "\\n", "\r": "\\r"}
+    shown = "".join(c if " " <= c < "\x7f" else escapes.get(c, "\\x%02X" % ord(c))
+                    for c in word[:40])
+    return "'" + shown + ("...' (%d bytes)" % len(word) if len(word) > 40 else "'")
+
 def unknown(word):
-    return "unknown operation '%s' (use + - x * / or add sub mul div)" % word
+    return "unknown operation %s (use + - x * / or add sub mul div)" % quoted(word)
 
 specials = [
     lambda: (lines.append(""), expect.append(None)),

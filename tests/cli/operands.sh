@@ -6,7 +6,8 @@ source "$(dirname "$0")/support.bash"
 # operand  read as (empty: plain, no warning)
 while IFS='|' read -r operand read_as; do
   run "$operand" x 1
-  warning="corvelanth: warning: operand '$operand' is not a plain decimal; read as $read_as"
+  # The warning shows a tab as \t.
+  warning="corvelanth: warning: operand '${operand//$'\t'/\\t}' is not a plain decimal; read as $read_as"
   if [ -z "$read_as" ]; then
     [[ $err != *warning* ]] || fail "'$operand' is plain, but: $err"
   else

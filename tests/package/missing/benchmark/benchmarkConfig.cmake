@@ -1,0 +1,2 @@
+# Stands for a machine without this package: finding it fails the build.
+message(FATAL_ERROR "benchmark was looked for")
