@@ -2,7 +2,7 @@
 // error record and the operands as read.
 #include <string>
 
-#include "component/digit_array.h"
+#include "base/digit_array.h"
 #include "component/fields.h"
 
 namespace corvelanth {
