@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "addsub/addsub.h"
-#include "component/clock.h"
-#include "component/operations.h"
+#include "base/clock.h"
+#include "base/operations.h"
 
 namespace corvelanth::internal {
 namespace {

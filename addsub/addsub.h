@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "component/fields.h"
+#include "base/fields.h"
 
 namespace corvelanth::internal {
 

@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
-#include "component/clock.h"
-#include "component/fields.h"
+#include "base/clock.h"
+#include "base/fields.h"
 #include "corvelanth/math_operator.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "component/fields.h"
+#include "base/fields.h"
 #include "corvelanth/math_operator.h"
 
 namespace {

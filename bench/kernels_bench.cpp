@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "component/fields.h"
+#include "base/fields.h"
 #include "divide/divide.h"
 #include "kernels/digits.h"
 #include "kernels/div.h"

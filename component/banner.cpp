@@ -1,5 +1,5 @@
 // The identification banner returned by About.
-#include "component/operations.h"
+#include "base/operations.h"
 
 namespace corvelanth::internal {
 

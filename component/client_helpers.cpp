@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/digit_array.h"
-#include "component/fields.h"
+#include "base/fields.h"
 
 namespace corvelanth {
 namespace {

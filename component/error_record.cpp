@@ -1,6 +1,6 @@
 // The error type and the failure tail shared by every guarded routine.
 
-#include "component/fields.h"
+#include "base/fields.h"
 
 namespace corvelanth {
 namespace {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "component/clock.h"
-#include "component/operations.h"
+#include "base/clock.h"
+#include "base/operations.h"
 #include "filter/mod_filter.h"
 
 namespace corvelanth::internal {

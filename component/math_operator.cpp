@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "base/digit_array.h"
-#include "component/fields.h"
-#include "component/operations.h"
+#include "base/fields.h"
+#include "base/operations.h"
 
 namespace corvelanth {
 namespace internal {

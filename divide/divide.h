@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "component/fields.h"
+#include "base/fields.h"
 
 namespace corvelanth::internal {
 

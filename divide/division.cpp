@@ -4,8 +4,8 @@
 #include <limits>
 #include <string_view>
 
-#include "component/clock.h"
-#include "component/operations.h"
+#include "base/clock.h"
+#include "base/operations.h"
 #include "divide/divide.h"
 #include "filter/mod_filter.h"
 #include "kernels/quotient.h"

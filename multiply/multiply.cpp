@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "component/clock.h"
-#include "component/operations.h"
+#include "base/clock.h"
+#include "base/operations.h"
 #include "filter/mod_filter.h"
 #include "multiply/product.h"
 

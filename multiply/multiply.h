@@ -2,7 +2,7 @@
 #ifndef CORVELANTH_MULTIPLY_MULTIPLY_H_
 #define CORVELANTH_MULTIPLY_MULTIPLY_H_
 
-#include "component/fields.h"
+#include "base/fields.h"
 
 namespace corvelanth::internal {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "base/digit_array.h"
-#include "component/fields.h"
+#include "base/fields.h"
 #include "kernels/digits.h"
 #include "kernels/mul.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "component/operations.h"
+#include "base/operations.h"
 #include "corvelanth/math_operator.h"
 #include "filter/mod_filter.h"
 #include "support/alloc_failure.h"

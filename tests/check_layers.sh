@@ -6,9 +6,7 @@
 #   those                  over   base/ (the types they share), kernels/
 #
 # Each folder below lists the folders its quoted includes may name;
-# corvelanth/ is the public header. addsub/, multiply/ and divide/ are given
-# the object's fields, the operations' declarations and the clock from
-# component/, and nothing else of it. Prints every include that breaks the
+# corvelanth/ is the public header. Prints every include that breaks the
 # rule and fails when there is one.
 #
 #   tests/check_layers.sh [ROOT]
@@ -19,9 +17,9 @@ declare -A allowed=(
   [kernels]="kernels/"
   [base]="base/ corvelanth/"
   [filter]="filter/ base/ kernels/ corvelanth/"
-  [addsub]="addsub/ filter/ base/ kernels/ corvelanth/ $(echo component/{fields,operations,clock}.h)"
-  [multiply]="multiply/ filter/ base/ kernels/ corvelanth/ $(echo component/{fields,operations,clock}.h)"
-  [divide]="divide/ multiply/ filter/ base/ kernels/ corvelanth/ $(echo component/{fields,operations,clock}.h)"
+  [addsub]="addsub/ filter/ base/ kernels/ corvelanth/"
+  [multiply]="multiply/ filter/ base/ kernels/ corvelanth/"
+  [divide]="divide/ multiply/ filter/ base/ kernels/ corvelanth/"
   [component]="component/ addsub/ multiply/ divide/ filter/ base/ kernels/ corvelanth/"
   [include/corvelanth]="corvelanth/"
 )

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "component/clock.h"
+#include "base/clock.h"
 #include "corvelanth/math_operator.h"
 #include "support/fields_util.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/message_box.h"
-#include "component/clock.h"
+#include "base/clock.h"
 #include "corvelanth/math_operator.h"
 #include "support/bc_oracle.h"
 

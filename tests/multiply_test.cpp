@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "component/operations.h"
+#include "base/operations.h"
 #include "corvelanth/math_operator.h"
 #include "filter/mod_filter.h"
 #include "multiply/product.h"

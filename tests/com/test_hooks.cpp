@@ -9,10 +9,10 @@
 #include <string_view>
 #include <utility>
 
-#include "component/clock.h"
+#include "base/clock.h"
 #include "component/com/math_operator_object.h"
 #include "component/com/module.h"
-#include "component/fields.h"
+#include "base/fields.h"
 #include "base/message_box.h"
 
 namespace corvelanth::internal {

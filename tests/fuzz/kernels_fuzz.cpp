@@ -28,7 +28,7 @@
 #include <string_view>
 
 #include "base/digit_array.h"
-#include "component/fields.h"
+#include "base/fields.h"
 #include "corvelanth/math_operator.h"
 #include "divide/divide.h"
 #include "filter/mod_filter.h"

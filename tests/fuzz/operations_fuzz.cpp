@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "base/digit_array.h"
-#include "component/fields.h"
+#include "base/fields.h"
 #include "corvelanth/math_operator.h"
 #include "tests/fuzz/fuzz_input.h"
 

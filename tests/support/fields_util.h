@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/digit_array.h"
-#include "component/fields.h"
+#include "base/fields.h"
 #include "corvelanth/math_operator.h"
 
 namespace corvelanth::testing {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "base/digit_array.h"
-#include "component/fields.h"
+#include "base/fields.h"
 
 namespace corvelanth::internal {
 

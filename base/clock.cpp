@@ -15,7 +15,7 @@
 // system clock is set back. An extrapolated reading takes one thread-local
 // lookup, the counter, one comparison and the arithmetic: the window in which
 // the counter is trusted also ends before the midnight base is due again.
-#include "component/clock.h"
+#include "base/clock.h"
 
 #include <atomic>
 #include <chrono>
