@@ -15,7 +15,7 @@ set(CORVELANTH_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Corvelanth)
 target_compile_features(corvelanth INTERFACE cxx_std_17)
 target_compile_features(corvelanth_shared INTERFACE cxx_std_17)
 
-install(FILES ${PROJECT_SOURCE_DIR}/include/corvelanth/math_operator.h
+install(FILES ${PROJECT_SOURCE_DIR}/include/corvelanth/math_operator.h ${PROJECT_SOURCE_DIR}/include/corvelanth/decimal.h ${PROJECT_SOURCE_DIR}/include/corvelanth/export.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/corvelanth)
 
 # The libraries name "include" below the prefix as their include directory;
