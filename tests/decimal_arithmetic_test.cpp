@@ -73,6 +73,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "1999999999999999999999999999999999998", "0",
                    "999999999999999999999999999999999998000000000000000000000000000000000001"}));
 
+// Long sums and differences run as four chains side by side: carries and
+// borrows that run through every word cross from each chain into the next.
+TEST(SumProductTest, CarriesAndBorrowsThroughLongRuns) {
+  for (std::size_t digits : {4'608u, 10'800u, 10'801u, 100'000u}) {
+    std::string nines(digits, '9');
+    std::string b_text = "1" + std::string(digits - 2, '0') + "1";  // 10^(n-1) + 1
+    Decimal a = D(nines);
+    Decimal b = D(b_text);
+    std::string sum = "11" + std::string(digits - 1, '0');  // 10^n + 10^(n-1)
+    EXPECT_EQ((a + b).ToString(), sum) << digits;
+    EXPECT_EQ((D(sum) - b).ToString(), nines) << digits;
+    EXPECT_EQ((D(sum) - a).ToString(), b_text) << digits;
+    // 10^n - 1 - (10^n - 2) borrows through every word of the difference.
+    std::string power = "1" + std::string(digits, '0');
+    EXPECT_EQ((D(power) - a).ToString(), "1") << digits;
+    EXPECT_EQ((a - D(power)).ToString(), "-1") << digits;
+  }
+}
+
 struct DivModCase {
   const char* a;
   const char* b;
