@@ -13,16 +13,18 @@ namespace {
 constexpr std::size_t kSplitWords = 256;
 constexpr std::size_t kChains = 4;
 
+// One word of the sum or difference, without branches (the carries of
+// random words are unpredictable).
 inline Word AddStep(Word x, Word y, Word& carry) {
   Word s = x + y + carry;
   carry = s >= kWordBase;
-  return carry ? s - kWordBase : s;
+  return s - ((0 - carry) & kWordBase);
 }
 
 inline Word SubStep(Word x, Word y, Word& borrow) {
   Word d = x - y - borrow;
   borrow = d >= kWordBase;  // wrapped below zero
-  return borrow ? d + kWordBase : d;
+  return d + ((0 - borrow) & kWordBase);
 }
 
 // The four quarters of the run are added (or subtracted) in one loop, each
