@@ -4,9 +4,16 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <new>
 #include <utility>
 
 namespace corvelanth::internal {
+
+std::size_t SizeOrThrow(std::uint64_t n) {
+  if (n > static_cast<std::uint64_t>(PTRDIFF_MAX) / sizeof(Word)) throw std::bad_alloc();
+  return static_cast<std::size_t>(n);
+}
 
 void Trim(Natural& n) noexcept {
   std::size_t size = SignificantWords(n.data(), n.size());
@@ -108,7 +115,7 @@ void DivRemNatural(const Natural& a, const Natural& b, Natural* q, Natural* r) {
 
 Natural ShiftUp(const Natural& a, std::uint64_t k) {
   if (a.empty() || k == 0) return a;
-  std::size_t words = static_cast<std::size_t>(k / kWordDigits);
+  std::size_t words = SizeOrThrow(k / kWordDigits + a.size() + 1) - a.size() - 1;
   Word m = Pow10Word(static_cast<std::size_t>(k % kWordDigits));
   Natural r(words + a.size() + 1);
   r[words + a.size()] = MulWordAdd(r.data() + words, a.data(), a.size(), m, 0);

@@ -18,6 +18,11 @@ namespace corvelanth::internal {
 
 using Natural = WordVector;
 
+// n as a size of memory: throws std::bad_alloc when no array could hold n
+// words (or n characters), for counts that come from scales and exponents
+// (up to 10^18, more than a 32-bit size holds).
+std::size_t SizeOrThrow(std::uint64_t n);
+
 // Drops the high zero words of n.
 void Trim(Natural& n) noexcept;
 
