@@ -35,25 +35,40 @@ inline Word SubStep(Word x, Word y, Word& borrow) {
 // entirely had no carry of its own, so the carries combine by OR.
 template <Word (*Step)(Word, Word, Word&), Word (*Propagate)(Word*, std::size_t, Word)>
 Word Chains(Word* r, const Word* a, const Word* b, std::size_t n) {
-  Word carry[kChains] = {0, 0, 0, 0};
+  Word c0 = 0;
   if (n < kSplitWords) {
-    for (std::size_t i = 0; i < n; ++i) r[i] = Step(a[i], b[i], carry[0]);
-    return carry[0];
+    for (std::size_t i = 0; i < n; ++i) r[i] = Step(a[i], b[i], c0);
+    return c0;
   }
+  // Four scalars rather than an array, so that they stay in registers.
+  Word c1 = 0;
+  Word c2 = 0;
+  Word c3 = 0;
   std::size_t q = n / kChains;
+  const Word* a1 = a + q;
+  const Word* a2 = a + 2 * q;
+  const Word* a3 = a + 3 * q;
+  const Word* b1 = b + q;
+  const Word* b2 = b + 2 * q;
+  const Word* b3 = b + 3 * q;
+  Word* r1 = r + q;
+  Word* r2 = r + 2 * q;
+  Word* r3 = r + 3 * q;
   for (std::size_t i = 0; i < q; ++i) {
-    r[i] = Step(a[i], b[i], carry[0]);
-    r[q + i] = Step(a[q + i], b[q + i], carry[1]);
-    r[2 * q + i] = Step(a[2 * q + i], b[2 * q + i], carry[2]);
-    r[3 * q + i] = Step(a[3 * q + i], b[3 * q + i], carry[3]);
+    Word s0 = Step(a[i], b[i], c0);
+    Word s1 = Step(a1[i], b1[i], c1);
+    Word s2 = Step(a2[i], b2[i], c2);
+    Word s3 = Step(a3[i], b3[i], c3);
+    r[i] = s0;
+    r1[i] = s1;
+    r2[i] = s2;
+    r3[i] = s3;
   }
-  for (std::size_t i = 4 * q; i < n; ++i) r[i] = Step(a[i], b[i], carry[3]);
-  for (std::size_t k = 1; k < kChains; ++k) {
-    std::size_t start = k * q;
-    std::size_t end = k + 1 < kChains ? start + q : n;
-    if (carry[k - 1] != 0) carry[k] |= Propagate(r + start, end - start, 1);
-  }
-  return carry[kChains - 1];
+  for (std::size_t i = 4 * q; i < n; ++i) r[i] = Step(a[i], b[i], c3);
+  if (c0 != 0) c1 |= Propagate(r1, q, 1);
+  if (c1 != 0) c2 |= Propagate(r2, q, 1);
+  if (c2 != 0) c3 |= Propagate(r3, n - 3 * q, 1);
+  return c3;
 }
 
 }  // namespace
