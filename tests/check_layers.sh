@@ -4,6 +4,7 @@
 #   cli/, component/com/   over   include/, component/
 #   component/             over   addsub/, multiply/, divide/, filter/
 #   those                  over   base/ (the types they share), kernels/
+#   decimal/ (the number type) over kernels/
 #
 # Each folder below lists the folders its quoted includes may name;
 # corvelanth/ is the public header. Prints every include that breaks the
@@ -20,7 +21,8 @@ declare -A allowed=(
   [addsub]="addsub/ filter/ base/ kernels/ corvelanth/"
   [multiply]="multiply/ filter/ base/ kernels/ corvelanth/"
   [divide]="divide/ multiply/ filter/ base/ kernels/ corvelanth/"
-  [component]="component/ addsub/ multiply/ divide/ filter/ base/ kernels/ corvelanth/"
+  [decimal]="decimal/ kernels/ corvelanth/"
+  [component]="component/ decimal/ addsub/ multiply/ divide/ filter/ base/ kernels/ corvelanth/"
   [include/corvelanth]="corvelanth/"
 )
 
