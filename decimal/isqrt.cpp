@@ -77,7 +77,8 @@ void SqrtRemNormalized(const Word* n, std::size_t m, Natural* s, Natural* r) {
 // The value is brought to an even number of words whose top word is at
 // least B/4 by a square factor f^2: one zero word below (f = 10^9) when the
 // count is odd, and a word c^2 chosen so that c^2 N keeps its word count.
-// Then floor(sqrt(N)) = floor(floor(sqrt(f^2 N)) / f).
+// Then floor(sqrt(N)) = floor(floor(sqrt(f^2 N)) / f), and the remainder
+// follows from the scaled one without a square.
 Natural SqrtRemNatural(const Natural& a, Natural* rem) {
   if (a.empty()) {
     if (rem != nullptr) rem->clear();
@@ -118,9 +119,25 @@ Natural SqrtRemNatural(const Natural& a, Natural* rem) {
     return s;
   }
   Natural root(s.size());
-  DivWord(root.data(), s.data(), s.size(), f);
+  Word t = DivWord(root.data(), s.data(), s.size(), f);
   Trim(root);
-  if (rem != nullptr) *rem = SubNatural(a, MulNatural(root, root));
+  if (rem != nullptr) {
+    // With S = f root + t: f^2 a = S^2 + r gives a - root^2 = (2 f t root +
+    // t^2 + r) / f^2, exactly, in products and quotients by one word.
+    Natural x = MulWordNatural(MulWordNatural(root, t), f);
+    x = AddNatural(x, x);
+    Word low;
+    Word high = SplitWord(MulWide(t, t), &low);
+    Natural square{low, high};
+    Trim(square);
+    x = AddNatural(AddNatural(x, square), r);
+    for (int i = 0; i < 2; ++i) {
+      [[maybe_unused]] Word left = DivWord(x.data(), x.data(), x.size(), f);
+      assert(left == 0);
+    }
+    Trim(x);
+    *rem = std::move(x);
+  }
   return root;
 }
 

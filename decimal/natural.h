@@ -36,10 +36,13 @@ Word Pow10Word(std::size_t k) noexcept;
 int CompareNatural(const Natural& a, const Natural& b) noexcept;
 
 // r[0..n-1] = a + b and a - b for runs of n words, returning the carry or
-// borrow out; r may be a or b. Long runs as four carry chains side by side
-// (see word_add.cpp).
+// borrow out; r may be a or b. Long runs with AVX2 where the processor has
+// it (word_add_avx2.cpp), otherwise as four carry chains side by side
+// (AddWordsFourChains and SubWordsFourChains, word_add.cpp).
 Word AddWordsChained(Word* r, const Word* a, const Word* b, std::size_t n);
 Word SubWordsChained(Word* r, const Word* a, const Word* b, std::size_t n);
+Word AddWordsFourChains(Word* r, const Word* a, const Word* b, std::size_t n);
+Word SubWordsFourChains(Word* r, const Word* a, const Word* b, std::size_t n);
 
 // a + b; a - b for a >= b; a * b; a * m + c for words m and c.
 Natural AddNatural(const Natural& a, const Natural& b);

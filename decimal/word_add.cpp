@@ -1,9 +1,10 @@
 // Sums and differences of equal-length runs of decimal words, as four
-// carry chains side by side.
+// carry chains side by side, or with AVX2 where the processor has it.
 #include <cassert>
 #include <cstdint>
 
 #include "decimal/natural.h"
+#include "decimal/word_add_avx2.h"
 
 namespace corvelanth::internal {
 namespace {
@@ -73,12 +74,26 @@ Word Chains(Word* r, const Word* a, const Word* b, std::size_t n) {
 
 }  // namespace
 
-Word AddWordsChained(Word* r, const Word* a, const Word* b, std::size_t n) {
+Word AddWordsFourChains(Word* r, const Word* a, const Word* b, std::size_t n) {
   return Chains<AddStep, AddWordInPlace>(r, a, b, n);
 }
 
-Word SubWordsChained(Word* r, const Word* a, const Word* b, std::size_t n) {
+Word SubWordsFourChains(Word* r, const Word* a, const Word* b, std::size_t n) {
   return Chains<SubStep, SubWordInPlace>(r, a, b, n);
+}
+
+Word AddWordsChained(Word* r, const Word* a, const Word* b, std::size_t n) {
+#if defined(CORVELANTH_DECIMAL_AVX2)
+  if (n >= kSplitWords && HasAvx2()) return AddWordsAvx2(r, a, b, n);
+#endif
+  return AddWordsFourChains(r, a, b, n);
+}
+
+Word SubWordsChained(Word* r, const Word* a, const Word* b, std::size_t n) {
+#if defined(CORVELANTH_DECIMAL_AVX2)
+  if (n >= kSplitWords && HasAvx2()) return SubWordsAvx2(r, a, b, n);
+#endif
+  return SubWordsFourChains(r, a, b, n);
 }
 
 }  // namespace corvelanth::internal
