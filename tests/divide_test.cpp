@@ -442,8 +442,8 @@ TEST(DivisionTest, OperandNeverSetFailsWith13) {
   }
 }
 
-// A cell that is not a digit, wherever it stands in a long operand, leaves
-// the division to the digit steps, whose first step fails with 13.
+// A cell that is not a digit, wherever it stands in a long operand, fails
+// the division with 13 before any quotient digit is written.
 TEST(DivisionTest, NonDigitCellAnywhereFailsWith13) {
   const std::string digits = "1234567890123456789012345";
   const char cells[] = {DigitArray::kEmpty, ':', '/', '\xb9'};
