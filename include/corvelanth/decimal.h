@@ -68,7 +68,7 @@ class CORVELANTH_API DecimalError : public std::runtime_error {
 
 // A text that Decimal::Parse does not accept. Position() is the index (from
 // 0) of the first character that cannot be part of a number there, or the
-// text's length when the text ends too early ("", "-", "1.", "1e+"). The
+// text's length when the text ends too early ("", "-", ".", "1e+"). The
 // message names the text (cut to its first 64 characters) and the position.
 class CORVELANTH_API ParseError : public DecimalError {
  public:

@@ -1,0 +1,57 @@
+// Sums, differences and products of decimals, and the compound assignments.
+#include "decimal/access.h"
+
+namespace corvelanth {
+
+using internal::DecimalAccess;
+using internal::Natural;
+
+namespace {
+
+// a + b, or a - b when `subtract`: both coefficients brought to the larger
+// scale (the one already there is used in place), then the magnitudes added
+// or the smaller taken from the larger.
+Decimal AddSigned(const Decimal& a, const Decimal& b, bool subtract) {
+  std::int64_t scale = a.Scale() > b.Scale() ? a.Scale() : b.Scale();
+  Natural shifted;
+  const Natural* ca = &DecimalAccess::Coefficient(a);
+  const Natural* cb = &DecimalAccess::Coefficient(b);
+  if (a.Scale() < scale) {
+    shifted = internal::CoefficientAt(a, scale);
+    ca = &shifted;
+  } else if (b.Scale() < scale) {
+    shifted = internal::CoefficientAt(b, scale);
+    cb = &shifted;
+  }
+  bool negative_a = a.IsNegative();
+  bool negative_b = b.IsNegative() != (subtract && !b.IsZero());
+  if (negative_a == negative_b) {
+    return DecimalAccess::Make(internal::AddNatural(*ca, *cb), scale, negative_a);
+  }
+  if (internal::CompareNatural(*ca, *cb) >= 0) {
+    return DecimalAccess::Make(internal::SubNatural(*ca, *cb), scale, negative_a);
+  }
+  return DecimalAccess::Make(internal::SubNatural(*cb, *ca), scale, negative_b);
+}
+
+}  // namespace
+
+Decimal operator+(const Decimal& a, const Decimal& b) { return AddSigned(a, b, false); }
+Decimal operator-(const Decimal& a, const Decimal& b) { return AddSigned(a, b, true); }
+
+Decimal operator*(const Decimal& a, const Decimal& b) {
+  std::int64_t scale = a.Scale() + b.Scale();
+  internal::CheckScale(scale);
+  return DecimalAccess::Make(
+      internal::MulNatural(DecimalAccess::Coefficient(a), DecimalAccess::Coefficient(b)), scale,
+      a.IsNegative() != b.IsNegative());
+}
+
+// Each computes the result aside and moves it in, so that a throw leaves
+// the left side as it was.
+Decimal& Decimal::operator+=(const Decimal& other) { return *this = *this + other; }
+Decimal& Decimal::operator-=(const Decimal& other) { return *this = *this - other; }
+Decimal& Decimal::operator*=(const Decimal& other) { return *this = *this * other; }
+Decimal& Decimal::operator%=(const Decimal& other) { return *this = *this % other; }
+
+}  // namespace corvelanth

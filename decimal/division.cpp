@@ -1,0 +1,63 @@
+// Quotients of decimals: Divide at a scale, DivMod and the remainder.
+#include "decimal/access.h"
+
+namespace corvelanth {
+
+using internal::DecimalAccess;
+using internal::Natural;
+
+// a / b 10^scale = (ca 10^e) / cb with e = scale + sb - sa, or ca / (cb
+// 10^-e) for e < 0: one division of words (DivideWords), and the remainder
+// against half the divisor for the rounding.
+Decimal Divide(const Decimal& a, const Decimal& b, std::int64_t scale, RoundingMode mode) {
+  internal::CheckScale(scale);
+  if (b.IsZero()) throw DivisionByZero();
+  bool negative = a.IsNegative() != b.IsNegative();
+  if (a.IsZero()) return DecimalAccess::Make({}, scale, false);
+  std::int64_t e = scale + b.Scale() - a.Scale();
+  Natural numerator;
+  Natural denominator;
+  const Natural* n = &DecimalAccess::Coefficient(a);
+  const Natural* d = &DecimalAccess::Coefficient(b);
+  if (e > 0) {
+    numerator = internal::ShiftUp(*n, static_cast<std::uint64_t>(e));
+    n = &numerator;
+  } else if (e < 0) {
+    denominator = internal::ShiftUp(*d, static_cast<std::uint64_t>(-e));
+    d = &denominator;
+  }
+  Natural q;
+  Natural r;
+  internal::DivRemNatural(*n, *d, &q, &r);
+  internal::Dropped dropped = internal::HalfClass(r, *d);
+  return DecimalAccess::Make(internal::RoundKept(std::move(q), dropped, negative, mode), scale,
+                             negative);
+}
+
+// Both coefficients at the larger scale S: ca' = q cb' + r' gives a = q b +
+// r' 10^-S.
+DivModResult DivMod(const Decimal& a, const Decimal& b) {
+  if (b.IsZero()) throw DivisionByZero();
+  std::int64_t scale = a.Scale() > b.Scale() ? a.Scale() : b.Scale();
+  Natural shifted;
+  const Natural* ca = &DecimalAccess::Coefficient(a);
+  const Natural* cb = &DecimalAccess::Coefficient(b);
+  if (a.Scale() < scale) {
+    shifted = internal::CoefficientAt(a, scale);
+    ca = &shifted;
+  } else if (b.Scale() < scale) {
+    shifted = internal::CoefficientAt(b, scale);
+    cb = &shifted;
+  }
+  Natural q;
+  Natural r;
+  internal::DivRemNatural(*ca, *cb, &q, &r);
+  DivModResult result;
+  result.quotient = DecimalAccess::Make(std::move(q), 0, a.IsNegative() != b.IsNegative());
+  result.remainder = DecimalAccess::Make(std::move(r), scale, a.IsNegative());
+  return result;
+}
+
+Decimal operator%(const Decimal& a, const Decimal& b) { return DivMod(a, b).remainder; }
+
+}  // namespace corvelanth

@@ -1,0 +1,201 @@
+// Whole numbers as vectors of decimal words: comparison, sums, products,
+// quotients, shifts by powers of ten and powers.
+#include "decimal/natural.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+namespace corvelanth::internal {
+
+void Trim(Natural& n) noexcept {
+  std::size_t size = SignificantWords(n.data(), n.size());
+  n.resize(size);
+}
+
+Natural NaturalFromU64(std::uint64_t v) {
+  Natural n;
+  if (v >= kWordBase) {
+    n = {v % kWordBase, v / kWordBase};
+  } else if (v != 0) {
+    n = {v};
+  }
+  return n;
+}
+
+Word Pow10Word(std::size_t k) noexcept {
+  assert(k <= kWordDigits);
+  Word p = 1;
+  while (k-- > 0) p *= 10;
+  return p;
+}
+
+int CompareNatural(const Natural& a, const Natural& b) noexcept {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return CompareWords(a.data(), b.data(), a.size());
+}
+
+Natural AddNatural(const Natural& a, const Natural& b) {
+  const Natural& big = a.size() >= b.size() ? a : b;
+  const Natural& small = a.size() >= b.size() ? b : a;
+  if (small.empty()) return big;
+  Natural r(big.size() + 1);
+  r[big.size()] = AddWords(r.data(), big.data(), big.size(), small.data(), small.size());
+  Trim(r);
+  return r;
+}
+
+Natural SubNatural(const Natural& a, const Natural& b) {
+  assert(CompareNatural(a, b) >= 0);
+  if (b.empty()) return a;
+  Natural r(a.size());
+  [[maybe_unused]] Word borrow = SubWords(r.data(), a.data(), a.size(), b.data(), b.size());
+  assert(borrow == 0);
+  Trim(r);
+  return r;
+}
+
+Natural MulNatural(const Natural& a, const Natural& b) {
+  if (a.empty() || b.empty()) return {};
+  Natural r(a.size() + b.size());
+  if (a.size() >= b.size()) {
+    MulWordsFast(r.data(), a.data(), a.size(), b.data(), b.size());
+  } else {
+    MulWordsFast(r.data(), b.data(), b.size(), a.data(), a.size());
+  }
+  Trim(r);
+  return r;
+}
+
+Natural MulWordNatural(const Natural& a, Word m, Word c) {
+  assert(m < kWordBase && c < kWordBase);
+  Natural r(a.size() + 1);
+  r[a.size()] = MulWordAdd(r.data(), a.data(), a.size(), m, c);
+  if (a.empty()) r[0] = c;
+  Trim(r);
+  return r;
+}
+
+void DivRemNatural(const Natural& a, const Natural& b, Natural* q, Natural* r) {
+  assert(!b.empty() && q != &a && q != &b && r != &a && r != &b);
+  if (a.size() < b.size()) {
+    Natural rem = a;
+    q->clear();
+    *r = std::move(rem);
+    return;
+  }
+  Natural quotient(a.size() - b.size() + 1);
+  Natural rem(b.size());
+  if (b.size() == 1) {
+    rem[0] = DivWord(quotient.data(), a.data(), a.size(), b[0]);
+  } else {
+    DivideWords(quotient.data(), rem.data(), a.data(), a.size(), b.data(), b.size());
+  }
+  Trim(quotient);
+  Trim(rem);
+  *q = std::move(quotient);
+  *r = std::move(rem);
+}
+
+Natural ShiftUp(const Natural& a, std::uint64_t k) {
+  if (a.empty() || k == 0) return a;
+  std::size_t words = static_cast<std::size_t>(k / kWordDigits);
+  Word m = Pow10Word(static_cast<std::size_t>(k % kWordDigits));
+  Natural r(words + a.size() + 1);
+  r[words + a.size()] = MulWordAdd(r.data() + words, a.data(), a.size(), m, 0);
+  Trim(r);
+  return r;
+}
+
+Dropped ShiftDown(const Natural& a, std::uint64_t k, Natural* q) {
+  assert(q != &a);
+  if (k == 0 || a.empty()) {
+    *q = a;
+    return Dropped::kZero;
+  }
+  std::uint64_t whole = k / kWordDigits;
+  std::size_t part = static_cast<std::size_t>(k % kWordDigits);
+  if (whole >= a.size()) {
+    // Every word is dropped: a < 10^(18 whole) <= 10^k. The half is
+    // 5 10^(k-1); compare digit counts first.
+    std::uint64_t digits = NaturalDigits(a);
+    Dropped d = Dropped::kBelowHalf;
+    if (digits == k) {
+      // a and 5 10^(k-1) both have k digits: compare a's top word with the
+      // half's top word and the rest with zero.
+      std::size_t top = a.size() - 1;
+      std::size_t top_digits = static_cast<std::size_t>(digits - top * kWordDigits);
+      Word half_top = 5 * Pow10Word(top_digits - 1);
+      if (a[top] > half_top) {
+        d = Dropped::kAboveHalf;
+      } else if (a[top] == half_top) {
+        d = SignificantWords(a.data(), top) == 0 ? Dropped::kHalf : Dropped::kAboveHalf;
+      }
+    }
+    q->clear();
+    return d;
+  }
+  std::size_t w = static_cast<std::size_t>(whole);
+  Natural quotient(a.size() - w);
+  Dropped d;
+  if (part == 0) {
+    std::copy(a.begin() + static_cast<std::ptrdiff_t>(w), a.end(), quotient.begin());
+    // The remainder is the low w >= 1 words; the half is 5 10^17 B^(w-1).
+    Word top = a[w - 1];
+    bool low_zero = SignificantWords(a.data(), w - 1) == 0;
+    Word half = 5 * Pow10Word(kWordDigits - 1);
+    if (top < half) {
+      d = (top == 0 && low_zero) ? Dropped::kZero : Dropped::kBelowHalf;
+    } else if (top == half) {
+      d = low_zero ? Dropped::kHalf : Dropped::kAboveHalf;
+    } else {
+      d = Dropped::kAboveHalf;
+    }
+  } else {
+    Word divisor = Pow10Word(part);
+    Word rem = DivWord(quotient.data(), a.data() + w, a.size() - w, divisor);
+    bool low_zero = SignificantWords(a.data(), w) == 0;
+    Word half = divisor / 2;
+    if (rem < half) {
+      d = (rem == 0 && low_zero) ? Dropped::kZero : Dropped::kBelowHalf;
+    } else if (rem == half) {
+      d = low_zero ? Dropped::kHalf : Dropped::kAboveHalf;
+    } else {
+      d = Dropped::kAboveHalf;
+    }
+  }
+  Trim(quotient);
+  *q = std::move(quotient);
+  return d;
+}
+
+Dropped WithSticky(Dropped d) noexcept {
+  if (d == Dropped::kZero) return Dropped::kBelowHalf;
+  if (d == Dropped::kHalf) return Dropped::kAboveHalf;
+  return d;
+}
+
+Dropped HalfClass(const Natural& r, const Natural& d) {
+  if (r.empty()) return Dropped::kZero;
+  Natural twice = AddNatural(r, r);
+  int c = CompareNatural(twice, d);
+  return c < 0 ? Dropped::kBelowHalf : (c == 0 ? Dropped::kHalf : Dropped::kAboveHalf);
+}
+
+Natural PowNatural(const Natural& a, std::uint64_t n) {
+  if (n == 0) return NaturalFromU64(1);
+  if (a.empty()) return {};
+  if (a.size() == 1 && a[0] == 1) return a;
+  int bit = 63;
+  while (((n >> bit) & 1) == 0) --bit;
+  Natural r = a;
+  while (bit-- > 0) {
+    r = MulNatural(r, r);
+    if ((n >> bit) & 1) r = MulNatural(r, a);
+  }
+  return r;
+}
+
+std::uint64_t NaturalDigits(const Natural& a) noexcept { return DigitCount(a.data(), a.size()); }
+
+}  // namespace corvelanth::internal

@@ -1,0 +1,73 @@
+// Whole numbers held as vectors of decimal words, for the decimal type.
+//
+// A Natural is a WordVector (words of eighteen digits, least significant
+// first) without high zero words: zero is the empty vector. Every routine
+// returns a new value (or fills outputs that are not its operands), so that a
+// failure to allocate leaves the operands as they were. The products go
+// through MulWordsFast (schoolbook, Karatsuba or the transforms by size), the
+// quotients through DivideWords.
+#ifndef CORVELANTH_DECIMAL_NATURAL_H_
+#define CORVELANTH_DECIMAL_NATURAL_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "decimal/words.h"
+
+namespace corvelanth::internal {
+
+using Natural = WordVector;
+
+// Drops the high zero words of n.
+void Trim(Natural& n) noexcept;
+
+// The value v as a Natural.
+Natural NaturalFromU64(std::uint64_t v);
+
+// 10^k as a word, for k <= 18.
+Word Pow10Word(std::size_t k) noexcept;
+
+// -1, 0 or 1 as a < b.
+int CompareNatural(const Natural& a, const Natural& b) noexcept;
+
+// a + b; a - b for a >= b; a * b; a * m + c for words m and c.
+Natural AddNatural(const Natural& a, const Natural& b);
+Natural SubNatural(const Natural& a, const Natural& b);
+Natural MulNatural(const Natural& a, const Natural& b);
+Natural MulWordNatural(const Natural& a, Word m, Word c = 0);
+
+// *q = a / b and *r = a mod b for b != 0; q and r are neither a nor b.
+// DivideWords for divisors of more than one word, DivWord for one.
+void DivRemNatural(const Natural& a, const Natural& b, Natural* q, Natural* r);
+
+// a * 10^k: k / 18 zero words below and the rest by one word product.
+Natural ShiftUp(const Natural& a, std::uint64_t k);
+
+// How the digits dropped from a value compare with half a unit of the last
+// digit kept.
+enum class Dropped { kZero, kBelowHalf, kHalf, kAboveHalf };
+
+// *q = floor(a / 10^k), and how the remainder a mod 10^k compares with
+// 10^k / 2. q is not a. Linear in the size of a.
+Dropped ShiftDown(const Natural& a, std::uint64_t k, Natural* q);
+
+// The dropped digits' class when further, non-zero digits lie below them
+// (the value is a little more than the digits say).
+Dropped WithSticky(Dropped d) noexcept;
+
+// How r compares with d / 2 for a remainder r < d of a division by d.
+Dropped HalfClass(const Natural& r, const Natural& d);
+
+// a^n by repeated squaring (left to right), a^0 = 1.
+Natural PowNatural(const Natural& a, std::uint64_t n);
+
+// s = floor(sqrt(a)) and *rem = a - s^2 (rem may be null). Zimmermann's
+// Karatsuba square root on words (see isqrt.cpp).
+Natural SqrtRemNatural(const Natural& a, Natural* rem);
+
+// The number of decimal digits of a (0 for zero).
+std::uint64_t NaturalDigits(const Natural& a) noexcept;
+
+}  // namespace corvelanth::internal
+
+#endif  // CORVELANTH_DECIMAL_NATURAL_H_
