@@ -2,7 +2,9 @@
 // of one line, one statement at a time.
 #include "cli/calc/parser.h"
 
+#include <algorithm>
 #include <cassert>
+#include <initializer_list>
 #include <utility>
 
 namespace corvelanth::cli::calc {
@@ -133,26 +135,26 @@ class Parser {
     if (depth > kMaxDepth) throw SyntaxError{Peek().column, "expression nested too deeply"};
   }
 
-  std::unique_ptr<Node> Expression(int depth) {
-    Enter(depth);
-    auto left = And(depth);
-    while (Peek().kind == TokenKind::kOr) {
+  using Level = std::unique_ptr<Node> (Parser::*)(int depth);
+
+  // operand {op operand}, for the operators of one level, left-associative:
+  // each operator makes the tree one deeper.
+  std::unique_ptr<Node> Chain(int depth, Level operand, std::initializer_list<TokenKind> ops) {
+    auto left = (this->*operand)(depth);
+    while (std::find(ops.begin(), ops.end(), Peek().kind) != ops.end()) {
       const Token& op = Take();
       Enter(++depth);
-      left = Binary(op.kind, op.column, std::move(left), And(depth));
+      left = Binary(op.kind, op.column, std::move(left), (this->*operand)(depth));
     }
     return left;
   }
 
-  std::unique_ptr<Node> And(int depth) {
-    auto left = Compare(depth);
-    while (Peek().kind == TokenKind::kAnd) {
-      const Token& op = Take();
-      Enter(++depth);
-      left = Binary(op.kind, op.column, std::move(left), Compare(depth));
-    }
-    return left;
+  std::unique_ptr<Node> Expression(int depth) {
+    Enter(depth);
+    return Chain(depth, &Parser::And, {TokenKind::kOr});
   }
+
+  std::unique_ptr<Node> And(int depth) { return Chain(depth, &Parser::Compare, {TokenKind::kAnd}); }
 
   std::unique_ptr<Node> Compare(int depth) {
     auto left = Sum(depth);
@@ -166,24 +168,11 @@ class Parser {
   }
 
   std::unique_ptr<Node> Sum(int depth) {
-    auto left = Product(depth);
-    while (Peek().kind == TokenKind::kPlus || Peek().kind == TokenKind::kMinus) {
-      const Token& op = Take();
-      Enter(++depth);
-      left = Binary(op.kind, op.column, std::move(left), Product(depth));
-    }
-    return left;
+    return Chain(depth, &Parser::Product, {TokenKind::kPlus, TokenKind::kMinus});
   }
 
   std::unique_ptr<Node> Product(int depth) {
-    auto left = Unary(depth);
-    while (Peek().kind == TokenKind::kStar || Peek().kind == TokenKind::kSlash ||
-           Peek().kind == TokenKind::kPercent) {
-      const Token& op = Take();
-      Enter(++depth);
-      left = Binary(op.kind, op.column, std::move(left), Unary(depth));
-    }
-    return left;
+    return Chain(depth, &Parser::Unary, {TokenKind::kStar, TokenKind::kSlash, TokenKind::kPercent});
   }
 
   std::unique_ptr<Node> Unary(int depth) {
