@@ -252,7 +252,9 @@ TEST(SessionTest, JournalReplaysTheChanges) {
   }
   EXPECT_EQ(ReadBack(file), "42\n1180591620717411303424\n-1.50\n0.3333333\n");
   // A second journal holds only what was assigned since the first.
-  EXPECT_EQ(child.Journal().find("var "), std::string::npos);
+  std::string second = child.Journal();
+  EXPECT_EQ(second.find("var "), std::string::npos);
+  EXPECT_EQ(second.find("last "), std::string::npos);
   EXPECT_FALSE(parent.Replay("var a 1.2.3\n"));
   EXPECT_FALSE(parent.Replay("bogus 1\n"));
   EXPECT_FALSE(parent.Replay("scale 3"));

@@ -126,11 +126,13 @@ Session::Flow Session::Execute(const Statement& statement, std::string& out) {
     out.append(result.quotient.ToString()).push_back(' ');
     out.append(result.remainder.ToString()).push_back('\n');
     last_ = std::move(result.quotient);
+    last_changed_ = true;
     return Flow::kGoOn;
   }
   Decimal value = Evaluate(node);
   out.append(value.ToString()).push_back('\n');
   last_ = std::move(value);
+  last_changed_ = true;
   return Flow::kGoOn;
 }
 
@@ -287,7 +289,8 @@ Decimal Session::Call(const Node& node) {
 std::string Session::Journal() {
   std::string text = "scale " + std::to_string(scale_) + "\n";
   text.append("mode ").append(ModeName(mode_)).push_back('\n');
-  text.append("last ").append(last_.ToString()).push_back('\n');
+  if (last_changed_) text.append("last ").append(last_.ToString()).push_back('\n');
+  last_changed_ = false;
   for (const std::string& name : assigned_) {
     text.append("var ").append(name).push_back(' ');
     text.append(variables_.at(name).ToString()).push_back('\n');

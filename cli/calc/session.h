@@ -51,8 +51,8 @@ class Session {
 
   // The changes a run of statements made, as text, and their replay on
   // another session: a prompt that evaluates statements in a child process
-  // sends them back this way. Journal() holds the scale, the mode, `last` and
-  // every variable assigned since the previous call (then forgets them);
+  // sends them back this way. Journal() holds the scale, the mode, and `last`
+  // and every variable when set since the previous call (then forgets them);
   // Replay() applies such a text. Linear in the length of the values.
   std::string Journal();
   // False when `journal` is not a text Journal() wrote.
@@ -71,6 +71,7 @@ class Session {
   std::int64_t scale_ = kDefaultScale;
   RoundingMode mode_ = RoundingMode::kTowardZero;
   Decimal last_;
+  bool last_changed_ = false;  // since the last Journal()
 };
 
 }  // namespace corvelanth::cli::calc

@@ -102,9 +102,11 @@ def main():
             check("up arrow recalls the last line", "x + 1" in out and "1025" in out, repr(out))
         else:
             s.line("")
+        out = s.line("last + 1")
+        check("last carries over from line to line", "1026" in out, repr(out))
         out = s.line("1/0")
         check("error once, with line and column", out.count("division by zero") == 1 and
-              re.search(r"\b4:2: division by zero", out) is not None, repr(out))
+              re.search(r"\b5:2: division by zero", out) is not None, repr(out))
         # Ctrl-C during a long computation: back at the prompt, the line's
         # changes dropped, the earlier variables kept.
         s.send(b"scale = 10000000; y = sqrt(2); x = 0\r")
