@@ -177,22 +177,25 @@ INSTANTIATE_TEST_SUITE_P(
 // Statements, lines, comments, errors and their positions.
 INSTANTIATE_TEST_SUITE_P(
     Statements, StatementTest,
-    ::testing::Values(Case{"", "", ""}, Case{";;1;;2;", "1\n2\n", ""},
-                      Case{"1 # two\n# a whole line\n   3 # and ; more", "1\n3\n", ""},
-                      Case{"1\nquit\n2", "1\n", ""}, Case{"1; quit; 2", "1\n", ""},
-                      Case{"1; 1/0; 3", "1\n3\n", "t:1:5: division by zero\n"},
-                      Case{"1/0\n\n2 +\n4", "4\n",
-                           "t:1:2: division by zero\nt:3:4: unexpected end of line\n"},
-                      Case{"2 3; 4", "4\n", "t:1:3: unexpected '3'\n"},
-                      Case{"(1", "", "t:1:3: expected ')', found end of line\n"},
-                      Case{"1)", "", "t:1:2: unexpected ')'\n"},
-                      Case{"f(1,", "", "t:1:5: unexpected end of line\n"},
-                      Case{"1 < 2 < 3", "", "t:1:7: comparisons do not chain; join them with &&\n"},
-                      Case{"1 & 2", "", "t:1:3: unexpected character '&'\n"},
-                      Case{"0^-1", "", "t:1:2: division by zero\n"},
-                      Case{"2^0.5", "", "t:1:3: the power must be a whole number, not 0.5\n"},
-                      Case{"2^99999999999999999999", "",
-                           "t:1:3: the power must be a whole number, not 99999999999999999999\n"}));
+    ::testing::Values(
+        Case{"", "", ""}, Case{";;1;;2;", "1\n2\n", ""},
+        Case{"1 # two\n# a whole line\n   3 # and ; more", "1\n3\n", ""},
+        Case{"1\nquit\n2", "1\n", ""}, Case{"1; quit; 2", "1\n", ""},
+        Case{"1; 1/0; 3", "1\n3\n", "t:1:5: division by zero\n"},
+        Case{"1/0\n\n2 +\n4", "4\n", "t:1:2: division by zero\nt:3:4: unexpected end of line\n"},
+        Case{"2 3; 4", "4\n", "t:1:3: unexpected '3'\n"},
+        Case{"(1", "", "t:1:3: expected ')', found end of line\n"},
+        Case{"1)", "", "t:1:2: unexpected ')'\n"},
+        Case{"f(1,", "", "t:1:5: unexpected end of line\n"},
+        Case{"1 < 2 < 3", "", "t:1:7: comparisons do not chain; join them with &&\n"},
+        Case{"1 & 2", "", "t:1:3: unexpected character '&'\n"},
+        Case{"0^-1", "", "t:1:2: division by zero\n"},
+        Case{"2^0.5", "", "t:1:3: the power must be a whole number, not 0.5\n"},
+        Case{"2^99999999999999999999", "",
+             "t:1:3: the power must be a whole number, not 99999999999999999999\n"},
+        Case{"2^(2^62)", "", "t:1:2: result too large: about 1.39e+18 digits (at most 1e+09)\n"},
+        Case{"0.5^-(10^10)", "", "t:1:4: result too large: about 1e+10 digits (at most 1e+09)\n"},
+        Case{"1^(10^18); (-1)^(10^18 + 1); 0^(10^18)", "1\n-1\n0\n", ""}));
 
 TEST(StatementTest, HelpDescribesTheLanguage) {
   Printed printed = RunText("help");

@@ -2,6 +2,8 @@
 #include "cli/calc/session.h"
 
 #include <cassert>
+#include <cmath>
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -53,6 +55,30 @@ Decimal Guard(std::size_t column, Operation&& operation) {
 }
 
 Decimal Truth(bool value) { return Decimal(value ? 1 : 0); }
+
+// The most digits a power may have (about 450 MB of words); a larger one
+// would take the machine's memory and minutes before failing.
+constexpr double kMaxPowerDigits = 1e9;
+
+// Refuses base^power when its exact value (for a negative power, the power
+// of |power| that the quotient starts from) would have more than
+// kMaxPowerDigits digits: |power| * (the base's scale + its integer digits),
+// estimated from log10 |base|.
+void CheckPowerSize(const Decimal& base, std::int64_t power, std::size_t column) {
+  if (base.IsZero() || power == 0) return;
+  double magnitude = std::fabs(base.ToDouble());
+  double integer_digits = std::isinf(magnitude) ? static_cast<double>(base.Digits() - base.Scale())
+                          : magnitude > 1       ? std::log10(magnitude)
+                                                : 0;
+  double digits =
+      std::fabs(static_cast<double>(power)) * (static_cast<double>(base.Scale()) + integer_digits);
+  if (digits > kMaxPowerDigits) {
+    char estimate[32];
+    std::snprintf(estimate, sizeof estimate, "%.3g", digits);
+    throw EvalError{column,
+                    std::string("result too large: about ") + estimate + " digits (at most 1e+09)"};
+  }
+}
 
 }  // namespace
 
@@ -206,6 +232,7 @@ Decimal Session::Evaluate(const Node& node) {
   if (node.op == TokenKind::kCaret) {
     Decimal base = Evaluate(*node.operands[0]);
     std::int64_t power = WholeNumber(*node.operands[1], "the power");
+    CheckPowerSize(base, power, node.column);
     if (power >= 0) return Guard(node.column, [&] { return Pow(base, power); });
     return Guard(node.column, [&] { return Pow(base, power, scale_, mode_); });
   }
