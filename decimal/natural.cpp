@@ -40,7 +40,12 @@ Natural AddNatural(const Natural& a, const Natural& b) {
   const Natural& small = a.size() >= b.size() ? b : a;
   if (small.empty()) return big;
   Natural r(big.size() + 1);
-  r[big.size()] = AddWords(r.data(), big.data(), big.size(), small.data(), small.size());
+  std::size_t n = small.size();
+  Word carry = AddWordsChained(r.data(), big.data(), small.data(), n);
+  std::copy(big.begin() + static_cast<std::ptrdiff_t>(n), big.end(),
+            r.begin() + static_cast<std::ptrdiff_t>(n));
+  if (carry != 0) carry = AddWordInPlace(r.data() + n, big.size() - n, carry);
+  r[big.size()] = carry;
   Trim(r);
   return r;
 }
@@ -49,7 +54,11 @@ Natural SubNatural(const Natural& a, const Natural& b) {
   assert(CompareNatural(a, b) >= 0);
   if (b.empty()) return a;
   Natural r(a.size());
-  [[maybe_unused]] Word borrow = SubWords(r.data(), a.data(), a.size(), b.data(), b.size());
+  std::size_t n = b.size();
+  Word borrow = SubWordsChained(r.data(), a.data(), b.data(), n);
+  std::copy(a.begin() + static_cast<std::ptrdiff_t>(n), a.end(),
+            r.begin() + static_cast<std::ptrdiff_t>(n));
+  if (borrow != 0) borrow = SubWordInPlace(r.data() + n, a.size() - n, borrow);
   assert(borrow == 0);
   Trim(r);
   return r;

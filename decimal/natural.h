@@ -30,6 +30,12 @@ Word Pow10Word(std::size_t k) noexcept;
 // -1, 0 or 1 as a < b.
 int CompareNatural(const Natural& a, const Natural& b) noexcept;
 
+// r[0..n-1] = a + b and a - b for runs of n words, returning the carry or
+// borrow out; r may be a or b. Long runs as four carry chains side by side
+// (see word_add.cpp).
+Word AddWordsChained(Word* r, const Word* a, const Word* b, std::size_t n);
+Word SubWordsChained(Word* r, const Word* a, const Word* b, std::size_t n);
+
 // a + b; a - b for a >= b; a * b; a * m + c for words m and c.
 Natural AddNatural(const Natural& a, const Natural& b);
 Natural SubNatural(const Natural& a, const Natural& b);

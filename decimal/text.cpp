@@ -43,15 +43,17 @@ std::size_t Scan(std::string_view text, NumberText* number, const char** reason)
     if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     if (i == n || !IsDigit(text[i])) return i;
     std::size_t first = i;
-    std::int64_t e = 0;
+    // Saturates above the largest scale (10^19 + 9 fits 64 bits).
+    std::uint64_t e = 0;
+    constexpr std::uint64_t kLimit = Decimal::kMaxScale;
     for (; i < n && IsDigit(text[i]); ++i) {
-      if (e <= Decimal::kMaxScale) e = e * 10 + (text[i] - '0');
+      if (e <= kLimit) e = e * 10 + static_cast<std::uint64_t>(text[i] - '0');
     }
-    if (e > Decimal::kMaxScale) {
+    if (e > kLimit) {
       *reason = "exponent out of range";
       return first;
     }
-    number->exponent = negative ? -e : e;
+    number->exponent = negative ? -static_cast<std::int64_t>(e) : static_cast<std::int64_t>(e);
     // The scale, fraction digits less the exponent, must be in range too.
     if (static_cast<std::int64_t>(number->fraction.size()) - number->exponent >
         Decimal::kMaxScale) {
