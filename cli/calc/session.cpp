@@ -85,7 +85,7 @@ void CheckPowerSize(const Decimal& base, std::int64_t power, std::size_t column)
 const std::string_view kLanguageHelp =
     "Statements, separated by ';' or new lines ('#' starts a comment):\n"
     "  EXPR              print the value          x = EXPR      assign (prints nothing)\n"
-    "  scale = N         fraction digits of / sqrt and negative powers (now: see 'scale')\n"
+    "  scale = N         fraction digits of / sqrt and negative powers (default 20)\n"
     "  mode = NAME       their rounding: toward_zero half_even half_up half_down\n"
     "                    away_from_zero floor ceiling\n"
     "  help, quit\n"
