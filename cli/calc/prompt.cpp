@@ -199,6 +199,7 @@ int RunInChild(Session& session, long number, const std::string& line, bool time
     WriteAll(STDERR_FILENO, "\ninterrupted\n");
     return kChildGoOn;
   }
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) return kChildOutputFailed;
   if (WIFSIGNALED(status)) {
     Report(STDERR_FILENO, "the computation ended by signal " + std::to_string(WTERMSIG(status)) +
                               " (" + strsignal(WTERMSIG(status)) + ")");
