@@ -4,12 +4,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "cli/calc/lexer.h"
+#include "cli/calc/parser.h"
 #include "cli/calc/runner.h"
 #include "cli/calc/session.h"
 #include "cli/io.h"
+#include "support/alloc_failure.h"
 
 namespace corvelanth::cli::calc {
 namespace {
@@ -261,6 +266,57 @@ TEST(SessionTest, JournalReplaysTheChanges) {
   EXPECT_FALSE(parent.Replay("var a 1.2.3\n"));
   EXPECT_FALSE(parent.Replay("bogus 1\n"));
   EXPECT_FALSE(parent.Replay("scale 3"));
+}
+
+}  // namespace
+}  // namespace corvelanth::cli::calc
+
+namespace corvelanth::cli::calc {
+namespace {
+
+// Running out of memory anywhere in a statement is an error of that
+// statement ("out of memory"), or a std::bad_alloc, and the session keeps
+// either all of the statement's effect or none of it.
+TEST(SessionTest, AllocationFailureLeavesTheSessionWhole) {
+  std::vector<ParsedStatement> parsed = ParseLine("a = a * 2^200 + sqrt(2)");
+  ASSERT_EQ(parsed.size(), 1u);
+  const Statement& statement = std::get<Statement>(parsed[0]);
+  auto value_of_a = [](Session& session) {
+    std::vector<ParsedStatement> show = ParseLine("a");
+    std::string out;
+    session.Execute(std::get<Statement>(show[0]), out);
+    return out;
+  };
+  Session reference;
+  std::string ignored;
+  reference.Execute(std::get<Statement>(ParseLine("a = 5")[0]), ignored);
+  reference.Execute(statement, ignored);
+  const std::string after = value_of_a(reference);
+
+  long runs = 0;
+  for (long n = 0;; ++n, ++runs) {
+    Session session;
+    std::string out;
+    session.Execute(std::get<Statement>(ParseLine("a = 5")[0]), out);
+    bool refused;
+    {
+      testing::AllocationFailure failure(n);
+      try {
+        session.Execute(statement, out);
+      } catch (const EvalError& error) {
+        EXPECT_EQ(error.message, "out of memory") << n;
+      } catch (const std::bad_alloc&) {
+      }
+      refused = failure.Triggered();
+    }
+    std::string a = value_of_a(session);
+    EXPECT_TRUE(a == "5\n" || a == after) << n << ": " << a;
+    if (!refused) {
+      EXPECT_EQ(a, after);
+      break;
+    }
+  }
+  EXPECT_GT(runs, 3);
 }
 
 }  // namespace
