@@ -23,21 +23,53 @@ std::size_t NumberLength(std::string_view line, std::size_t i) {
   return i - start;
 }
 
-struct Symbol {
-  std::string_view text;
-  TokenKind kind;
-};
-
-// Two-character symbols first, so that "<=" is not read as "<" and "=".
-constexpr Symbol kSymbols[] = {
-    {"<=", TokenKind::kLessEqual}, {">=", TokenKind::kGreaterEqual}, {"==", TokenKind::kEqual},
-    {"!=", TokenKind::kNotEqual},  {"&&", TokenKind::kAnd},          {"||", TokenKind::kOr},
-    {"+", TokenKind::kPlus},       {"-", TokenKind::kMinus},         {"*", TokenKind::kStar},
-    {"/", TokenKind::kSlash},      {"%", TokenKind::kPercent},       {"^", TokenKind::kCaret},
-    {"(", TokenKind::kLeftParen},  {")", TokenKind::kRightParen},    {",", TokenKind::kComma},
-    {"=", TokenKind::kAssign},     {"<", TokenKind::kLess},          {">", TokenKind::kGreater},
-    {"!", TokenKind::kNot},        {";", TokenKind::kSemicolon},
-};
+// The operator or separator at `line[i]` and its length; kBad (length 1)
+// for a character that starts none.
+TokenKind Symbol(std::string_view line, std::size_t i, std::size_t& length) {
+  const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+  length = 1;
+  auto pair = [&](char second, TokenKind two, TokenKind one) {
+    if (next != second) return one;
+    length = 2;
+    return two;
+  };
+  switch (line[i]) {
+    case '+':
+      return TokenKind::kPlus;
+    case '-':
+      return TokenKind::kMinus;
+    case '*':
+      return TokenKind::kStar;
+    case '/':
+      return TokenKind::kSlash;
+    case '%':
+      return TokenKind::kPercent;
+    case '^':
+      return TokenKind::kCaret;
+    case '(':
+      return TokenKind::kLeftParen;
+    case ')':
+      return TokenKind::kRightParen;
+    case ',':
+      return TokenKind::kComma;
+    case ';':
+      return TokenKind::kSemicolon;
+    case '=':
+      return pair('=', TokenKind::kEqual, TokenKind::kAssign);
+    case '<':
+      return pair('=', TokenKind::kLessEqual, TokenKind::kLess);
+    case '>':
+      return pair('=', TokenKind::kGreaterEqual, TokenKind::kGreater);
+    case '!':
+      return pair('=', TokenKind::kNotEqual, TokenKind::kNot);
+    case '&':
+      return pair('&', TokenKind::kAnd, TokenKind::kBad);
+    case '|':
+      return pair('|', TokenKind::kOr, TokenKind::kBad);
+    default:
+      return TokenKind::kBad;
+  }
+}
 
 }  // namespace
 
@@ -61,14 +93,7 @@ std::vector<Token> Tokenize(std::string_view line) {
       length = 1;
       while (i + length < line.size() && IsNameChar(line[i + length])) ++length;
     } else {
-      length = 1;
-      for (const Symbol& symbol : kSymbols) {
-        if (line.substr(i, symbol.text.size()) == symbol.text) {
-          kind = symbol.kind;
-          length = symbol.text.size();
-          break;
-        }
-      }
+      kind = Symbol(line, i, length);
     }
     tokens.push_back({kind, line.substr(i, length), i + 1});
     i += length;

@@ -41,7 +41,8 @@ Session::Flow Runner::Line(std::string_view source, long number, std::string_vie
       continue;
     }
     const Statement& statement = std::get<Statement>(parsed);
-    auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point start;
+    if (time_) start = std::chrono::steady_clock::now();
     Session::Flow flow = Session::Flow::kGoOn;
     printed.clear();
     try {
