@@ -38,7 +38,7 @@ bool IsReserved(std::string_view name) {
 // Runs `operation` (a call of the decimal type); its failures become an
 // EvalError at `column`.
 template <class Operation>
-Decimal Guard(std::size_t column, Operation&& operation) {
+auto Guard(std::size_t column, Operation&& operation) -> decltype(operation()) {
   try {
     return operation();
   } catch (const DivisionByZero&) {
@@ -144,11 +144,7 @@ Session::Flow Session::Execute(const Statement& statement, std::string& out) {
     }
     Decimal a = Evaluate(*node.operands[0]);
     Decimal b = Evaluate(*node.operands[1]);
-    DivModResult result;
-    Guard(node.column, [&] {
-      result = DivMod(a, b);
-      return Decimal();
-    });
+    DivModResult result = Guard(node.column, [&] { return DivMod(a, b); });
     out.append(result.quotient.ToString()).push_back(' ');
     out.append(result.remainder.ToString()).push_back('\n');
     last_ = std::move(result.quotient);
