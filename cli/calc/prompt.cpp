@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -162,12 +163,14 @@ int RunInChild(Session& session, long number, const std::string& line, bool time
   if (child == 0) {
     ::signal(SIGINT, SIG_DFL);
     ::close(channel[0]);
-    int code = kChildOutputFailed;
+    int code = kChildGoOn;
     try {
       session.Journal();  // forget what the parent had assigned: only this line's changes go back
       code = RunHere(session, number, line, time);
       if (!WriteAll(channel[1], session.Journal())) code = kChildOutputFailed;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+      // Nothing of the line is sent back: the session stays as it was.
+      Report(STDERR_FILENO, "out of memory");
     }
     ::_exit(code);
   }
@@ -175,27 +178,29 @@ int RunInChild(Session& session, long number, const std::string& line, bool time
   std::string journal;
   bool killed = false;
   for (;;) {
+    // A Ctrl-C that came before the child was made, or between two reads,
+    // is seen here; one during a read interrupts it.
+    if (g_interrupted && !killed) {
+      ::kill(child, SIGKILL);
+      killed = true;
+    }
     char buffer[1 << 16];
     ssize_t got = ::read(channel[0], buffer, sizeof buffer);
     if (got > 0) {
       journal.append(buffer, static_cast<std::size_t>(got));
       continue;
     }
-    if (got < 0 && errno == EINTR) {
-      if (g_interrupted && !killed) {
-        ::kill(child, SIGKILL);
-        killed = true;
-      }
-      continue;
-    }
+    if (got < 0 && errno == EINTR) continue;
     break;
   }
   ::close(channel[0]);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (killed || (WIFSIGNALED(status) && WTERMSIG(status) == SIGINT)) {
-    g_interrupted = 0;
+  g_interrupted = 0;
+  // A child that finished before the kill reached it counts as finished.
+  if (WIFSIGNALED(status) &&
+      (WTERMSIG(status) == SIGINT || (killed && WTERMSIG(status) == SIGKILL))) {
     WriteAll(STDERR_FILENO, "\ninterrupted\n");
     return kChildGoOn;
   }
