@@ -2,6 +2,7 @@
 #include "cli/calc/prompt.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,7 +88,10 @@ class LineSource {
     std::free(text);
     if (line.find_first_not_of(" \t\r") != std::string::npos) {
       add_history(line.c_str());
-      if (!history_path_.empty()) write_history(history_path_.c_str());
+      // Private to the user, as a shell's history is.
+      if (!history_path_.empty() && write_history(history_path_.c_str()) == 0) {
+        ::chmod(history_path_.c_str(), S_IRUSR | S_IWUSR);
+      }
     }
     return Got::kLine;
   }

@@ -137,6 +137,7 @@ def main():
             history = open(history_path, errors="replace").read() if os.path.exists(history_path) else ""
             history = history.replace("\\040", " ")  # libedit writes spaces as \040
             check("history kept", "x + 1" in history and "7*6" in history, repr(history))
+            check("history private", os.stat(history_path).st_mode & 0o077 == 0)
 
         # A new session; with libedit it reads the history, and the up arrow
         # brings back the last line of the previous session.
