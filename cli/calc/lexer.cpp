@@ -1,6 +1,8 @@
 // The tokens of the calculator's language.
 #include "cli/calc/lexer.h"
 
+#include <cstdio>
+
 namespace corvelanth::cli::calc {
 namespace {
 
@@ -102,9 +104,27 @@ std::vector<Token> Tokenize(std::string_view line) {
   return tokens;
 }
 
+std::string Quote(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::string quoted = "'";
+  for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c >= 0x7f || c == '\\') {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", c);
+      quoted += escape;
+    } else {
+      quoted += static_cast<char>(c);
+    }
+  }
+  if (text.size() > kShown) quoted += "...";
+  quoted += '\'';
+  return quoted;
+}
+
 std::string Describe(const Token& token) {
   if (token.kind == TokenKind::kEnd) return "end of line";
-  return "'" + std::string(token.text) + "'";
+  return Quote(token.text);
 }
 
 }  // namespace corvelanth::cli::calc

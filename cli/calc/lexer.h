@@ -51,7 +51,12 @@ struct Token {
 // position Decimal::Parse gives. The views point into `line`. Linear.
 std::vector<Token> Tokenize(std::string_view line);
 
-// The text of a token for messages: "end of line" for kEnd, else 'TEXT'.
+// A text for messages: 'TEXT', cut to its first 40 bytes ("..." after
+// them), with control characters, bytes above 0x7E and '\' as \xHH, so that
+// no message carries raw bytes to the terminal.
+std::string Quote(std::string_view text);
+
+// The text of a token for messages: "end of line" for kEnd, else Quote(TEXT).
 std::string Describe(const Token& token);
 
 }  // namespace corvelanth::cli::calc

@@ -200,8 +200,7 @@ class Parser {
           node->value = Decimal::Parse(token.text);
         } catch (const ParseError& error) {
           std::size_t at = std::min(error.Position(), token.text.size());
-          throw SyntaxError{token.column + at,
-                            "malformed number '" + std::string(token.text) + "'"};
+          throw SyntaxError{token.column + at, "malformed number " + Quote(token.text)};
         }
         return node;
       }

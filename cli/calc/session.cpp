@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "cli/calc/lexer.h"
+
 namespace corvelanth::cli::calc {
 namespace {
 
@@ -123,8 +125,8 @@ Session::Flow Session::Execute(const Statement& statement, std::string& out) {
     case Statement::Kind::kSetMode: {
       std::optional<RoundingMode> mode = ModeFromName(statement.name);
       if (!mode) {
-        throw EvalError{statement.name_column, "unknown mode '" + statement.name +
-                                                   "' (toward_zero half_even half_up half_down "
+        throw EvalError{statement.name_column, "unknown mode " + Quote(statement.name) +
+                                                   " (toward_zero half_even half_up half_down "
                                                    "away_from_zero floor ceiling)"};
       }
       mode_ = *mode;
@@ -169,7 +171,7 @@ void Session::Assign(const Statement& statement) {
     scale_ = scale;
     return;
   }
-  if (IsReserved(name)) throw EvalError{statement.column, "cannot assign to '" + name + "'"};
+  if (IsReserved(name)) throw EvalError{statement.column, "cannot assign to " + Quote(name)};
   Decimal value = Evaluate(*statement.expression);
   variables_.insert_or_assign(name, std::move(value));
   assigned_.insert(name);
@@ -191,9 +193,9 @@ Decimal Session::Variable(const Node& node) const {
   auto found = variables_.find(node.name);
   if (found == variables_.end()) {
     if (IsReserved(node.name)) {
-      throw EvalError{node.column, "'" + node.name + "' is not a variable"};
+      throw EvalError{node.column, Quote(node.name) + " is not a variable"};
     }
-    throw EvalError{node.column, "unknown variable '" + node.name + "'"};
+    throw EvalError{node.column, "unknown variable " + Quote(node.name)};
   }
   return found->second;
 }
@@ -306,7 +308,7 @@ Decimal Session::Call(const Node& node) {
   if (name == "divmod") {
     throw EvalError{node.column, "divmod gives two values; use it alone as a statement"};
   }
-  throw EvalError{node.column, "unknown function '" + name + "'"};
+  throw EvalError{node.column, "unknown function " + Quote(name)};
 }
 
 std::string Session::Journal() {
