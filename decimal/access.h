@@ -33,6 +33,15 @@ void CheckScale(std::int64_t scale);
 // The coefficient of d brought to `scale` >= d.Scale() fraction digits.
 Natural CoefficientAt(const Decimal& d, std::int64_t scale);
 
+// The coefficients of a and b brought to the larger of their scales: the
+// one already there used in place, the other shifted into *storage.
+struct AlignedPair {
+  const Natural* a;
+  const Natural* b;
+  std::int64_t scale;
+};
+AlignedPair AlignScales(const Decimal& a, const Decimal& b, Natural* storage);
+
 // Whether a magnitude whose dropped digits are of class `dropped` is raised
 // by one unit of its last kept digit under `mode`, for a value of the given
 // sign whose kept magnitude is odd or even.

@@ -9,20 +9,13 @@ using internal::Natural;
 namespace {
 
 // a + b, or a - b when `subtract`: both coefficients brought to the larger
-// scale (the one already there is used in place), then the magnitudes added
-// or the smaller taken from the larger.
+// scale, then the magnitudes added or the smaller taken from the larger.
 Decimal AddSigned(const Decimal& a, const Decimal& b, bool subtract) {
-  std::int64_t scale = a.Scale() > b.Scale() ? a.Scale() : b.Scale();
-  Natural shifted;
-  const Natural* ca = &DecimalAccess::Coefficient(a);
-  const Natural* cb = &DecimalAccess::Coefficient(b);
-  if (a.Scale() < scale) {
-    shifted = internal::CoefficientAt(a, scale);
-    ca = &shifted;
-  } else if (b.Scale() < scale) {
-    shifted = internal::CoefficientAt(b, scale);
-    cb = &shifted;
-  }
+  Natural storage;
+  internal::AlignedPair aligned = internal::AlignScales(a, b, &storage);
+  const Natural* ca = aligned.a;
+  const Natural* cb = aligned.b;
+  std::int64_t scale = aligned.scale;
   bool negative_a = a.IsNegative();
   bool negative_b = b.IsNegative() != (subtract && !b.IsZero());
   if (negative_a == negative_b) {

@@ -38,23 +38,14 @@ Decimal Divide(const Decimal& a, const Decimal& b, std::int64_t scale, RoundingM
 // r' 10^-S.
 DivModResult DivMod(const Decimal& a, const Decimal& b) {
   if (b.IsZero()) throw DivisionByZero();
-  std::int64_t scale = a.Scale() > b.Scale() ? a.Scale() : b.Scale();
-  Natural shifted;
-  const Natural* ca = &DecimalAccess::Coefficient(a);
-  const Natural* cb = &DecimalAccess::Coefficient(b);
-  if (a.Scale() < scale) {
-    shifted = internal::CoefficientAt(a, scale);
-    ca = &shifted;
-  } else if (b.Scale() < scale) {
-    shifted = internal::CoefficientAt(b, scale);
-    cb = &shifted;
-  }
+  Natural storage;
+  internal::AlignedPair aligned = internal::AlignScales(a, b, &storage);
   Natural q;
   Natural r;
-  internal::DivRemNatural(*ca, *cb, &q, &r);
+  internal::DivRemNatural(*aligned.a, *aligned.b, &q, &r);
   DivModResult result;
   result.quotient = DecimalAccess::Make(std::move(q), 0, a.IsNegative() != b.IsNegative());
-  result.remainder = DecimalAccess::Make(std::move(r), scale, a.IsNegative());
+  result.remainder = DecimalAccess::Make(std::move(r), aligned.scale, a.IsNegative());
   return result;
 }
 

@@ -4,9 +4,16 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <new>
 #include <utility>
 
 namespace corvelanth::internal {
+
+std::size_t SizeOrThrow(std::uint64_t n) {
+  if (n > static_cast<std::uint64_t>(PTRDIFF_MAX) / sizeof(Word)) throw std::bad_alloc();
+  return static_cast<std::size_t>(n);
+}
 
 void Trim(Natural& n) noexcept {
   std::size_t size = SignificantWords(n.data(), n.size());
@@ -108,13 +115,26 @@ void DivRemNatural(const Natural& a, const Natural& b, Natural* q, Natural* r) {
 
 Natural ShiftUp(const Natural& a, std::uint64_t k) {
   if (a.empty() || k == 0) return a;
-  std::size_t words = static_cast<std::size_t>(k / kWordDigits);
+  std::size_t words = SizeOrThrow(k / kWordDigits + a.size() + 1) - a.size() - 1;
   Word m = Pow10Word(static_cast<std::size_t>(k % kWordDigits));
   Natural r(words + a.size() + 1);
   r[words + a.size()] = MulWordAdd(r.data() + words, a.data(), a.size(), m, 0);
   Trim(r);
   return r;
 }
+
+namespace {
+
+// The class of a remainder whose top part is `top`, against a half whose
+// top part is `half` (the lower parts of the half being zero), when the
+// remainder's lower parts are zero or not.
+Dropped Classify(Word top, Word half, bool low_zero) {
+  if (top < half) return (top == 0 && low_zero) ? Dropped::kZero : Dropped::kBelowHalf;
+  if (top == half) return low_zero ? Dropped::kHalf : Dropped::kAboveHalf;
+  return Dropped::kAboveHalf;
+}
+
+}  // namespace
 
 Dropped ShiftDown(const Natural& a, std::uint64_t k, Natural* q) {
   assert(q != &a);
@@ -134,12 +154,7 @@ Dropped ShiftDown(const Natural& a, std::uint64_t k, Natural* q) {
       // half's top word and the rest with zero.
       std::size_t top = a.size() - 1;
       std::size_t top_digits = static_cast<std::size_t>(digits - top * kWordDigits);
-      Word half_top = 5 * Pow10Word(top_digits - 1);
-      if (a[top] > half_top) {
-        d = Dropped::kAboveHalf;
-      } else if (a[top] == half_top) {
-        d = SignificantWords(a.data(), top) == 0 ? Dropped::kHalf : Dropped::kAboveHalf;
-      }
+      d = Classify(a[top], 5 * Pow10Word(top_digits - 1), SignificantWords(a.data(), top) == 0);
     }
     q->clear();
     return d;
@@ -150,28 +165,11 @@ Dropped ShiftDown(const Natural& a, std::uint64_t k, Natural* q) {
   if (part == 0) {
     std::copy(a.begin() + static_cast<std::ptrdiff_t>(w), a.end(), quotient.begin());
     // The remainder is the low w >= 1 words; the half is 5 10^17 B^(w-1).
-    Word top = a[w - 1];
-    bool low_zero = SignificantWords(a.data(), w - 1) == 0;
-    Word half = 5 * Pow10Word(kWordDigits - 1);
-    if (top < half) {
-      d = (top == 0 && low_zero) ? Dropped::kZero : Dropped::kBelowHalf;
-    } else if (top == half) {
-      d = low_zero ? Dropped::kHalf : Dropped::kAboveHalf;
-    } else {
-      d = Dropped::kAboveHalf;
-    }
+    d = Classify(a[w - 1], 5 * Pow10Word(kWordDigits - 1), SignificantWords(a.data(), w - 1) == 0);
   } else {
     Word divisor = Pow10Word(part);
     Word rem = DivWord(quotient.data(), a.data() + w, a.size() - w, divisor);
-    bool low_zero = SignificantWords(a.data(), w) == 0;
-    Word half = divisor / 2;
-    if (rem < half) {
-      d = (rem == 0 && low_zero) ? Dropped::kZero : Dropped::kBelowHalf;
-    } else if (rem == half) {
-      d = low_zero ? Dropped::kHalf : Dropped::kAboveHalf;
-    } else {
-      d = Dropped::kAboveHalf;
-    }
+    d = Classify(rem, divisor / 2, SignificantWords(a.data(), w) == 0);
   }
   Trim(quotient);
   *q = std::move(quotient);

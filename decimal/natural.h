@@ -18,6 +18,11 @@ namespace corvelanth::internal {
 
 using Natural = WordVector;
 
+// n as a size of memory: throws std::bad_alloc when no array could hold n
+// words (or n characters), for counts that come from scales and exponents
+// (up to 10^18, more than a 32-bit size holds).
+std::size_t SizeOrThrow(std::uint64_t n);
+
 // Drops the high zero words of n.
 void Trim(Natural& n) noexcept;
 
@@ -31,10 +36,13 @@ Word Pow10Word(std::size_t k) noexcept;
 int CompareNatural(const Natural& a, const Natural& b) noexcept;
 
 // r[0..n-1] = a + b and a - b for runs of n words, returning the carry or
-// borrow out; r may be a or b. Long runs as four carry chains side by side
-// (see word_add.cpp).
+// borrow out; r may be a or b. Long runs with AVX2 where the processor has
+// it (word_add_avx2.cpp), otherwise as four carry chains side by side
+// (AddWordsFourChains and SubWordsFourChains, word_add.cpp).
 Word AddWordsChained(Word* r, const Word* a, const Word* b, std::size_t n);
 Word SubWordsChained(Word* r, const Word* a, const Word* b, std::size_t n);
+Word AddWordsFourChains(Word* r, const Word* a, const Word* b, std::size_t n);
+Word SubWordsFourChains(Word* r, const Word* a, const Word* b, std::size_t n);
 
 // a + b; a - b for a >= b; a * b; a * m + c for words m and c.
 Natural AddNatural(const Natural& a, const Natural& b);

@@ -18,6 +18,19 @@ Natural CoefficientAt(const Decimal& d, std::int64_t scale) {
   return ShiftUp(DecimalAccess::Coefficient(d), static_cast<std::uint64_t>(scale - d.Scale()));
 }
 
+AlignedPair AlignScales(const Decimal& a, const Decimal& b, Natural* storage) {
+  AlignedPair pair{&DecimalAccess::Coefficient(a), &DecimalAccess::Coefficient(b),
+                   a.Scale() > b.Scale() ? a.Scale() : b.Scale()};
+  if (a.Scale() < pair.scale) {
+    *storage = CoefficientAt(a, pair.scale);
+    pair.a = storage;
+  } else if (b.Scale() < pair.scale) {
+    *storage = CoefficientAt(b, pair.scale);
+    pair.b = storage;
+  }
+  return pair;
+}
+
 bool RoundsAway(RoundingMode mode, bool negative, Dropped dropped, bool odd) noexcept {
   if (dropped == Dropped::kZero) return false;
   switch (mode) {

@@ -86,8 +86,9 @@ Natural CoefficientOf(std::string_view integer, std::string_view fraction, std::
     joined.append(integer).append(fraction);
     digits = joined.data();
   }
-  Natural words(internal::WordsForDigits(length + zeros));
-  internal::WordsFromDigits(digits, length, zeros, words.data());
+  std::size_t shift = internal::SizeOrThrow(zeros);
+  Natural words(internal::WordsForDigits(length + shift));
+  internal::WordsFromDigits(digits, length, shift, words.data());
   internal::Trim(words);
   return words;
 }
@@ -123,7 +124,7 @@ std::string Decimal::ToString() const {
   std::uint64_t scale = static_cast<std::uint64_t>(scale_);
   std::uint64_t total = digits > scale ? digits : scale + 1;
   std::size_t sign = negative_ ? 1 : 0;
-  std::string text(sign + total + (scale > 0 ? 1 : 0), '0');
+  std::string text(internal::SizeOrThrow(sign + total + (scale > 0 ? 1 : 0)), '0');
   if (negative_) text[0] = '-';
   char* out = text.data() + sign;
   if (digits > 0) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "corvelanth/decimal.h"
 #include "support/alloc_failure.h"
@@ -389,6 +391,35 @@ TEST(AllocationFailureTest, OperandsUnchanged) {
           a = D(a_text);
         });
     EXPECT_GT(refusals, 0) << op.name;
+  }
+}
+
+// Values on different threads at once: each thread's long products,
+// quotients and roots (which use the word layer's per-thread scratch) come
+// out as on one thread, and a value shared read-only serves them all.
+TEST(ThreadTest, DifferentValuesOnDifferentThreads) {
+  const Decimal shared = D("3." + std::string(3'000, '7'));
+  auto work = [&shared](int k) {
+    Decimal a = Decimal::Parse(std::to_string(k + 2) + "." + std::string(2'000, '3'));
+    Decimal p = a * shared;
+    return corvelanth::Divide(p, a + 1, 2'500, kEven) + corvelanth::Sqrt(p, 2'000, kUp) +
+           corvelanth::Pow(a, 5) % shared;
+  };
+  constexpr int kThreads = 8;
+  std::vector<Decimal> alone;
+  for (int k = 0; k < kThreads; ++k) alone.push_back(work(k));
+  std::vector<Decimal> together(kThreads);
+  std::vector<std::thread> threads;
+  for (int k = 0; k < kThreads; ++k) {
+    threads.emplace_back([&, k] {
+      for (int round = 0; round < 3; ++round) together[static_cast<std::size_t>(k)] = work(k);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int k = 0; k < kThreads; ++k) {
+    EXPECT_EQ(together[static_cast<std::size_t>(k)].ToString(),
+              alone[static_cast<std::size_t>(k)].ToString())
+        << k;
   }
 }
 

@@ -173,8 +173,10 @@ class CORVELANTH_API Decimal {
   // times 10^exponent; its scale is the fraction digits less the exponent,
   // or 0 if that is negative: "1.50" has scale 2, "1.5e1" is 15 (scale 0),
   // "15e-3" is 0.015 (scale 3), "0.00" is zero with scale 2. Throws
-  // ParseError; an exponent beyond kMaxScale in magnitude is a ParseError
-  // at its first digit. Linear in the length of the text.
+  // ParseError; an exponent beyond kMaxScale in magnitude, or one that
+  // makes the scale exceed it, is a ParseError at the exponent's first
+  // digit. A large positive exponent makes as many digits ("1e1000000" has
+  // a million). Linear in the length of the text and of the value.
   static Decimal Parse(std::string_view text);
   // The same, with std::nullopt for a text Parse rejects (std::bad_alloc
   // still throws).
