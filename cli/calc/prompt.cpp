@@ -54,6 +54,7 @@ enum class Got { kLine, kCancelled, kEnd };
 // by g_interrupted.
 extern "C" int GetTerminalChar(FILE*) {
   for (;;) {
+    if (g_interrupted) return EOF;  // a Ctrl-C that came before the read
     unsigned char c;
     ssize_t got = ::read(STDIN_FILENO, &c, 1);
     if (got == 1) return c;
@@ -116,7 +117,8 @@ class LineSource {
         return Got::kLine;
       }
       char buffer[4096];
-      ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      ssize_t got = g_interrupted ? -1 : ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (g_interrupted) errno = EINTR;  // a Ctrl-C that came before the read
       if (got < 0 && errno == EINTR) {
         if (!g_interrupted) continue;
         pending_.clear();

@@ -61,15 +61,24 @@ class Session:
         self.send(text.encode() + b"\r")
         return self.expect(re.escape(PROMPT)).decode(errors="replace")
 
-    def wait(self, timeout=20.0):
+    def wait(self, timeout=20.0, again=None):
+        """Waits for the program to end, reading what it writes. With
+        `again`, sends it once more every 2 s: a Ctrl-D typed while the
+        terminal is still in line mode, before the line editor has taken it
+        over, is lost as it would be for a person typing ahead."""
         deadline = time.monotonic() + timeout
+        resend = time.monotonic() + 2
         while time.monotonic() < deadline:
             pid, status = os.waitpid(self.pid, os.WNOHANG)
             if pid:
                 return status
             try:
-                select.select([self.fd], [], [], 0.1)
-                os.read(self.fd, 65536)
+                ready, _, _ = select.select([self.fd], [], [], 0.1)
+                if ready:
+                    os.read(self.fd, 65536)
+                if again is not None and time.monotonic() > resend:
+                    self.send(again)
+                    resend = time.monotonic() + 2
             except OSError:
                 pass
         raise AssertionError("the program did not end")
@@ -128,8 +137,9 @@ def main():
         check("Ctrl-C drops the edited line", "42" in out and "123456" not in out.replace("7*6", ""),
               repr(out))
         # Ctrl-D at an empty line ends the session with status 0, errors or not.
+        time.sleep(0.3)  # the line editor takes the terminal over just after the prompt
         s.send(b"\x04")
-        status = s.wait()
+        status = s.wait(again=b"\x04")
         check("Ctrl-D ends with status 0", os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0,
               str(status))
         if editing:
