@@ -3,6 +3,9 @@
 //   corvelanth [--strict] [-q] [--time] [--] A OP B   one operation
 //   corvelanth [--strict] [-q] [--time] < LINES       one operation a line
 //   corvelanth --calls | --about | --help | --version
+//   corvelanth [--time] [-e EXPR]... [FILE...]       the calculator's language
+//   corvelanth [--time]                              (on a terminal) its prompt
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -12,6 +15,8 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/calc/prompt.h"
+#include "cli/calc/runner.h"
 #include "cli/calls.h"
 #include "cli/evaluate.h"
 #include "cli/io.h"
@@ -25,12 +30,15 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: corvelanth [--strict] [-q] [--time] [--] [A OP B]   (no A OP B: lines from stdin)\n"
-    "OP is + - x * / or add sub mul div; more in 'corvelanth --help'\n";
+    "OP is + - x * / or add sub mul div; more in 'corvelanth --help'\n"
+    "       corvelanth [--time] [-e EXPR]... [FILE...]   (statements such as 1+2*3)\n";
 
 constexpr std::string_view kHelp =
     "usage: corvelanth [--strict] [-q] [--time] [--] A OP B\n"
     "       corvelanth [--strict] [-q] [--time] < LINES\n"
     "       corvelanth --calls | --about | --help | --version\n"
+    "       corvelanth [--time] [-e EXPR]... [FILE...]\n"
+    "       corvelanth [--time]                    (standard input a terminal)\n"
     "\n"
     "Exact decimal arithmetic on numbers of any length.\n"
     "\n"
@@ -48,9 +56,24 @@ constexpr std::string_view kHelp =
     "that is not a plain decimal (spaces, a sign, digits with at most one \".\")\n"
     "is read that way with a warning on standard error.\n"
     "\n"
+    "The calculator: -e EXPR (repeatable) and FILEs (- for standard input) are\n"
+    "statements run in the order given, on one session; on a terminal with no\n"
+    "operands, a prompt reads them (Ctrl-C stops a computation, Ctrl-D ends).\n"
+    "Three operands with an operation word in the middle are A OP B; other\n"
+    "operands are FILEs when each is - or an existing file. Statements:\n"
+    "  1+2*3   -2^2   2^3^2   2^-1   x = 2^100   x/3   sqrt(2)   last*2\n"
+    "  1 < 2 && !(3 == 4)   round(2.675, 2)   divmod(17, 5)   min(1, 2, 3)\n"
+    "  scale = 50   mode = half_even   help   quit   # comment; ; between statements\n"
+    "Sums, differences, products, remainders and powers are exact; '/', sqrt\n"
+    "and negative powers give 'scale' fraction digits (default 20, as bc -l),\n"
+    "cut toward zero unless 'mode' says otherwise; 'help' lists the rest. An\n"
+    "error is one line FILE:LINE:COLUMN: MESSAGE; the run goes on, with exit\n"
+    "status 1 at the end. --strict and -q apply to A OP B only.\n"
+    "\n"
     "  --strict       refuse operands that are not plain decimals (exit status 2)\n"
     "  -q, --quiet    no warning about such operands\n"
     "  --time         print the time of each operation on standard error\n"
+    "  -e EXPR        run the statements EXPR (the calculator)\n"
     "  --calls        read member calls (FirstNum=TEXT, Result, ...) from standard input\n"
     "  --about        print the component's banner\n"
     "  -h, --help     print this help\n"
@@ -67,6 +90,9 @@ struct Arguments {
   std::string_view mode_option;  // the option that chose a mode other than kCompute
   Settings settings;
   std::vector<std::string_view> operands;
+  // The calculator's -e texts, each with the count of operands before it.
+  std::vector<std::pair<std::size_t, std::string_view>> expressions;
+  bool calculator = false;  // -e, or operands that are all files
 };
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -87,6 +113,33 @@ int UsageError(std::string_view message) {
   return kExitUsage;
 }
 
+// Whether operands and -e options are the calculator's: any -e, or operands
+// that are each "-" or an existing file, unless they read as A OP B (three,
+// with an operation word in the middle).
+bool IsCalculatorRun(const Arguments& args) {
+  if (!args.expressions.empty()) return true;
+  if (args.operands.empty()) return false;
+  if (args.operands.size() == 3 && ParseOp(args.operands[1])) return false;
+  for (std::string_view operand : args.operands) {
+    struct stat info;
+    if (operand != "-" && ::stat(std::string(operand).c_str(), &info) != 0) return false;
+  }
+  return true;
+}
+
+// The calculator's sources in the order of the command line.
+std::vector<calc::Source> CalculatorSources(const Arguments& args) {
+  std::vector<calc::Source> sources;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i <= args.operands.size(); ++i) {
+    while (next < args.expressions.size() && args.expressions[next].first == i) {
+      sources.push_back({calc::Source::Kind::kExpression, args.expressions[next++].second});
+    }
+    if (i < args.operands.size()) sources.push_back({calc::Source::Kind::kFile, args.operands[i]});
+  }
+  return sources;
+}
+
 // Parses the arguments; on a usage error returns its message. --help wins
 // over everything else; --about, --calls and --version stand alone.
 std::optional<std::string> Parse(int argc, char** argv, Arguments& args) {
@@ -105,7 +158,10 @@ std::optional<std::string> Parse(int argc, char** argv, Arguments& args) {
       continue;
     }
     ++options;
-    if (arg == "--strict") {
+    if (arg == "-e") {
+      if (i + 1 == argc) return std::string("option '-e' needs an expression");
+      args.expressions.emplace_back(args.operands.size(), argv[++i]);
+    } else if (arg == "--strict") {
       args.settings.strict = true;
     } else if (arg == "-q" || arg == "--quiet") {
       args.settings.quiet = true;
@@ -132,7 +188,9 @@ std::optional<std::string> Parse(int argc, char** argv, Arguments& args) {
   if (args.mode != Mode::kCompute && (options > 1 || !args.operands.empty())) {
     return "'" + std::string(args.mode_option) + "' takes no other arguments";
   }
-  if (args.mode == Mode::kCompute && !args.operands.empty() && args.operands.size() != 3) {
+  args.calculator = args.mode == Mode::kCompute && IsCalculatorRun(args);
+  if (args.mode == Mode::kCompute && !args.calculator && !args.operands.empty() &&
+      args.operands.size() != 3) {
     return "expected A OP B (3 operands), got " + std::to_string(args.operands.size());
   }
   return std::nullopt;
@@ -204,6 +262,9 @@ int Main(int argc, char** argv) {
     case Mode::kCompute:
       break;
   }
+  if (args.calculator) return calc::RunSources(CalculatorSources(args), args.settings.time);
+  if (args.operands.empty() && ::isatty(STDIN_FILENO) == 1)
+    return calc::RunPrompt(args.settings.time);
   if (args.operands.empty()) {
     return RunBatch(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, args.settings,
                     ::isatty(STDIN_FILENO) == 1);
