@@ -146,6 +146,16 @@ void WritePower(Fields& f, const Decimal& base, const Decimal& exponent, std::in
   WriteResult(f, Pow(base, exponent.ToInt64(), scale));
 }
 
+// The quotient truncated to an integer (IntegerDivision) or the remainder
+// first - quotient * second, with the first operand's sign and the larger
+// scale (Remainder), into the result fields. A zero divisor gives "E".
+void WriteDivMod(Fields& f, Decimal DivModResult::*part) {
+  Decimal first = FirstValue(f);
+  Decimal second = SecondValue(f);
+  if (second.IsZero()) return WriteDivisionByZero(f);
+  WriteResult(f, DivMod(first, second).*part);
+}
+
 }  // namespace
 
 // Compare: -1, 0 or 1 by value; no result field is written.
@@ -155,26 +165,12 @@ std::int32_t Compare(Fields& f) noexcept {
   return order;
 }
 
-// Remainder: first - q * second for q the quotient truncated to an integer;
-// the first operand's sign, the larger scale. A zero divisor gives "E".
 void Remainder(Fields& f) noexcept {
-  TimedOperation(f, [&] {
-    Decimal first = FirstValue(f);
-    Decimal second = SecondValue(f);
-    if (second.IsZero()) return WriteDivisionByZero(f);
-    WriteResult(f, DivMod(first, second).remainder);
-  });
+  TimedOperation(f, [&] { WriteDivMod(f, &DivModResult::remainder); });
 }
 
-// IntegerDivision: the quotient truncated toward zero. A zero divisor gives
-// "E".
 void IntegerDivision(Fields& f) noexcept {
-  TimedOperation(f, [&] {
-    Decimal first = FirstValue(f);
-    Decimal second = SecondValue(f);
-    if (second.IsZero()) return WriteDivisionByZero(f);
-    WriteResult(f, DivMod(first, second).quotient);
-  });
+  TimedOperation(f, [&] { WriteDivMod(f, &DivModResult::quotient); });
 }
 
 // Power: the first operand to the second, an integer (5 otherwise).

@@ -23,8 +23,10 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 here="$root/packaging/windows"
 mkdir -p "${1:-$root/build/dist}"
 out=$(cd "${1:-$root/build/dist}" && pwd)
-version=$(sed -n 's/^project(Corvelanth VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-[ -n "$version" ] || { echo "make-dist: no project version in CMakeLists.txt" >&2; exit 1; }
+# The version, from the header the project takes it from too.
+version=$(sed -n 's/^#define CORVELANTH_VERSION_STRING "\([0-9.]*\)".*/\1/p' \
+  "$root/include/corvelanth/version.h")
+[ -n "$version" ] || { echo "make-dist: no version in include/corvelanth/version.h" >&2; exit 1; }
 for tool in makensis zip; do
   command -v "$tool" >/dev/null || { echo "make-dist: $tool is missing" >&2; exit 1; }
 done
