@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "corvelanth/decimal.h"
 #include "corvelanth/math_operator.h"
@@ -209,6 +210,11 @@ TEST(DecimalOperationsTest, OperandsAsIntakeReadThem) {
   EXPECT_EQ(calc.Result(), "+2.25");
   EXPECT_EQ(calc.ErrNum(), 0);
 }
+
+// Reading the property cannot fail; the rest may make a moved-from object's
+// state again, which can throw std::bad_alloc, as Addtion can.
+static_assert(noexcept(std::declval<const MathOperator&>().DivisionScale()));
+static_assert(!noexcept(std::declval<MathOperator&>().Compare()));
 
 TEST(DecimalOperationsTest, DivisionScaleRange) {
   MathOperator calc;
