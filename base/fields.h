@@ -61,6 +61,10 @@ struct Fields {
   // Clock readings of the timed calls.
   double StartTime = 0;
   double EndTime = 0;
+  // The fraction digits of Division, negative powers and square roots, 0 to
+  // MathOperator::kMaxDivisionScale; construction sets it, ResetValues
+  // leaves it alone.
+  std::int32_t DivisionScale = MathOperator::kDefaultDivisionScale;
 };
 
 // Gives each operand array one element ("" for the integer parts, "0" for

@@ -20,6 +20,17 @@ bool Subtraction(Fields& f) noexcept;
 void Multiply(Fields& f) noexcept;
 void Division(Fields& f) noexcept;
 
+// The operations of the second interface, on the Decimal type (component/).
+// Guarded and timed as the four operations are.
+std::int32_t Compare(Fields& f) noexcept;
+void Remainder(Fields& f) noexcept;
+void IntegerDivision(Fields& f) noexcept;
+void Power(Fields& f) noexcept;
+void SquareRoot(Fields& f) noexcept;
+// Sets DivisionScale; a value outside 0 to kMaxDivisionScale fails with 5
+// and changes nothing. Guarded, not timed.
+void SetDivisionScale(Fields& f, std::int32_t scale) noexcept;
+
 // The identification banner.
 std::string Banner();
 

@@ -2,6 +2,7 @@
 //
 //   FirstNum=TEXT    sets the operand to everything after the first "="
 //   SecondNum=TEXT
+//   DivisionScale=N  sets the property to the integer N
 //   Result           prints the member's value
 //   ...
 // Blank lines and lines starting with "#" are skipped. A member that fails
@@ -46,6 +47,20 @@ std::string WithNewlines(const std::string& text) {
 
 const char* Bool(bool b) { return b ? "True" : "False"; }
 
+// Sets DivisionScale from the text after "=": a decimal integer with an
+// optional sign and blanks around it. A text that is no integer fails with
+// 13 and one outside the 32-bit range with 6, as the component's argument
+// conversion does, before the property is called.
+void SetDivisionScale(MathOperator& calc, std::string_view text) {
+  text = TrimBlanks(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int32_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec == std::errc::invalid_argument || end != text.data() + text.size()) throw Error(13);
+  if (ec == std::errc::result_out_of_range) throw Error(6);
+  calc.DivisionScale(value);
+}
+
 // Runs one member call; false for an unknown name.
 bool Call(MathOperator& calc, std::string_view line, std::ostream& out) {
   if (std::size_t eq = line.find('='); eq != std::string_view::npos) {
@@ -57,6 +72,14 @@ bool Call(MathOperator& calc, std::string_view line, std::ostream& out) {
     }
     if (name == "SecondNum") {
       calc.SecondNum(text);
+      return true;
+    }
+    if (name == "DivisionScale") {
+      try {
+        SetDivisionScale(calc, text);
+      } catch (const Error& e) {
+        out << "error " << e.Number() << ": " << e.Description() << '\n';
+      }
       return true;
     }
     return false;
@@ -81,6 +104,18 @@ bool Call(MathOperator& calc, std::string_view line, std::ostream& out) {
       calc.Multiply();
     } else if (name == "Division") {
       calc.Division();
+    } else if (name == "Compare") {
+      out << calc.Compare() << '\n';
+    } else if (name == "Remainder") {
+      calc.Remainder();
+    } else if (name == "IntegerDivision") {
+      calc.IntegerDivision();
+    } else if (name == "Power") {
+      calc.Power();
+    } else if (name == "SquareRoot") {
+      calc.SquareRoot();
+    } else if (name == "DivisionScale") {
+      out << calc.DivisionScale() << '\n';
     } else {
       return false;
     }
@@ -105,7 +140,9 @@ int RunCalls(int in_fd, std::ostream& out, std::ostream& err) {
       out.flush();
       err << "corvelanth: line " << number << ": unknown member call " << Quoted(trimmed)
           << " (members: FirstNum=TEXT, SecondNum=TEXT, Result, ErrNum, ErrDescription, "
-             "ExpeledTime, About, Addtion, Subtraction, Multiply, Division)\n";
+             "ExpeledTime, About, Addtion, Subtraction, Multiply, Division, Compare, "
+             "Remainder, IntegerDivision, Power, SquareRoot, DivisionScale, "
+             "DivisionScale=N)\n";
       return kExitUsage;
     }
   }

@@ -132,4 +132,18 @@ bool MathOperator::Subtraction() { return internal::Subtraction(internal::StateO
 void MathOperator::Multiply() { internal::Multiply(internal::StateOf(fields_)); }
 void MathOperator::Division() { internal::Division(internal::StateOf(fields_)); }
 
+int32_t MathOperator::Compare() { return internal::Compare(internal::StateOf(fields_)); }
+void MathOperator::Remainder() { internal::Remainder(internal::StateOf(fields_)); }
+void MathOperator::IntegerDivision() { internal::IntegerDivision(internal::StateOf(fields_)); }
+void MathOperator::Power() { internal::Power(internal::StateOf(fields_)); }
+void MathOperator::SquareRoot() { internal::SquareRoot(internal::StateOf(fields_)); }
+
+int32_t MathOperator::DivisionScale() const noexcept {
+  return fields_ ? fields_->DivisionScale : kDefaultDivisionScale;
+}
+
+void MathOperator::DivisionScale(int32_t scale) {
+  internal::SetDivisionScale(internal::StateOf(fields_), scale);
+}
+
 }  // namespace corvelanth

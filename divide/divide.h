@@ -17,7 +17,8 @@
 
 namespace corvelanth::internal {
 
-// The most steps one Division runs: the integer step and 9999 fraction steps.
+// The most steps one Division runs on a new object (DivisionScale 9999): the
+// integer step and 9999 fraction steps.
 inline constexpr std::int32_t kMaxDivisionSteps = 10000;
 
 // Flattens both operands, then builds DividendDigits and DivisorDigits: the

@@ -1,4 +1,5 @@
 // Division: the driver and its preparation.
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -60,8 +61,9 @@ bool PrepareDivision(Fields& f) noexcept {
 // (tested first, so also for 0 / 0), a zero dividend ["0"] with an empty
 // sign. Otherwise the first step gives the integer digits, one element per
 // character, and each later step brings down a zero and gives one fraction
-// digit, until the remainder is zero or 10000 steps (the first included) have
-// run; the quotient is then cut off after 9999 fraction digits, unrounded.
+// digit, until the remainder is zero or DivisionScale + 1 steps (the first
+// included) have run; the quotient is then cut off after DivisionScale fraction digits
+// (9999 on a new object), unrounded.
 // ResultFrac always ends in exactly one unset element. Operands of digits
 // only are required (13 otherwise, as in Multiply); the digit steps run only
 // for a DigitTable other than the ten digits, and otherwise QuotientRun
@@ -80,6 +82,8 @@ void Division(Fields& f) noexcept {
     // The divisor is never changed, so the steps read it in place; the
     // working dividend is copied only when the digit steps run.
     const DigitArray& divisor = f.DivisorDigits;
+    const std::int32_t scale = f.DivisionScale;
+    assert(scale >= 0);
     if (ModFilter::IsAllZero(divisor)) {
       f.ResultInt = DigitArray::FromDigits("E");
       f.ResultSign.clear();
@@ -102,7 +106,7 @@ void Division(Fields& f) noexcept {
       // digits ResultFrac has room for its final unset element, which
       // cannot fail.
       std::string& fraction = f.ResultFrac.Cells();
-      QuotientRun(f.DividendDigits.Cells(), divisor.Cells(), kMaxDivisionSteps - 1,
+      QuotientRun(f.DividendDigits.Cells(), divisor.Cells(), static_cast<std::size_t>(scale),
                   f.ResultInt.Cells(), fraction);
       fraction.push_back(DigitArray::kUnset);
       f.EndTime = ClockReading();
@@ -111,7 +115,8 @@ void Division(Fields& f) noexcept {
     DigitArray dividend = f.DividendDigits;
     StepBuffers buffers;
     bool first_done = false;
-    for (std::int32_t steps = 0; steps != kMaxDivisionSteps && !ModFilter::IsAllZero(dividend);) {
+    const std::int64_t max_steps = static_cast<std::int64_t>(scale) + 1;
+    for (std::int64_t steps = 0; steps != max_steps && !ModFilter::IsAllZero(dividend);) {
       ++steps;
       if (!first_done) {
         std::string text = DivideStep(f, divisor, dividend, buffers);

@@ -251,6 +251,13 @@ const Member kMembers[] = {
      [](MathOperator& c, Outcome& o) { o.number = c.Subtraction(); }},
     {"Multiply", Kind::kNoResult, [](MathOperator& c, Outcome&) { c.Multiply(); }},
     {"Division", Kind::kNoResult, [](MathOperator& c, Outcome&) { c.Division(); }},
+    // The operations of the second interface, on the Decimal type: Compare
+    // gives 0 on failure, as Addtion gives false.
+    {"Compare", Kind::kBoolean, [](MathOperator& c, Outcome& o) { o.number = c.Compare(); }},
+    {"Remainder", Kind::kNoResult, [](MathOperator& c, Outcome&) { c.Remainder(); }},
+    {"IntegerDivision", Kind::kNoResult, [](MathOperator& c, Outcome&) { c.IntegerDivision(); }},
+    {"Power", Kind::kNoResult, [](MathOperator& c, Outcome&) { c.Power(); }},
+    {"SquareRoot", Kind::kNoResult, [](MathOperator& c, Outcome&) { c.SquareRoot(); }},
     {"Result", Kind::kUnguarded, [](MathOperator& c, Outcome& o) { o.text = c.Result(); }},
     {"About", Kind::kUnguarded, [](MathOperator& c, Outcome& o) { o.text = c.About(); }},
     {"ErrNum", Kind::kUnguarded, [](MathOperator& c, Outcome& o) { o.number = c.ErrNum(); }},
@@ -401,9 +408,13 @@ void ExpectSameFields(const Fields& got, const Fields& want) {
 // The checks of one run.
 
 // After the call under test refused an allocation. `other_before` is the
-// object assigned to, as it was before the call.
+// object assigned to, as it was before the call. `own_failure` is the number
+// the call records from this state with memory to spare (0: none): a
+// refusal may then strike while that failure's own description is made or
+// copied, and the record keeps it, or 7 with the description when that
+// fits, or 7 alone (the error record's last resort).
 void CheckRefusedCall(const Member& m, const Fields& before, const Fields& f, const Outcome& out,
-                      const std::optional<Fields>& other_before) {
+                      const std::optional<Fields>& other_before, int32_t own_failure) {
   if (m.kind == Kind::kObject) {
     ASSERT_TRUE(out.failure) << "completed although an allocation was refused";
     EXPECT_TRUE(ThrewBadAlloc(out.failure));
@@ -427,8 +438,14 @@ void CheckRefusedCall(const Member& m, const Fields& before, const Fields& f, co
     EXPECT_EQ(f.LastErrDescription, before.LastErrDescription);
   } else {
     EXPECT_FALSE(out.failure) << "a guarded member threw";
-    EXPECT_EQ(f.LastErrNum, 7);
-    EXPECT_EQ(f.LastErrDescription, "Out of memory");
+    if (own_failure != 0 && f.LastErrNum == own_failure) {
+      EXPECT_EQ(f.LastErrDescription, Error(own_failure).Description());
+    } else if (own_failure != 0 && f.LastErrDescription.empty()) {
+      EXPECT_EQ(f.LastErrNum, 7);
+    } else {
+      EXPECT_EQ(f.LastErrNum, 7);
+      EXPECT_EQ(f.LastErrDescription, "Out of memory");
+    }
     if (m.kind == Kind::kBoolean) {
       EXPECT_EQ(out.number, 0) << "reported success";
     }
@@ -518,6 +535,16 @@ long SweepCase(const State& state, const Member& m, Refusal refusal) {
   box_count = 0;
   Call(m, reference, reference_out);
   EXPECT_EQ(box_count, 0);
+  // The failure the call records by itself from this state, if any.
+  int32_t own_failure = 0;
+  if (m.kind != Kind::kObject && m.kind != Kind::kUnguarded) {
+    MathOperator probe;
+    state.prepare(probe);
+    ClearError(probe);
+    Outcome probe_out;
+    Call(m, probe, probe_out);
+    own_failure = probe.ErrNum();
+  }
 
   // One run's object and what it holds. Made after the live count is read
   // and gone before it is read again.
@@ -550,7 +577,7 @@ long SweepCase(const State& state, const Member& m, Refusal refusal) {
           SCOPED_TRACE("allocations granted: " + std::to_string(n));
           const Fields& f = FieldsOf(trial->calc);
           if (refused) {
-            CheckRefusedCall(m, trial->before, f, trial->out, trial->other_before);
+            CheckRefusedCall(m, trial->before, f, trial->out, trial->other_before, own_failure);
           } else {
             CheckCompletedCall(m, f, trial->out, FieldsOf(reference), reference_out);
           }

@@ -60,8 +60,8 @@ HRESULT MathOperatorObject::Create(REFIID iid, void** object) noexcept {
 HRESULT MathOperatorObject::QueryInterface(REFIID iid, void** object) {
   if (object == nullptr) return E_POINTER;
   if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-      IsEqualIID(iid, IID__MathOperator)) {
-    *object = static_cast<_MathOperator*>(this);
+      IsEqualIID(iid, IID__MathOperator) || IsEqualIID(iid, IID__MathOperator2)) {
+    *object = static_cast<_MathOperator2*>(this);
   } else if (IsEqualIID(iid, IID_ISupportErrorInfo)) {
     *object = static_cast<ISupportErrorInfo*>(this);
   } else if (IsEqualIID(iid, IID_IProvideClassInfo)) {
@@ -97,7 +97,7 @@ HRESULT MathOperatorObject::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
   if (info == nullptr) return E_POINTER;
   *info = nullptr;
   if (index != 0) return DISP_E_BADINDEX;
-  return GetTypeInfoOf(IID__MathOperator, info);
+  return GetTypeInfoOf(IID__MathOperator2, info);
 }
 
 HRESULT MathOperatorObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID,
@@ -132,7 +132,7 @@ HRESULT MathOperatorObject::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISP
   ITypeInfo* info = nullptr;
   HRESULT hr = GetInterfaceTypeInfo(&info);
   if (SUCCEEDED(hr)) {
-    hr = DispInvoke(static_cast<_MathOperator*>(this), info, id, flags, arguments, result,
+    hr = DispInvoke(static_cast<_MathOperator2*>(this), info, id, flags, arguments, result,
                     exception, argument_error);
     info->Release();
   }
@@ -210,10 +210,44 @@ HRESULT MathOperatorObject::Division() {
   return RunMember([&] { calculator_.Division(); });
 }
 
+// ---- _MathOperator2
+
+HRESULT MathOperatorObject::Compare(LONG* pCompare) {
+  if (pCompare == nullptr) return E_POINTER;
+  *pCompare = 0;
+  return RunMember([&] { *pCompare = calculator_.Compare(); });
+}
+
+HRESULT MathOperatorObject::Remainder() {
+  return RunMember([&] { calculator_.Remainder(); });
+}
+
+HRESULT MathOperatorObject::IntegerDivision() {
+  return RunMember([&] { calculator_.IntegerDivision(); });
+}
+
+HRESULT MathOperatorObject::Power() {
+  return RunMember([&] { calculator_.Power(); });
+}
+
+HRESULT MathOperatorObject::SquareRoot() {
+  return RunMember([&] { calculator_.SquareRoot(); });
+}
+
+HRESULT MathOperatorObject::get_DivisionScale(LONG* pDivisionScale) {
+  if (pDivisionScale == nullptr) return E_POINTER;
+  *pDivisionScale = calculator_.DivisionScale();
+  return S_OK;
+}
+
+HRESULT MathOperatorObject::put_DivisionScale(LONG vDivisionScale) {
+  return RunMember([&] { calculator_.DivisionScale(vDivisionScale); });
+}
+
 // ---- ISupportErrorInfo, IProvideClassInfo
 
 HRESULT MathOperatorObject::InterfaceSupportsErrorInfo(REFIID iid) {
-  return IsEqualIID(iid, IID__MathOperator) ? S_OK : S_FALSE;
+  return IsEqualIID(iid, IID__MathOperator) || IsEqualIID(iid, IID__MathOperator2) ? S_OK : S_FALSE;
 }
 
 HRESULT MathOperatorObject::GetClassInfo(ITypeInfo** info) {

@@ -16,9 +16,10 @@ namespace corvelanth::internal {
 
 // One calculator object. Each member converts its arguments, forwards to the
 // calculator and converts the result back; IDispatch goes through the
-// embedded type library. Besides _MathOperator (and IDispatch, IUnknown) it
+// embedded type library. Besides _MathOperator2 and its base _MathOperator
+// (one vtable: _MathOperator's is its first part) and IDispatch, IUnknown, it
 // answers ISupportErrorInfo and IProvideClassInfo.
-class MathOperatorObject final : public _MathOperator,
+class MathOperatorObject final : public _MathOperator2,
                                  public ISupportErrorInfo,
                                  public IProvideClassInfo {
  public:
@@ -57,6 +58,15 @@ class MathOperatorObject final : public _MathOperator,
   STDMETHODIMP Subtraction(VARIANT_BOOL* pSubtraction) override;
   STDMETHODIMP Multiply() override;
   STDMETHODIMP Division() override;
+
+  // _MathOperator2, in vtable order
+  STDMETHODIMP Compare(LONG* pCompare) override;
+  STDMETHODIMP Remainder() override;
+  STDMETHODIMP IntegerDivision() override;
+  STDMETHODIMP Power() override;
+  STDMETHODIMP SquareRoot() override;
+  STDMETHODIMP get_DivisionScale(LONG* pDivisionScale) override;
+  STDMETHODIMP put_DivisionScale(LONG vDivisionScale) override;
 
   // ISupportErrorInfo
   STDMETHODIMP InterfaceSupportsErrorInfo(REFIID iid) override;

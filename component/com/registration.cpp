@@ -11,19 +11,24 @@
 //     CLSID\{class}\InprocServer32       this file, ThreadingModel "Apartment"
 //     CLSID\{class}\ProgID               "Corvelanth.MathOperator"
 //     CLSID\{class}\TypeLib              {library}
-//     CLSID\{class}\VERSION              "1.0"
+//     CLSID\{class}\VERSION              "1.1"
 //   in both views (keys that both bitnesses' registrations share):
 //     Corvelanth.MathOperator            "Corvelanth.MathOperator"
 //     Corvelanth.MathOperator\CLSID      {class}
-//     TypeLib\{library}\1.0              the library's help string, FLAGS "0"
-//     TypeLib\{library}\1.0\0\win64      this file (win32 for the 32-bit one)
+//     TypeLib\{library}\1.1              the library's help string, FLAGS "0"
+//     TypeLib\{library}\1.1\0\win64      this file (win32 for the 32-bit one)
 //     Interface\{_MathOperator}          "_MathOperator", the universal
 //                                        marshaler as ProxyStubClsid and
 //                                        ProxyStubClsid32, TypeLib {library}
-//                                        with Version "1.0"
+//                                        with Version "1.1"
+//     Interface\{_MathOperator2}         the same for "_MathOperator2"
+//
+// Version 1.1 of the library serves clients of 1.0 as well (a request for
+// 1.0 finds the highest 1.x registered), so 1.0 is not written; what an
+// earlier build registered as 1.0 for this platform is removed with the rest.
 //
 // Unregistration removes the class key in its own view and its own
-// platform's TypeLib\{library}\1.0\0\win64 (or win32) in both views; the
+// platform's TypeLib\{library}\1.x\0\win64 (or win32) in both views; the
 // shared keys go only when no registration of the class is left in either
 // view under that root, so removing one bitness never breaks the other. The
 // program identifier is left alone when it has come to name another class.
@@ -76,7 +81,20 @@ struct Key {
 
 std::wstring ClassPath() { return L"CLSID\\" + GuidText(CLSID_MathOperator); }
 std::wstring LibraryPath() { return L"TypeLib\\" + GuidText(LIBID_Corvelanth); }
-std::wstring InterfacePath() { return L"Interface\\" + GuidText(IID__MathOperator); }
+constexpr wchar_t kLibraryVersion[] = L"1.1";
+// Every version a registration of this class may have written.
+constexpr const wchar_t* kLibraryVersions[] = {L"1.0", L"1.1"};
+
+// The interfaces, with their names.
+struct InterfaceEntry {
+  const IID& iid;
+  const wchar_t* name;
+};
+const InterfaceEntry kInterfaces[] = {{IID__MathOperator, L"_MathOperator"},
+                                      {IID__MathOperator2, L"_MathOperator2"}};
+std::wstring InterfacePath(const InterfaceEntry& face) {
+  return L"Interface\\" + GuidText(face.iid);
+}
 
 // Creates `key` if need be and sets its value `name` (null: the default
 // value) to the text `value`.
@@ -164,26 +182,35 @@ bool RegisterClassEntries(Scope scope, const std::wstring& path) {
          SetText(inproc, L"ThreadingModel", L"Apartment") == ERROR_SUCCESS &&
          SetText(key.Below(L"ProgID"), nullptr, kProgId) == ERROR_SUCCESS &&
          SetText(key.Below(L"TypeLib"), nullptr, GuidText(LIBID_Corvelanth)) == ERROR_SUCCESS &&
-         SetText(key.Below(L"VERSION"), nullptr, L"1.0") == ERROR_SUCCESS;
+         SetText(key.Below(L"VERSION"), nullptr, kLibraryVersion) == ERROR_SUCCESS;
+}
+
+// The key of one interface in view `view`: its name, the universal
+// marshaler, and the type library that describes it.
+bool RegisterInterface(Scope scope, REGSAM view, const InterfaceEntry& entry) {
+  const Key face{scope, view, InterfacePath(entry)};
+  return SetText(face, nullptr, entry.name) == ERROR_SUCCESS &&
+         SetText(face.Below(L"ProxyStubClsid"), nullptr, kUniversalMarshaler) == ERROR_SUCCESS &&
+         SetText(face.Below(L"ProxyStubClsid32"), nullptr, kUniversalMarshaler) == ERROR_SUCCESS &&
+         SetText(face.Below(L"TypeLib"), nullptr, GuidText(LIBID_Corvelanth)) == ERROR_SUCCESS &&
+         SetText(face.Below(L"TypeLib"), L"Version", kLibraryVersion) == ERROR_SUCCESS;
 }
 
 // The shared entries in view `view`: the program identifier, the type
-// library with this file as its `kPlatform` image, and the interface.
+// library with this file as its `kPlatform` image, and the interfaces.
 bool RegisterSharedEntries(Scope scope, REGSAM view, const std::wstring& path) {
   const Key prog_id{scope, view, kProgId};
-  const Key version{scope, view, LibraryPath() + L"\\1.0"};
-  const Key face{scope, view, InterfacePath()};
-  const std::wstring library_id = GuidText(LIBID_Corvelanth);
-  return SetText(prog_id, nullptr, kProgId) == ERROR_SUCCESS &&
-         SetText(prog_id.Below(L"CLSID"), nullptr, GuidText(CLSID_MathOperator)) == ERROR_SUCCESS &&
-         SetText(version, nullptr, kLibraryHelp) == ERROR_SUCCESS &&
-         SetText(version.Below(L"FLAGS"), nullptr, L"0") == ERROR_SUCCESS &&
-         SetText(version.Below(std::wstring(L"0\\") + kPlatform), nullptr, path) == ERROR_SUCCESS &&
-         SetText(face, nullptr, L"_MathOperator") == ERROR_SUCCESS &&
-         SetText(face.Below(L"ProxyStubClsid"), nullptr, kUniversalMarshaler) == ERROR_SUCCESS &&
-         SetText(face.Below(L"ProxyStubClsid32"), nullptr, kUniversalMarshaler) == ERROR_SUCCESS &&
-         SetText(face.Below(L"TypeLib"), nullptr, library_id) == ERROR_SUCCESS &&
-         SetText(face.Below(L"TypeLib"), L"Version", L"1.0") == ERROR_SUCCESS;
+  const Key version{scope, view, LibraryPath() + L"\\" + kLibraryVersion};
+  bool written =
+      SetText(prog_id, nullptr, kProgId) == ERROR_SUCCESS &&
+      SetText(prog_id.Below(L"CLSID"), nullptr, GuidText(CLSID_MathOperator)) == ERROR_SUCCESS &&
+      SetText(version, nullptr, kLibraryHelp) == ERROR_SUCCESS &&
+      SetText(version.Below(L"FLAGS"), nullptr, L"0") == ERROR_SUCCESS &&
+      SetText(version.Below(std::wstring(L"0\\") + kPlatform), nullptr, path) == ERROR_SUCCESS;
+  for (const InterfaceEntry& entry : kInterfaces) {
+    written = written && RegisterInterface(scope, view, entry);
+  }
+  return written;
 }
 
 // Whether a registration of the class (its InprocServer32 key) is left in
@@ -200,9 +227,11 @@ bool AnyRegistrationLeft(Scope scope) {
 HRESULT Unregister(Scope scope) {
   bool removed = DeleteTree(Key{scope, kOwnView, ClassPath()});
   for (REGSAM view : kViews) {
-    const Key version{scope, view, LibraryPath() + L"\\1.0"};
-    removed = DeleteTree(version.Below(std::wstring(L"0\\") + kPlatform)) && removed;
-    removed = DeleteIfEmpty(version.Below(L"0")) && removed;
+    for (const wchar_t* number : kLibraryVersions) {
+      const Key version{scope, view, LibraryPath() + L"\\" + number};
+      removed = DeleteTree(version.Below(std::wstring(L"0\\") + kPlatform)) && removed;
+      removed = DeleteIfEmpty(version.Below(L"0")) && removed;
+    }
   }
   if (AnyRegistrationLeft(scope)) return removed ? S_OK : SELFREG_E_CLASS;
   for (REGSAM view : kViews) {
@@ -211,7 +240,9 @@ HRESULT Unregister(Scope scope) {
       removed = DeleteTree(prog_id) && removed;
     }
     removed = DeleteTree(Key{scope, view, LibraryPath()}) && removed;
-    removed = DeleteTree(Key{scope, view, InterfacePath()}) && removed;
+    for (const InterfaceEntry& entry : kInterfaces) {
+      removed = DeleteTree(Key{scope, view, InterfacePath(entry)}) && removed;
+    }
   }
   return removed ? S_OK : SELFREG_E_CLASS;
 }

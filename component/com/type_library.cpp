@@ -19,7 +19,7 @@ ITypeLib* cached_library = nullptr;
 ITypeInfo* cached_interface = nullptr;
 
 // Loads the library from this module's file without touching the registry,
-// and finds the vtable side of _MathOperator: the dual interface's dispatch
+// and finds the vtable side of _MathOperator2: the dual interface's dispatch
 // type information refers to it as implemented type -1.
 HRESULT LoadCache() noexcept {
   assert(cached_library == nullptr);
@@ -34,7 +34,7 @@ HRESULT LoadCache() noexcept {
   HRESULT hr = LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library);
   if (FAILED(hr)) return hr;
   ITypeInfo* dispatch = nullptr;
-  hr = library->GetTypeInfoOfGuid(IID__MathOperator, &dispatch);
+  hr = library->GetTypeInfoOfGuid(IID__MathOperator2, &dispatch);
   ITypeInfo* vtable = nullptr;
   if (SUCCEEDED(hr)) {
     HREFTYPE vtable_ref = 0;

@@ -16,7 +16,8 @@ HRESULT GetTypeLibrary(ITypeLib** library) noexcept;
 // the dual interface), with a reference for the caller.
 HRESULT GetTypeInfoOf(REFGUID guid, ITypeInfo** info) noexcept;
 
-// The vtable side of _MathOperator, which IDispatch::Invoke calls through,
+// The vtable side of _MathOperator2 (the class's default interface, which
+// holds _MathOperator's members too), which IDispatch::Invoke calls through,
 // with a reference for the caller.
 HRESULT GetInterfaceTypeInfo(ITypeInfo** info) noexcept;
 

@@ -18,15 +18,17 @@
 // corvelanth::Error and leave the record alone; ErrNum and ExpeledTime
 // cannot fail. The numbers are the platform's run-time error numbers, with
 // its descriptions:
-//   5  "Invalid procedure call or argument": a text operation asked for a
-//      negative length; no call of this version records it.
+//   5  "Invalid procedure call or argument": Power with an exponent that is
+//      not an integer, SquareRoot of a negative operand, DivisionScale set
+//      below 0 or above kMaxDivisionScale.
 //   6  "Overflow": an operand or result longer than a 32-bit index reaches
 //      (about 2^31 digits).
 //   7  "Out of memory": memory ran out during the call.
 //   9  "Subscript out of range": FirstNum or SecondNum given an empty or
 //      all-space text (the operand keeps its value).
-//   13 "Type mismatch": Addtion, Multiply or Division with an operand never
-//      set (a new object's integer parts hold no digit).
+//   13 "Type mismatch": Addtion, Multiply, Division or one of the
+//      operations below with an operand never set (a new object's integer
+//      parts hold no digit).
 //
 // Reading operands. Any text is accepted and read byte by byte: spaces at
 // both ends are trimmed; the sign is the first character if it is "+" or "-"
@@ -112,7 +114,46 @@ class CORVELANTH_API MathOperator {
   bool Addtion();
   bool Subtraction();
   void Multiply();
+  // The quotient, exact when it ends within DivisionScale fraction digits
+  // and cut off (not rounded) there otherwise; a zero divisor gives "E".
   void Division();
+
+  // More operations, on the same protocol: the operands are the numbers
+  // FirstNum and SecondNum read (trailing fraction zeros do not count), a
+  // failure is recorded as by the four operations (13 for an operand never
+  // set, 6 for a result past a 32-bit index, 7 out of memory), StartTime is
+  // stamped first and EndTime last on success. A zero result reads "0"
+  // without a sign; any other has its sign, no leading zeros and the
+  // fraction digits the operation produced.
+  //
+  // -1, 0 or 1 as the first operand is below, equal to or above the second,
+  // by value (1.0 equals 1.00). Writes no result field; 0 on failure.
+  int32_t Compare();
+  // The remainder of the first operand over the second, with the first's
+  // sign and the larger of the two counts of fraction digits (7.5 over 2
+  // gives +1.5, -7 over 2 gives -1). A zero divisor gives "E".
+  void Remainder();
+  // The quotient's integer part, truncated toward zero (-7.5 over 2 gives
+  // -3). A zero divisor gives "E".
+  void IntegerDivision();
+  // The first operand raised to the second, which must be an integer (5
+  // otherwise). A power of 0 or more is exact (1.5 to 3 gives +3.375; 0 to
+  // 0 gives +1); a negative power has exactly DivisionScale fraction digits,
+  // truncated (2 to -2 gives +.2500 with DivisionScale 4), and zero to a
+  // negative power gives "E".
+  void Power();
+  // The square root of the first operand with exactly DivisionScale fraction
+  // digits, truncated (2 gives +1.4142 with DivisionScale 4); a negative
+  // operand fails with 5.
+  void SquareRoot();
+
+  // The fraction digits of Division, negative powers and square roots:
+  // kDefaultDivisionScale on a new object. Setting a value below 0 or above
+  // kMaxDivisionScale fails with 5 and changes nothing. Not timed.
+  static constexpr int32_t kDefaultDivisionScale = 9999;
+  static constexpr int32_t kMaxDivisionScale = 100'000'000;
+  int32_t DivisionScale() const noexcept;
+  void DivisionScale(int32_t scale);
 
  private:
   friend struct internal::FieldsAccess;

@@ -8,8 +8,9 @@ Attribute VB_Name = "Corvelanth"
 '     Dim calc As New Corvelanth.MathOperator
 Option Explicit
 
-' The exact result of First <op> Second, with op one of "+", "-", "*", "/";
-' raises the object's failure as a VBA error.
+' The exact result of First <op> Second, with op one of "+", "-", "*", "/",
+' "\" (integer part of the quotient), "Mod" (remainder) or "^" (power, an
+' integer exponent); raises the object's failure as a VBA error.
 Public Function Calculate(ByVal First As String, ByVal Op As String, _
                           ByVal Second As String) As String
     Dim calc As Object
@@ -21,7 +22,10 @@ Public Function Calculate(ByVal First As String, ByVal Op As String, _
         Case "-": calc.Subtraction
         Case "*": calc.Multiply
         Case "/": calc.Division
-        Case Else: Err.Raise 5, "Calculate", "Op must be +, -, * or /"
+        Case "\": calc.IntegerDivision
+        Case "Mod": calc.Remainder
+        Case "^": calc.Power
+        Case Else: Err.Raise 5, "Calculate", "Op must be +, -, *, /, \, Mod or ^"
     End Select
     If calc.ErrNum <> 0 Then Err.Raise calc.ErrNum, "Corvelanth", calc.ErrDescription
     Calculate = calc.Result
@@ -37,6 +41,21 @@ Public Sub CorvelanthExample()
     ' Quotients are exact when they end within 9999 fraction digits.
     report = report & "1 / 8 = " & Calculate("1", "/", "8") & vbCrLf
     report = report & "1 / 0 = " & Calculate("1", "/", "0") & vbCrLf
+    ' Powers, remainders and integer quotients of any size (version 1.1).
+    report = report & "2 ^ 100 = " & Calculate("2", "^", "100") & vbCrLf
+    report = report & "2 ^ 100 Mod 97 = " & _
+             Calculate(Calculate("2", "^", "100"), "Mod", "97") & vbCrLf
+    report = report & "-7.5 \ 2 = " & Calculate("-7.5", "\", "2") & vbCrLf
+    ' A square root to 50 fraction digits, and a comparison by value.
+    Dim root As Object
+    Set root = CreateObject("Corvelanth.MathOperator")
+    root.FirstNum = "2"
+    root.DivisionScale = 50
+    root.SquareRoot
+    report = report & "Sqr(2) = " & root.Result & vbCrLf
+    root.FirstNum = "1.0"
+    root.SecondNum = "1.00"
+    report = report & "Compare(1.0, 1.00) = " & root.Compare & vbCrLf
     ' A failure is recorded, not raised, by the operation itself.
     Dim calc As Object
     Set calc = CreateObject("Corvelanth.MathOperator")

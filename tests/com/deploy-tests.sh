@@ -84,7 +84,8 @@ must_succeed() {
 
 class='CLSID\{060777F6-2422-488C-B5A1-C8698EDDDE0F}'
 shared=('Corvelanth.MathOperator' 'TypeLib\{8CFFF236-A4A8-451E-A01F-83882F8FFE72}'
-        'Interface\{F8C4C074-0511-4303-AD45-098B7A7F1271}')
+        'Interface\{F8C4C074-0511-4303-AD45-098B7A7F1271}'
+        'Interface\{DE3F0E7C-6716-4E34-92A9-D1A5407285C8}')
 
 key_exists() { wine reg query "$1" "/reg:$2" >/dev/null 2>&1; }
 

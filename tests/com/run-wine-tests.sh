@@ -118,7 +118,8 @@ bash "$root/tests/com/deploy-tests.sh" "$out" "${mode[@]}" || status=1
 keys=('CLSID\{060777F6-2422-488C-B5A1-C8698EDDDE0F}'
       'Corvelanth.MathOperator'
       'TypeLib\{8CFFF236-A4A8-451E-A01F-83882F8FFE72}'
-      'Interface\{F8C4C074-0511-4303-AD45-098B7A7F1271}')
+      'Interface\{F8C4C074-0511-4303-AD45-098B7A7F1271}'
+      'Interface\{DE3F0E7C-6716-4E34-92A9-D1A5407285C8}')
 for view in 64 32; do
   for classes in 'HKCR' 'HKCU\Software\Classes'; do
     for key in "${keys[@]}"; do

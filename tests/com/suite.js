@@ -96,5 +96,44 @@ if (arithmetic) {
   }
 }
 
+// The members of _MathOperator2, the default interface.
+calc = new ActiveXObject("Corvelanth.MathOperator");
+checkEqual(calc.DivisionScale, 9999, "DivisionScale of a new object");
+calc.DivisionScale = -1;
+checkEqual(calc.ErrNum, 5, "DivisionScale = -1: ErrNum");
+checkEqual(calc.DivisionScale, 9999, "DivisionScale = -1 changes nothing");
+calc.DivisionScale = 12;
+checkEqual(calc.DivisionScale, 12, "DivisionScale = 12");
+checkEqual(calc.Compare(), 0, "Compare on a new object");
+checkEqual(calc.ErrNum, 13, "Compare on a new object: ErrNum");
+// [member, first, second, scale, Result (Compare: its number), ErrNum]
+var members = [
+  ["Compare", "1.0", "1.00", 9999, 0, 0],
+  ["Compare", "-2", "1", 9999, -1, 0],
+  ["Compare", "10", "9.99", 9999, 1, 0],
+  ["Remainder", "7.5", "2", 9999, "+1.5", 0],
+  ["Remainder", "5", "0", 9999, "E", 0],
+  ["IntegerDivision", "-7.5", "2", 9999, "-3", 0],
+  ["Power", "1.5", "3", 9999, "+3.375", 0],
+  ["Power", "2", "-2", 4, "+.2500", 0],
+  ["Power", "2", "2.5", 4, "", 5],
+  ["SquareRoot", "2", "0", 4, "+1.4142", 0],
+  ["SquareRoot", "-4", "0", 4, "", 5],
+  ["Division", "2", "3", 4, "+.6666", 0]
+];
+for (var k = 0; k < members.length; k++) {
+  var c = members[k];
+  calc = new ActiveXObject("Corvelanth.MathOperator");
+  calc.FirstNum = c[1];
+  calc.SecondNum = c[2];
+  calc.DivisionScale = c[3];
+  var got = c[0] == "Compare" ? calc.Compare() : (calc[c[0]](), calc.Result());
+  var what = c[0] + "(" + c[1] + ", " + c[2] + ") at scale " + c[3];
+  if (arithmetic) {
+    checkEqual(got, c[4], what);
+    checkEqual(calc.ErrNum, c[5], what + ": ErrNum");
+  }
+}
+
 WScript.Echo(failures == 0 ? "jscript suite: all passed" : "jscript suite: " + failures +
              " checks failed");

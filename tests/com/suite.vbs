@@ -97,8 +97,8 @@ On Error GoTo 0
 CheckEqual TypeName(calc.Addtion), "Boolean", "TypeName(Addtion)"
 '' Windows' TypeName asks the class information (IProvideClassInfo) and shows
 ' the class; Wine's shows the name of the type IDispatch::GetTypeInfo gives,
-' the interface.
-Check TypeName(calc) = "MathOperator" Or TypeName(calc) = "_MathOperator", _
+' the default interface.
+Check TypeName(calc) = "MathOperator" Or TypeName(calc) = "_MathOperator2", _
       "TypeName(calc): " & TypeName(calc)
 CheckEqual TypeName(calc.Subtraction), "Boolean", "TypeName(Subtraction)"
 
@@ -197,6 +197,76 @@ If arithmetic Then
   CheckEqual calc.Result, "+13", "9 - 4, then Addtion"
   Check calc.ExpeledTime >= 0, "ExpeledTime after Result"
 End If
+
+' ---- The members of _MathOperator2, the default interface.
+' RunNew calls one of them on a new object and gives Result (Compare: its
+' number), ErrNum in err_num.
+Dim err_num
+Function RunNew(member, first, second, scale)
+  Set calc = NewCalc()
+  calc.FirstNum = first
+  calc.SecondNum = second
+  calc.DivisionScale = scale
+  Select Case member
+    Case "Compare": RunNew = calc.Compare
+    Case "Remainder": calc.Remainder: RunNew = calc.Result
+    Case "IntegerDivision": calc.IntegerDivision: RunNew = calc.Result
+    Case "Power": calc.Power: RunNew = calc.Result
+    Case "SquareRoot": calc.SquareRoot: RunNew = calc.Result
+    Case "Division": calc.Division: RunNew = calc.Result
+  End Select
+  err_num = calc.ErrNum
+End Function
+
+Sub CheckNew(member, first, second, scale, expected, expected_err)
+  Dim got, what
+  what = member & "(" & first & ", " & second & ") at scale " & scale
+  got = RunNew(member, first, second, scale)
+  If arithmetic Then
+    CheckEqual got, expected, what
+    CheckEqual err_num, CLng(expected_err), what & ": ErrNum"
+  End If
+End Sub
+
+Set calc = NewCalc()
+CheckEqual calc.DivisionScale, CLng(9999), "DivisionScale of a new object"
+CheckEqual TypeName(calc.DivisionScale), "Long", "TypeName(DivisionScale)"
+calc.DivisionScale = -1
+CheckEqual calc.ErrNum, CLng(5), "DivisionScale = -1: ErrNum"
+CheckEqual calc.DivisionScale, CLng(9999), "DivisionScale = -1 changes nothing"
+calc.DivisionScale = 100000001
+CheckEqual calc.DivisionScale, CLng(9999), "DivisionScale = 100000001 changes nothing"
+calc.DivisionScale = 100000000
+CheckEqual calc.DivisionScale, CLng(100000000), "DivisionScale = 100000000"
+On Error Resume Next
+calc.DivisionScale = 1E+10
+CheckEqual Err.Number, CLng(6), "DivisionScale = 1E+10: the argument overflows"
+Err.Clear
+On Error GoTo 0
+Set calc = NewCalc()
+CheckEqual calc.Compare, CLng(0), "Compare on a new object"
+CheckEqual calc.ErrNum, CLng(13), "Compare on a new object: ErrNum"
+calc.FirstNum = "3"
+calc.SecondNum = "2"
+CheckEqual TypeName(calc.Compare), "Long", "TypeName(Compare)"
+
+CheckNew "Compare", "1.0", "1.00", 9999, CLng(0), 0
+CheckNew "Compare", "-2", "1", 9999, CLng(-1), 0
+CheckNew "Compare", "10", "9.99", 9999, CLng(1), 0
+CheckNew "Remainder", "7.5", "2", 9999, "+1.5", 0
+CheckNew "Remainder", "-7", "2", 9999, "-1", 0
+CheckNew "Remainder", "5", "0", 9999, "E", 0
+CheckNew "IntegerDivision", "-7.5", "2", 9999, "-3", 0
+CheckNew "IntegerDivision", "100", "0", 9999, "E", 0
+CheckNew "Power", "1.5", "3", 9999, "+3.375", 0
+CheckNew "Power", "2", "-2", 4, "+.2500", 0
+CheckNew "Power", "0", "-1", 4, "E", 0
+CheckNew "Power", "2", "2.5", 4, "", 5
+CheckNew "Power", "2", "1000000000000", 4, "", 6
+CheckNew "SquareRoot", "2", "0", 4, "+1.4142", 0
+CheckNew "SquareRoot", "-4", "0", 4, "", 5
+CheckNew "Division", "2", "3", 4, "+.6666", 0
+CheckNew "Division", "1", "8", 9999, "+.125", 0
 
 If failures = 0 Then
   WScript.Echo "vbscript suite: all passed"

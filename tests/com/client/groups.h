@@ -13,6 +13,7 @@ void LifetimeGroup();      // DllCanUnloadNow, locks, unloading
 void BadInputGroup();      // null, non-text and very long operands
 void NumbersGroup();       // numeric VARIANTs set into the operands through Invoke
 void NumbersCommaGroup();  // the same with a comma as the user's decimal separator
+void Interface2Group();    // _MathOperator2: both identifiers, its members bound early and late
 
 // After unregistration.
 void RegistryGoneGroup();

@@ -38,6 +38,7 @@ constexpr Group kGroups[] = {
     {"numbers", corvelanth::comtest::NumbersGroup},
     {"numbers-comma", corvelanth::comtest::NumbersCommaGroup},
     {"number-text", corvelanth::comtest::NumberTextGroup},
+    {"interface2", corvelanth::comtest::Interface2Group},
 };
 
 }  // namespace

@@ -53,8 +53,9 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
 const std::wstring kClassKey = L"CLSID\\" + GuidText(CLSID_MathOperator);
 const std::wstring kLibraryKey = L"TypeLib\\" + GuidText(LIBID_Corvelanth);
 const std::wstring kInterfaceKey = L"Interface\\" + GuidText(IID__MathOperator);
+const std::wstring kInterface2Key = L"Interface\\" + GuidText(IID__MathOperator2);
 constexpr wchar_t kProgId[] = L"Corvelanth.MathOperator";
-const std::wstring kKeys[] = {kClassKey, kProgId, kLibraryKey, kInterfaceKey};
+const std::wstring kKeys[] = {kClassKey, kProgId, kLibraryKey, kInterfaceKey, kInterface2Key};
 
 #ifdef _WIN64
 constexpr wchar_t kPlatform[] = L"win64";
@@ -76,12 +77,22 @@ std::wstring CheckEntries(const Classes& classes) {
             at + ": CLSID\\{...}\\TypeLib");
   CheckText(Value(classes, std::wstring(kProgId) + L"\\CLSID"), GuidText(CLSID_MathOperator),
             at + ": Corvelanth.MathOperator\\CLSID");
-  CheckText(Value(classes, kInterfaceKey + L"\\TypeLib"), GuidText(LIBID_Corvelanth),
-            at + ": Interface\\{...}\\TypeLib");
-  Check(KeyExists(classes, kInterfaceKey + L"\\ProxyStubClsid32"),
-        at + ": the interface has a marshaler");
-  std::wstring library = Value(classes, kLibraryKey + L"\\1.0\\0\\" + kPlatform);
-  Check(SamePath(library, file), at + ": type library 1.0 is " + Narrow(library));
+  // Both interfaces, described by version 1.1 of the library, which also
+  // serves clients of 1.0.
+  for (const std::wstring& face : {kInterfaceKey, kInterface2Key}) {
+    CheckText(Value(classes, face + L"\\TypeLib"), GuidText(LIBID_Corvelanth),
+              at + ": " + Narrow(face) + "\\TypeLib");
+    CheckText(Value(classes, face + L"\\TypeLib", L"Version"), L"1.1",
+              at + ": " + Narrow(face) + "\\TypeLib Version");
+    Check(KeyExists(classes, face + L"\\ProxyStubClsid32"),
+          at + ": " + Narrow(face) + " has a marshaler");
+  }
+  CheckText(Value(classes, kInterfaceKey), L"_MathOperator", at + ": Interface _MathOperator");
+  CheckText(Value(classes, kInterface2Key), L"_MathOperator2", at + ": Interface _MathOperator2");
+  CheckText(Value(classes, kClassKey + L"\\VERSION"), L"1.1", at + ": CLSID\\{...}\\VERSION");
+  std::wstring library = Value(classes, kLibraryKey + L"\\1.1\\0\\" + kPlatform);
+  Check(SamePath(library, file), at + ": type library 1.1 is " + Narrow(library));
+  Check(!KeyExists(classes, kLibraryKey + L"\\1.0"), at + ": no type library 1.0 key");
   return server;
 }
 
