@@ -80,6 +80,17 @@ void WriteResult(Fields& f, const Decimal& value) {
   AssignText(f.ResultSign, negative ? "-" : "+");
 }
 
+// `value` without the zeros that end its fraction: an exact quotient or root
+// ends at its last digit, as Division's exact quotients do ("+.25", not
+// ".25" and 9997 zeros). Linear in the digits.
+Decimal WithoutTrailingZeros(const Decimal& value) {
+  std::string text = value.ToString();
+  if (text.find('.') == std::string::npos) return value;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return Decimal::Parse(text);
+}
+
 // The marker of a division by zero, as Division leaves it.
 void WriteDivisionByZero(Fields& f) {
   DigitArray int_part = DigitArray::FromDigits("E");
@@ -129,8 +140,7 @@ void WritePower(Fields& f, const Decimal& base, const Decimal& exponent, std::in
   if (Abs(base) == 1) {
     // Any exponent, however long: only its parity counts.
     bool odd = !DivMod(exponent, 2).remainder.IsZero();
-    Decimal one = base.IsNegative() && odd ? Decimal(-1) : Decimal(1);
-    return WriteResult(f, exponent.IsNegative() ? Rescale(one, scale) : one);
+    return WriteResult(f, base.IsNegative() && odd ? Decimal(-1) : Decimal(1));
   }
   const double magnitude = std::abs(exponent.ToDouble());
   const double log10_base = Log10Magnitude(base);
@@ -143,7 +153,11 @@ void WritePower(Fields& f, const Decimal& base, const Decimal& exponent, std::in
   // The reciprocal: |value| is 10^(-magnitude * log10_base).
   if (magnitude * log10_base > static_cast<double>(scale) + 2) return WriteResult(f, Decimal());
   if (-magnitude * log10_base > kMaxResultDigits) throw Error(6);
-  WriteResult(f, Pow(base, exponent.ToInt64(), scale));
+  // The quotient 1 / base^-exponent, cut after `scale` fraction digits as
+  // Division cuts; an exact one ends at its last digit.
+  Decimal power = Pow(base, -exponent.ToInt64());
+  Decimal quotient = Divide(1, power, scale);
+  WriteResult(f, quotient * power == 1 ? WithoutTrailingZeros(quotient) : quotient);
 }
 
 // The quotient truncated to an integer (IntegerDivision) or the remainder
@@ -183,13 +197,15 @@ void Power(Fields& f) noexcept {
   });
 }
 
-// SquareRoot: of the first operand, DivisionScale fraction digits,
-// truncated; 5 for a negative operand.
+// SquareRoot: of the first operand, cut after DivisionScale fraction digits
+// as Division cuts a quotient (an exact root ends at its last digit); 5 for
+// a negative operand.
 void SquareRoot(Fields& f) noexcept {
   TimedOperation(f, [&] {
     Decimal value = FirstValue(f);
     if (value.IsNegative()) throw Error(5);
-    WriteResult(f, Sqrt(value, f.DivisionScale));
+    Decimal root = Sqrt(value, f.DivisionScale);
+    WriteResult(f, root * root == value ? WithoutTrailingZeros(root) : root);
   });
 }
 

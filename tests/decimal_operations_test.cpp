@@ -115,12 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{Op::kPower, "0", "0", kD, "+1", 0}, Case{Op::kPower, "-5.5", "0", kD, "+1", 0},
         Case{Op::kPower, "0", "5", kD, "0", 0}, Case{Op::kPower, "0.1", "3", kD, "+.001", 0},
         Case{Op::kPower, "2", "3.0", kD, "+8", 0},
-        // ... negative exponents: DivisionScale digits, truncated.
-        Case{Op::kPower, "2", "-2", 4, "+.2500", 0}, Case{Op::kPower, "3", "-1", 5, "+.33333", 0},
-        Case{Op::kPower, "-2", "-1", 3, "-.500", 0}, Case{Op::kPower, "0.5", "-3", 2, "+8.00", 0},
+        // ... negative exponents: cut after DivisionScale digits as Division cuts
+        // (an exact power ends at its last digit).
+        Case{Op::kPower, "2", "-2", 4, "+.25", 0}, Case{Op::kPower, "3", "-1", 5, "+.33333", 0},
+        Case{Op::kPower, "-2", "-1", 3, "-.5", 0}, Case{Op::kPower, "0.5", "-3", 2, "+8", 0},
         Case{Op::kPower, "10", "-20", 4, "0", 0},
         Case{Op::kPower, "2", "-1000000000000", 10, "0", 0},
-        Case{Op::kPower, "1", "-5", 3, "+1.000", 0},
+        Case{Op::kPower, "1", "-5", 3, "+1", 0},
         Case{Op::kPower, "-1", "1000000000000000000000000000001", kD, "-1", 0},
         Case{Op::kPower, "0", "-1", kD, "E", 0},
         // ... failures: an exponent with a fraction (5), a result past a
@@ -129,10 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{Op::kPower, "2", "1000000000000", kD, "", 6},
         Case{Op::kPower, "0.5", "10000000000", kD, "", 6},
         Case{Op::kPower, "0.5", "-10000000000", kD, "", 6},
-        // SquareRoot: DivisionScale digits, truncated.
+        // SquareRoot: cut after DivisionScale digits (an exact root ends at its
+        // last digit).
         Case{Op::kSquareRoot, "2", "", 4, "+1.4142", 0},
-        Case{Op::kSquareRoot, "4", "", 2, "+2.00", 0},
-        Case{Op::kSquareRoot, "0.01", "", 3, "+.100", 0},
+        Case{Op::kSquareRoot, "4", "", 2, "+2", 0},
+        Case{Op::kSquareRoot, "0.01", "", 3, "+.1", 0},
+        Case{Op::kSquareRoot, "1.44", "", 9999, "+1.2", 0},
         Case{Op::kSquareRoot, "10", "", 0, "+3", 0}, Case{Op::kSquareRoot, "0", "", 5, "0", 0},
         Case{Op::kSquareRoot, "-0", "", 5, "0", 0}, Case{Op::kSquareRoot, "-4", "", kD, "", 5},
         // Division with a DivisionScale of its own: exact quotients stop early.
@@ -280,6 +283,16 @@ std::string Rendered(const Decimal& value) {
   return (negative ? "-" : "+") + text;
 }
 
+// Rendered(value), without the trailing fraction zeros when `exact`.
+std::string RenderedCut(const Decimal& value, bool exact) {
+  std::string text = Rendered(value);
+  if (exact && text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
 // The text Division gives with DivisionScale `scale`: the quotient truncated
 // at `scale` digits, its trailing zeros dropped when it is exact; a nonzero
 // dividend whose quotient truncates to zero keeps its sign and zeros.
@@ -287,11 +300,7 @@ std::string DivisionText(const Decimal& a, const Decimal& b, int32_t scale) {
   if (b.IsZero()) return "E";
   if (a.IsZero()) return "0";
   Decimal q = Divide(a, b, scale);
-  std::string text = Rendered(q);
-  if (q * b == a && text.find('.') != std::string::npos) {  // exact: no trailing zeros
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
+  std::string text = RenderedCut(q, q * b == a);
   if (q.IsZero() && scale > 0) {
     return std::string((a.IsNegative() != b.IsNegative()) ? "-" : "+") + "." +
            std::string(static_cast<std::size_t>(scale), '0');
@@ -324,7 +333,8 @@ TEST(DecimalOperationsTest, RandomOperandsAgreeWithDecimal) {
     if (a.IsNegative()) {
       EXPECT_EQ(calc.ErrNum(), 5);
     } else {
-      EXPECT_EQ(calc.Result(), Rendered(Sqrt(a, scale)));
+      Decimal root = Sqrt(a, scale);
+      EXPECT_EQ(calc.Result(), RenderedCut(root, root * root == a));
     }
     // A small exponent of either sign.
     auto n = static_cast<int64_t>(rng() % 25) - 8;
@@ -332,8 +342,12 @@ TEST(DecimalOperationsTest, RandomOperandsAgreeWithDecimal) {
     calc.Power();
     if (a.IsZero() && n < 0) {
       EXPECT_EQ(calc.Result(), "E");
+    } else if (n >= 0) {
+      EXPECT_EQ(calc.Result(), Rendered(Pow(a, n)));
     } else {
-      EXPECT_EQ(calc.Result(), Rendered(n >= 0 ? Pow(a, n) : Pow(a, n, scale)));
+      Decimal power = Pow(a, -n);
+      Decimal quotient = Pow(a, n, scale);
+      EXPECT_EQ(calc.Result(), RenderedCut(quotient, quotient * power == 1));
     }
     if (!a.IsNegative()) {
       EXPECT_EQ(calc.ErrNum(), 0);

@@ -59,7 +59,12 @@ printf '%s + 1\n1 + 1\n' "$long" | "$prog" >"$tmp/long.out" 2>/dev/null
 
 # A terminal gets a prompt (on standard error) before each line it is asked for.
 if command -v script >/dev/null && script -qec true /dev/null >/dev/null 2>&1; then
-  transcript=$(printf '1 + 2\n' | script -qec "$prog" /dev/null 2>/dev/null)
+  # The line is sent a moment after the start, so that it reaches the prompt's
+  # line editor rather than the terminal's own line buffer; the time limit
+  # ends a run whose end of input a loaded machine lets the terminal swallow
+  # (the prompt is then in the transcript all the same).
+  transcript=$({ sleep 0.5; printf '1 + 2\n'; } |
+    timeout 30 script -qec "$prog" /dev/null 2>/dev/null || true)
   [[ $transcript == *'corvelanth> '* ]] || fail "no prompt on a terminal: $(printf '%q' "$transcript")"
   check "no prompt piped" 0 '+3\n' '' --in $'1 + 2\n'
 fi

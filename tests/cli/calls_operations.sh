@@ -25,12 +25,12 @@ IntegerDivision|-7.5|2|0|-3\n0\n
 IntegerDivision|1|3|0|0\n0\n
 IntegerDivision|10|-0|0|E\n0\n
 Power|1.5|3|0|+3.375\n0\n
-Power|2|-2|4|+.2500\n0\n
+Power|2|-2|4|+.25\n0\n
 Power|0|-1|4|E\n0\n
 Power|2|2.5|4|\n5\n
 Power|2|1000000000000|4|\n6\n
 SquareRoot|2|0|4|+1.4142\n0\n
-SquareRoot|4|0|2|+2.00\n0\n
+SquareRoot|4|0|2|+2\n0\n
 SquareRoot|-4|0|2|\n5\n
 Division|2|3|4|+.6666\n0\n
 Division|1|8|5|+.125\n0\n

@@ -259,7 +259,7 @@ CheckNew "Remainder", "5", "0", 9999, "E", 0
 CheckNew "IntegerDivision", "-7.5", "2", 9999, "-3", 0
 CheckNew "IntegerDivision", "100", "0", 9999, "E", 0
 CheckNew "Power", "1.5", "3", 9999, "+3.375", 0
-CheckNew "Power", "2", "-2", 4, "+.2500", 0
+CheckNew "Power", "2", "-2", 4, "+.25", 0
 CheckNew "Power", "0", "-1", 4, "E", 0
 CheckNew "Power", "2", "2.5", 4, "", 5
 CheckNew "Power", "2", "1000000000000", 4, "", 6

@@ -75,7 +75,7 @@ constexpr Case kCases[] = {
     {L"IntegerDivision", L"-7.5", L"2", 9999, L"-3", 0},
     {L"IntegerDivision", L"1", L"0", 9999, L"E", 0},
     {L"Power", L"1.5", L"3", 9999, L"+3.375", 0},
-    {L"Power", L"2", L"-2", 4, L"+.2500", 0},
+    {L"Power", L"2", L"-2", 4, L"+.25", 0},
     {L"Power", L"2", L"2.5", 4, L"", 5},
     {L"Power", L"2", L"1000000000000", 4, L"", 6},
     {L"SquareRoot", L"2", L"0", 4, L"+1.4142", 0},
