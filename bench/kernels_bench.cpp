@@ -204,6 +204,23 @@ BENCHMARK(BM_WordDivision<DivideWords>)
     ->Arg(2778)
     ->Unit(benchmark::kMicrosecond);
 
+// Word divisions of NA words by a divisor of NB = 1 or 2 words (the short
+// divisors of ShortDivision, kernels/div.h), random words throughout: NA of
+// 55,556 words is a dividend of 1,000,000 digits.
+void BM_ShortDivision(benchmark::State& state) {
+  const std::size_t nb = static_cast<std::size_t>(state.range(0));
+  const std::size_t na = static_cast<std::size_t>(state.range(1));
+  WordVector a = Words(na, 15), b = Words(nb, 16), q(na - nb + 1), r(nb);
+  for (auto _ : state) {
+    DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
+    benchmark::DoNotOptimize(q.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * na));
+}
+BENCHMARK(BM_ShortDivision)
+    ->ArgsProduct({{1, 2}, {4, 8, 16, 32, 64, 256, 1024, 55'556}})
+    ->Unit(benchmark::kMicrosecond);
+
 // The estimated quotient of the same shapes, against BM_WordDivision<DivideWords>.
 void BM_WordDivisionEstimate(benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));

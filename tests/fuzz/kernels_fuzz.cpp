@@ -12,7 +12,10 @@
 //   path does not apply: a first DivideStep for the integer digits, then one
 //   step per fraction digit after bringing down a zero, until the remainder
 //   is zero or the fraction limit is reached;
-// - DivideWords against DivideWordsSchoolbook, and q b + r = a with r < b;
+// - DivideWords against DivideWordsSchoolbook, and q b + r = a with r < b
+//   (DivWord also against one word at a time, the divisors of two words
+//   also around 2^64, the short divisors' dividends also around DivWord's
+//   blocks);
 //   DivideWordsEstimate between q and q plus its bound.
 // The bytes after it give the lengths (now and then around the sizes where
 // the kernels change method), the kind of each operand (random, nines, a
@@ -36,6 +39,8 @@
 #include "kernels/div.h"
 #include "kernels/mul.h"
 #include "kernels/quotient.h"
+#include "kernels/thresholds.h"
+#include "kernels/wide.h"
 #include "kernels/words.h"
 #include "multiply/product.h"
 #include "tests/fuzz/fuzz_input.h"
@@ -323,16 +328,34 @@ void CheckWordDivision(Input& in) {
       extra = in.Bytes(2) % 1200;
       break;
   }
+  // Short divisors: now and then around the blocks of DivWord's runs.
+  if (nb <= 2 && in.Byte() % 4 == 0) {
+    extra = (1 + in.Byte() % 2) * kShortDivisionBlockWords + in.Byte() % 9 - 4;
+  }
   if ((extra + 1) * nb > 2'000'000) extra = 2'000'000 / nb;
   const std::size_t na = nb + extra;
   Kind ka = TakeKind(in), kb = TakeKind(in);
   WordVector a = WordRun(in, na, ka);
   WordVector b = WordRun(in, nb, kb);
   if (b[nb - 1] == 0) b[nb - 1] = 1 + in.Byte();
+  // Two-word divisors now and then around 2^64 = 18 10^18 + 446744073709551616,
+  // where the binary divisor grows a second word.
+  if (nb == 2 && in.Byte() % 4 == 0) {
+    b[1] = 18;
+    b[0] = 446'744'073'709'551'612 + in.Byte() % 9;
+  }
   WordVector q(na - nb + 1), r(nb), q2(na - nb + 1), r2(nb);
   DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
   DivideWordsSchoolbook(q2.data(), r2.data(), a.data(), na, b.data(), nb);
   if (q != q2 || r != r2) Fail("DivideWords", Sizes(na, nb));
+  if (nb == 1) {  // DivWord in runs against one word at a time
+    const WideDivisor by(b[0]);
+    Word rem = 0;
+    for (std::size_t i = na; i-- > 0;) {
+      if (by.DivRem(MulWide(rem, kWordBase) + a[i], &rem) != q[i]) Fail("DivWord", Sizes(na, 1));
+    }
+    if (rem != r[0]) Fail("DivWord's remainder", Sizes(na, 1));
+  }
   if (CompareWords(r.data(), b.data(), nb) >= 0) Fail("remainder below the divisor", Sizes(na, nb));
   WordVector back(q.size() + nb);
   MulSchoolbook(back.data(), q.data(), q.size(), b.data(), nb);
