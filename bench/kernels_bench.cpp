@@ -90,6 +90,47 @@ BENCHMARK(BM_WordProduct<MulNtt>)
     ->Arg(55556)
     ->Unit(benchmark::kMicrosecond);
 
+// Squares of N words by each method (the same words as both operands),
+// against BM_WordProduct of the same N in the same run.
+template <void (*Mul)(Word*, const Word*, std::size_t, const Word*, std::size_t)>
+void BM_WordSquare(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  WordVector a = Words(n, 1), r(2 * n);
+  for (auto _ : state) {
+    Mul(r.data(), a.data(), n, a.data(), n);
+    benchmark::DoNotOptimize(r.data());
+  }
+}
+BENCHMARK(BM_WordSquare<MulSchoolbook>)
+    ->Arg(16)
+    ->Arg(32)
+    ->Arg(48)
+    ->Arg(64)
+    ->Arg(128)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordSquare<MulKaratsuba>)
+    ->Arg(32)
+    ->Arg(48)
+    ->Arg(56)
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(347)
+    ->Arg(556)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordSquare<MulWords>)
+    ->Arg(56)
+    ->Arg(556)
+    ->Arg(5556)
+    ->Arg(55556)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordProduct<MulWords>)
+    ->Arg(56)
+    ->Arg(556)
+    ->Arg(5556)
+    ->Arg(55556)
+    ->Unit(benchmark::kMicrosecond);
+
 // Word products of NA x NB words by each method, and by MulWords' choice:
 // the small and unbalanced shapes of the recursive division's products.
 template <void (*Mul)(Word*, const Word*, std::size_t, const Word*, std::size_t)>

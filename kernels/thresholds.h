@@ -21,6 +21,11 @@ namespace corvelanth::internal {
 // kernels/mul.cpp) and takes the shorter. The sizes and the cost model's
 // constants were measured with BM_WordProduct and BM_WordProductBy.
 inline constexpr std::size_t kKaratsubaWords = 48;
+// The same for squares (both operands the same words), whose schoolbook
+// product has half the word products: BM_WordSquare (medians of three),
+// schoolbook 1.88 us against Karatsuba 2.21 at 48 words, 3.34 against 3.26
+// at 64, 9.79 against 8.47 at 128.
+inline constexpr std::size_t kKaratsubaSquareWords = 64;
 inline constexpr std::size_t kNttMinWords = 400;
 
 // MulSchoolbook sums each column of the product, at most kColumnRows

@@ -5,7 +5,8 @@
 //   SchoolbookProductDigits, on digit runs with leading zeros,
 //   and both failing with 13 alike on a cell that is not a digit;
 // - the word products MulSchoolbook, MulKaratsuba, MulNtt, MulWords and
-//   MulWordsFast against each other, each forced at every size;
+//   MulWordsFast against each other, each forced at every size, and the
+//   squares of the first operand by each against its product by a copy;
 // - MulNtt16, the transform with two primes on words of sixteen digits,
 //   against MulSchoolbook on the same digit runs read as words of eighteen;
 // - QuotientRun against the long division that Division runs when its fast
@@ -189,8 +190,8 @@ void CheckProductDigits(Input& in) {
 // The word products against each other, each forced at every size. The
 // schoolbook product costs na nb word products: capped at 1.2 million.
 void CheckWordProducts(Input& in) {
-  const std::initializer_list<std::size_t> marks = {2,   63,  64,   65,   127,  128,  129, 192,
-                                                    256, 384, 399,  400,  401,  512,  513, 600,
+  const std::initializer_list<std::size_t> marks = {2,   63,  64,   65,   127,  128,  129, 192, 256,
+                                                    320, 321, 384,  399,  400,  401,  512, 513, 600,
                                                     768, 800, 1024, 1025, 1100, 1536, 1537};
   std::size_t na = Length(in, marks, 2000);
   std::size_t nb = Length(in, marks, 2000);
@@ -211,6 +212,20 @@ void CheckWordProducts(Input& in) {
   if (ntt != school) Fail("MulNtt", Sizes(na, nb));
   if (best != school) Fail("MulWords", Sizes(na, nb));
   if (fast != school) Fail("MulWordsFast", Sizes(na, nb));
+  // The square of a by each method (the same words as both operands)
+  // against its product by a copy, within the same cap.
+  if (na * na > 1'200'000) return;
+  const WordVector copy = a;
+  WordVector square(2 * na), expected(2 * na);
+  MulSchoolbook(expected.data(), a.data(), na, copy.data(), na);
+  MulSchoolbook(square.data(), a.data(), na, a.data(), na);
+  if (square != expected) Fail("MulSchoolbook square", Sizes(na, na));
+  MulKaratsuba(square.data(), a.data(), na, a.data(), na);
+  if (square != expected) Fail("MulKaratsuba square", Sizes(na, na));
+  MulNtt(square.data(), a.data(), na, a.data(), na);
+  if (square != expected) Fail("MulNtt square", Sizes(na, na));
+  MulWords(square.data(), a.data(), na, a.data(), na);
+  if (square != expected) Fail("MulWords square", Sizes(na, na));
 }
 
 // MulNtt16 against MulSchoolbook: the same digit runs read as words of
