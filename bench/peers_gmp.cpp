@@ -1,7 +1,8 @@
 // GMP's arithmetic alone on numbers of the same number of digits as the
 // word kernels' cases (bench/kernels_bench.cpp), for ratios from one run:
-// BM_GmpShortDivision against BM_ShortDivision, BM_GmpProduct against
-// BM_WordProduct. Built as corvelanth_peers_bench when libgmp is found.
+// BM_GmpShortDivision against BM_ShortDivision, BM_GmpProduct<false> against
+// BM_WordProduct and BM_GmpProduct<true> against BM_WordSquare. Built as
+// corvelanth_peers_bench when libgmp is found.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
@@ -49,19 +50,21 @@ BENCHMARK(BM_GmpShortDivision)
     ->ArgsProduct({{1, 2}, {4, 8, 16, 32, 64, 256, 1024, 55'556}})
     ->Unit(benchmark::kMicrosecond);
 
-// N x N words of 18 digits: the product of two numbers of 18 N digits.
+// N x N words of 18 digits: the product of two numbers of 18 N digits, or
+// (kSquare) the square of one.
+template <bool kSquare>
 void BM_GmpProduct(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   Number a(18 * n, 1), b(18 * n, 2);
   mpz_t p;
   mpz_init(p);
   for (auto _ : state) {
-    mpz_mul(p, a.value, b.value);
+    mpz_mul(p, a.value, kSquare ? a.value : b.value);
     benchmark::DoNotOptimize(p->_mp_d);
   }
   mpz_clear(p);
 }
-BENCHMARK(BM_GmpProduct)
+BENCHMARK(BM_GmpProduct<false>)
     ->Arg(16)
     ->Arg(32)
     ->Arg(48)
@@ -73,20 +76,13 @@ BENCHMARK(BM_GmpProduct)
     ->Arg(1024)
     ->Arg(2048)
     ->Arg(5556)
+    ->Arg(55556)
     ->Unit(benchmark::kMicrosecond);
-
-// The square of a number of 18 N digits.
-void BM_GmpSquare(benchmark::State& state) {
-  const auto n = static_cast<std::size_t>(state.range(0));
-  Number a(18 * n, 1);
-  mpz_t p;
-  mpz_init(p);
-  for (auto _ : state) {
-    mpz_mul(p, a.value, a.value);
-    benchmark::DoNotOptimize(p->_mp_d);
-  }
-  mpz_clear(p);
-}
-BENCHMARK(BM_GmpSquare)->Arg(56)->Arg(556)->Arg(5556)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpProduct<true>)
+    ->Arg(56)
+    ->Arg(556)
+    ->Arg(5556)
+    ->Arg(55556)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
