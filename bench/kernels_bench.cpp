@@ -259,7 +259,7 @@ void BM_ShortDivision(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * na));
 }
 BENCHMARK(BM_ShortDivision)
-    ->ArgsProduct({{1, 2}, {4, 8, 16, 32, 64, 256, 1024, 55'556}})
+    ->ArgsProduct({{1, 2}, {4, 8, 16, 32, 64, 128, 256, 512, 1024, 55'556}})
     ->Unit(benchmark::kMicrosecond);
 
 // The estimated quotient of the same shapes, against BM_WordDivision<DivideWords>.

@@ -97,8 +97,10 @@ inline constexpr std::size_t kShiftedOneWordChains = 8;
 // (DivideRuns). Measured with BM_ShortDivision against one word at a time
 // (the medians of three): even at 64 words, 2.10 -> 1.50 us at 256, 8.2 ->
 // 5.65 us at 1024, 454 -> 298 us at 55,556; blocks of 512 or 2048 words
-// alike, without blocks 55,556 words 1.2 times slower. Two chains no
-// better than one, eight better than four.
+// alike, without blocks 55,556 words 1.2 times slower; eight chains better
+// than four. Against the shifted remainder one word at a time (itself 1.25
+// times faster than before, about 5.9 ns a word): 0.36 us both at 64
+// words, 0.66 against 0.76 us at 128, 2.3 against 3.1 us at 512.
 inline constexpr std::size_t kShortDivisionRunWords = 64;
 inline constexpr std::size_t kShortDivisionBlockWords = 2048;
 inline constexpr std::size_t kOneWordDivisionChains = 8;
