@@ -90,6 +90,51 @@ BENCHMARK(BM_WordProduct<MulNtt>)
     ->Arg(55556)
     ->Unit(benchmark::kMicrosecond);
 
+// Squares of N words by each method (the same words as both operands),
+// against BM_WordProduct of the same N in the same run.
+template <void (*Mul)(Word*, const Word*, std::size_t, const Word*, std::size_t)>
+void BM_WordSquare(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  WordVector a = Words(n, 1), r(2 * n);
+  for (auto _ : state) {
+    Mul(r.data(), a.data(), n, a.data(), n);
+    benchmark::DoNotOptimize(r.data());
+  }
+}
+BENCHMARK(BM_WordSquare<MulSchoolbook>)
+    ->Arg(16)
+    ->Arg(32)
+    ->Arg(48)
+    ->Arg(64)
+    ->Arg(128)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordSquare<MulKaratsuba>)
+    ->Arg(32)
+    ->Arg(48)
+    ->Arg(56)
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(347)
+    ->Arg(556)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordSquare<MulWords>)
+    ->Arg(56)
+    ->Arg(556)
+    ->Arg(5556)
+    ->Arg(55556)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordProduct<MulWords>)
+    ->Arg(56)
+    ->Arg(556)
+    ->Arg(694)
+    ->Arg(1000)
+    ->Arg(1400)
+    ->Arg(2000)
+    ->Arg(5556)
+    ->Arg(55556)
+    ->Unit(benchmark::kMicrosecond);
+
 // Word products of NA x NB words by each method, and by MulWords' choice:
 // the small and unbalanced shapes of the recursive division's products.
 template <void (*Mul)(Word*, const Word*, std::size_t, const Word*, std::size_t)>
@@ -202,6 +247,23 @@ BENCHMARK(BM_WordDivision<DivideWords>)
     ->Arg(1389)
     ->Arg(1482)
     ->Arg(2778)
+    ->Unit(benchmark::kMicrosecond);
+
+// Word divisions of NA words by a divisor of NB = 1 or 2 words (the short
+// divisors of ShortDivision, kernels/div.h), random words throughout: NA of
+// 55,556 words is a dividend of 1,000,000 digits.
+void BM_ShortDivision(benchmark::State& state) {
+  const std::size_t nb = static_cast<std::size_t>(state.range(0));
+  const std::size_t na = static_cast<std::size_t>(state.range(1));
+  WordVector a = Words(na, 15), b = Words(nb, 16), q(na - nb + 1), r(nb);
+  for (auto _ : state) {
+    DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
+    benchmark::DoNotOptimize(q.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * na));
+}
+BENCHMARK(BM_ShortDivision)
+    ->ArgsProduct({{1, 2}, {4, 8, 16, 32, 64, 128, 256, 512, 1024, 55'556}})
     ->Unit(benchmark::kMicrosecond);
 
 // The estimated quotient of the same shapes, against BM_WordDivision<DivideWords>.

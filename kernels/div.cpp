@@ -157,13 +157,17 @@ void DivideShifted(Word* q, std::size_t z, Word* r, const Word* v, std::size_t n
   }
 }
 
-// DivideWords by `route`: zero tails of the dividend first (by blocks, or
-// in runs for a divisor of one word), then by the divisor's length: one
-// word by DivWord, the schoolbook method below kRecursiveDivisionWords
-// words, the recursive one beyond.
+// DivideWords by `route`: two-word divisors by DivideByTwoWords; zero tails
+// of the dividend first (by blocks, or in runs for a divisor of one word),
+// then by the divisor's length: one word by DivWord, the schoolbook method
+// below kRecursiveDivisionWords words, the recursive one beyond.
 void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
             Route route) {
   assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
+  if (nb == 2) {  // zero tails included: no faster by blocks
+    DivideByTwoWords(q, r, a, na, b);
+    return;
+  }
   if (route == Route::kBySize && nb >= kShiftedMinWords && nb < kShiftedMaxWords) {
     // Low zero words of the dividend (a fraction's zeros brought down): the
     // upper words are divided first, their remainder then by blocks.
@@ -198,7 +202,7 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
 }  // namespace
 
 std::size_t DivisionScratchWords(std::size_t na, std::size_t nb) {
-  if (nb == 1 || (na < 64 && nb < kRecursiveDivisionWords)) return 0;
+  if (nb <= 2 || (na < 64 && nb < kRecursiveDivisionWords)) return 0;
   return na + 16 * nb + 256;
 }
 

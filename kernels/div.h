@@ -21,10 +21,16 @@ std::size_t DivisionScratchWords(std::size_t na, std::size_t nb);
 // q[0..na-nb] = a / b and r[0..nb-1] = a mod b, for na >= nb >= 1 and
 // b[nb-1] != 0. q and r overlap neither operand nor each other. By the
 // sizes: one-word divisors word by word (the zeros at the bottom in runs at
-// once), the zeros at the bottom blockwise as above, otherwise the
-// schoolbook or the recursive method. The temporaries come from the thread's
-// ScratchArena, which DivideWords sets up when there is none.
+// once), two-word divisors by DivideByTwoWords, the zeros at the bottom
+// blockwise as above, otherwise the schoolbook or the recursive method. The temporaries come from
+// the thread's ScratchArena, which DivideWords sets up when there is none.
 void DivideWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+
+// q[0..na-2] = a / b and r[0..1] = a mod b for a divisor of two words,
+// na >= 2 and b[1] != 0; q and r overlap neither a nor each other. A 3/2
+// division with a precomputed reciprocal per quotient word (TwoWordDivisor,
+// kernels/short_div.h; a divisor below 2^64 by OneWordDivisor). O(na).
+void DivideByTwoWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b);
 
 // An estimate of q[0..na-nb] = floor(a / b), for the sizes of DivideWords:
 // at least the quotient and at most the returned bound above it (a few

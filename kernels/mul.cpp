@@ -94,7 +94,7 @@ void MulWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
     std::swap(a, b);
     std::swap(na, nb);
   }
-  if (nb < kKaratsubaWords) {
+  if (nb < KaratsubaWords(a, na, b, nb)) {
     MulSchoolbook(r, a, na, b, nb);
   } else if (NttPreferred(na, nb)) {
     MulNtt(r, a, na, b, nb);

@@ -17,28 +17,42 @@
 
 namespace corvelanth::internal {
 
+// The words of the shorter operand from which Karatsuba beats the schoolbook
+// product: kKaratsubaSquareWords for a square (a == b, na == nb), else
+// kKaratsubaWords.
+inline std::size_t KaratsubaWords(const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  return a == b && na == nb ? kKaratsubaSquareWords : kKaratsubaWords;
+}
+
 // r[0..na+nb-1] = a[0..na-1] * b[0..nb-1], for na, nb >= 1 in either order;
 // r overlaps neither operand. MulSchoolbook, MulKaratsuba and MulNtt compute
 // the same thing by different means; MulWords takes the fastest by size:
 // the schoolbook product below kKaratsubaWords words of the shorter operand,
 // the transform where NttPreferred estimates it faster, else Karatsuba.
+// a and b may be the same words (a == b, na == nb): a square, for which the
+// schoolbook product and Karatsuba form about half the word products and
+// the transform one forward transform fewer.
 void MulWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 // Long multiplication by columns (product scanning): each column of the
 // product is summed in 128 bits and split into words on its own, only a
 // small carry running from column to column; a shorter operand of more than
-// kColumnRows words goes in strips of kColumnRows words. O(na nb).
+// kColumnRows words goes in strips of kColumnRows words. O(na nb). A square
+// (a == b, na == nb <= kColumnRows) sums each product a[i] a[j], i < j,
+// once and doubles it: half the products, the same column sums.
 void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 // Karatsuba's method: three products of half the size, recursively, down to
 // MulSchoolbook below kKaratsubaWords words, on column sums split into words
 // once up to kColumnRows words; a much shorter operand in pieces of its own
-// length. O(n^1.585). Temporaries from the thread's arena or the heap.
+// length. O(n^1.585). Temporaries from the thread's arena or the heap. A
+// square (a == b, na == nb) by squares at every level.
 void MulKaratsuba(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 // The product by number-theoretic transforms modulo three primes below 2^62,
 // of length NttLength(na + nb - 1), recombined by the Chinese remainder
-// theorem. O(n log n). Temporaries from the thread's arena or the heap.
+// theorem. O(n log n). Temporaries from the thread's arena or the heap. A
+// square (a == b, na == nb) with one forward transform per prime, not two.
 void MulNtt(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 // The most words of the shorter factor of MulNtt16: beyond, a coefficient of
@@ -52,7 +66,8 @@ void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
 
 // c[k] = the sum of a[i] b[k - i] modulo 2^128 for k = 0 to na + nb - 2: the
 // column sums of a product, for any words a[0..na-1] and b[0..nb-1] below
-// 2^64, na >= nb >= 1. Column by column, O(na nb).
+// 2^64, na >= nb >= 1. Column by column, O(na nb); a square (a == b, na ==
+// nb) with half the products.
 void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 // r[0..na+nb-1] = the product of na x nb words (below 10^18, na >= nb >= 1,

@@ -134,6 +134,31 @@ void MulColumns(Word* r, const Word* a, std::size_t na, const Word* b, std::size
   r[last + 1] = carry.Top();
 }
 
+// The column sum of a * a for column k of an n-word square, the products of
+// a[first..end] by a[k - first..k - end]: each product a[i] a[k - i] with
+// i < k - i twice, by one product doubled, and the middle one a[k/2]^2 once.
+// The sum is that of ColumnSum with b = a, so its splits are the same.
+inline U128 SquareColumnSum(const Word* a, std::size_t k, std::size_t first) {
+  U128 s = k == 0 ? U128{0} : ColumnSum(a, a, k, first, (k - 1) / 2);
+  s += s;
+  if (k % 2 == 0) s += MulWide(a[k / 2], a[k / 2]);
+  return s;
+}
+
+// r[0..2n-1] = a[0..n-1]^2 for 1 <= n <= kColumnRows, as MulColumns(r, a,
+// n, a, n) but with half its products (SquareColumnSum).
+void SquareColumns(Word* r, const Word* a, std::size_t n) {
+  assert(n >= 1 && n <= kColumnRows);
+  const std::size_t last = 2 * n - 2;
+  ColumnCarry carry;
+  for (std::size_t k = 0; k <= last; ++k) {
+    const std::size_t first = k < n ? 0 : k - (n - 1);
+    const std::size_t end = std::min(k, n - 1);
+    r[k] = carry.Next(SquareColumnSum(a, k, first), end - first < kShortColumn);
+  }
+  r[last + 1] = carry.Top();
+}
+
 // The split and carry of MulColumns for column sums computed beforehand.
 inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t nb) {
   const std::size_t last = na + nb - 2;
@@ -148,14 +173,19 @@ inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t
 
 }  // namespace
 
-// Long multiplication by columns (MulColumns), for a shorter operand of more
-// than kColumnRows words in strips of kColumnRows of its words, each strip's
-// product added into r at its place.
+// Long multiplication by columns (MulColumns; SquareColumns when a and b
+// are the same words), for a shorter operand of more than kColumnRows words
+// in strips of kColumnRows of its words, each strip's product added into r
+// at its place.
 void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= 1 && nb >= 1);
   if (na < nb) {
     std::swap(a, b);
     std::swap(na, nb);
+  }
+  if (a == b && na == nb && nb <= kColumnRows) {
+    SquareColumns(r, a, na);
+    return;
   }
   if (nb <= kColumnRows) {
     MulColumns(r, a, na, b, nb);
@@ -173,9 +203,15 @@ void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::s
   }
 }
 
-// Column by column, each by ColumnSum.
+// Column by column, each by ColumnSum (by SquareColumnSum for a square).
 void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= nb && nb >= 1);
+  if (a == b && na == nb) {
+    for (std::size_t k = 0; k <= 2 * na - 2; ++k) {
+      c[k] = SquareColumnSum(a, k, k < na ? 0 : k - (na - 1));
+    }
+    return;
+  }
   for (std::size_t k = 0; k <= na + nb - 2; ++k) {
     const std::size_t first = k < nb ? 0 : k - (nb - 1);
     c[k] = ColumnSum(a, b, k, first, std::min(k, na - 1));

@@ -79,10 +79,11 @@ constexpr std::size_t kColumnScratch = 4 * kColumnRows;
 // words below 2^level 10^18. Three half products with a = a1 B^h + a0 and b
 // = b1 B^h + b0 as in KaratsubaStep, an operand shorter than h in pieces,
 // and column by column below kKaratsubaWords words or kColumnLevels levels.
+// A square (a and b the same words) by squares.
 void ConvolveKaratsuba(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                        unsigned level, U128* scratch, Word* sums) {
   assert(na >= nb && nb >= 1 && level <= kColumnLevels);
-  if (nb < kKaratsubaWords || level == kColumnLevels) {
+  if (nb < KaratsubaWords(a, na, b, nb) || level == kColumnLevels) {
     ConvolveWords(c, a, na, b, nb);
     return;
   }
@@ -102,11 +103,13 @@ void ConvolveKaratsuba(U128* c, const Word* a, std::size_t na, const Word* b, st
   ConvolveKaratsuba(c, a, h, b, h, level, scratch, sums);
   c[2 * h - 1] = 0;
   ConvolveKaratsuba(c + 2 * h, a + h, na1, b + h, nb1, level, scratch, sums);
+  // A square's middle product is the square of its sum.
+  const bool square = a == b && na == nb;
   Word* sa = sums;
-  Word* sb = sums + h;
-  for (std::size_t i = 0; i < h; ++i) {
-    sa[i] = a[i] + (i < na1 ? a[h + i] : 0);
-    sb[i] = b[i] + (i < nb1 ? b[h + i] : 0);
+  Word* sb = square ? sa : sums + h;
+  for (std::size_t i = 0; i < h; ++i) sa[i] = a[i] + (i < na1 ? a[h + i] : 0);
+  if (!square) {
+    for (std::size_t i = 0; i < h; ++i) sb[i] = b[i] + (i < nb1 ? b[h + i] : 0);
   }
   U128* z1 = scratch;  // 2h - 1
   ConvolveKaratsuba(z1, sa, h, sb, h, level + 1, scratch + 2 * h, sums + 2 * h);
@@ -148,11 +151,12 @@ void ChunkedProduct(Word* r, const Word* a, std::size_t na, const Word* b, std::
 // product is z2 B^2h + (z0 + z2 - (a0 - a1)(b0 - b1)) B^h + z0, z0 = a0 b0,
 // z2 = a1 b1: three products of half the size. The differences keep the
 // middle product within h words; their signs decide whether it is added or
-// subtracted. An operand shorter than h goes by pieces instead.
+// subtracted. An operand shorter than h goes by pieces instead. A square
+// (a and b the same words) stays one: its three products are squares.
 void KaratsubaStep(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                    Word* scratch) {
   assert(na >= nb && nb >= 1);
-  if (nb < kKaratsubaWords) {
+  if (nb < KaratsubaWords(a, na, b, nb)) {
     MulSchoolbook(r, a, na, b, nb);
     return;
   }
@@ -178,9 +182,11 @@ void KaratsubaStep(Word* r, const Word* a, std::size_t na, const Word* b, std::s
   Word* db = scratch + h;
   Word* z1 = scratch + 2 * h;
   Word* middle = scratch + 4 * h;  // 2h + 1 words, used after z1's product
-  bool a_negative = AbsDifference(da, a0, h, a1, na1);
-  bool b_negative = AbsDifference(db, b0, h, b1, nb1);
-  KaratsubaStep(z1, da, h, db, h, scratch + 4 * h);
+  // A square's middle product is the square of the difference.
+  const bool square = a == b && na == nb;
+  const bool a_negative = AbsDifference(da, a0, h, a1, na1);
+  const bool b_negative = square ? a_negative : AbsDifference(db, b0, h, b1, nb1);
+  KaratsubaStep(z1, da, h, square ? da : db, h, scratch + 4 * h);
 
   middle[2 * h] = MiddleTerm(middle, r, r + 2 * h, na1 + nb1, z1, 2 * h, a_negative == b_negative);
   // The middle term fits what is left of r above h; a top word beyond it is 0.

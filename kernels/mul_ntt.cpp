@@ -45,7 +45,8 @@ using ntt::U64;
 
 // The cyclic convolution of a and b modulo mod, of length n = m or 3m, as
 // residues in [0, p): left in fa. fb, roots (2m words) and, when n = 3m,
-// roots3 (4m words) are clobbered.
+// roots3 (4m words) are clobbered. A square (a == b, na == nb) takes one
+// forward transform instead of two, and leaves fb alone.
 void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                     std::size_t n, std::size_t m, U64* roots, U64* roots3, const Modulus& mod) {
   Radix3Roots r3;
@@ -64,12 +65,19 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
   }
   std::copy(a, a + na, fa);
   std::fill(fa + na, fa + n, U64{0});
-  for (std::size_t i = 0; i < nb; ++i) fb[i] = c.Mul(b[i], scale);
-  std::fill(fb + nb, fb + n, U64{0});
-  ntt::Forward(fa, n, m, roots, r3, c);
-  ntt::Forward(fb, n, m, roots, r3, c);
-  // Both in [0, 2p): the product is below 4p^2 < 2^64 p.
-  for (std::size_t i = 0; i < n; ++i) fa[i] = MulMont(fa[i], fb[i], p, inv);
+  if (a == b && na == nb) {
+    // A square: one forward transform, each value squared (x^2 / R) and
+    // scaled by R / n after, in [0, 2p) as the products below.
+    ntt::Forward(fa, n, m, roots, r3, c);
+    for (std::size_t i = 0; i < n; ++i) fa[i] = c.Mul(MulMont(fa[i], fa[i], p, inv), scale);
+  } else {
+    for (std::size_t i = 0; i < nb; ++i) fb[i] = c.Mul(b[i], scale);
+    std::fill(fb + nb, fb + n, U64{0});
+    ntt::Forward(fa, n, m, roots, r3, c);
+    ntt::Forward(fb, n, m, roots, r3, c);
+    // Both in [0, 2p): the product is below 4p^2 < 2^64 p.
+    for (std::size_t i = 0; i < n; ++i) fa[i] = MulMont(fa[i], fb[i], p, inv);
+  }
   ntt::Inverse(fa, n, m, roots, r3, c);
   const U64 p2 = 2 * c.p;
   for (std::size_t i = 0; i < n; ++i) fa[i] = Reduce(Reduce(fa[i], p2), c.p);

@@ -21,6 +21,11 @@ namespace corvelanth::internal {
 // kernels/mul.cpp) and takes the shorter. The sizes and the cost model's
 // constants were measured with BM_WordProduct and BM_WordProductBy.
 inline constexpr std::size_t kKaratsubaWords = 48;
+// The same for squares (both operands the same words), whose schoolbook
+// product has half the word products: BM_WordSquare (medians of three),
+// schoolbook 1.88 us against Karatsuba 2.21 at 48 words, 3.34 against 3.26
+// at 64, 9.79 against 8.47 at 128.
+inline constexpr std::size_t kKaratsubaSquareWords = 64;
 inline constexpr std::size_t kNttMinWords = 400;
 
 // MulSchoolbook sums each column of the product, at most kColumnRows
@@ -64,8 +69,10 @@ inline constexpr std::size_t kRecursiveDivisionWords = 20;
 // faster, of 28 words 1.6 times, of 64 words even, of 128 words slower;
 // with 128 zero words slower for divisors below 8 words. Blocks of 62
 // words (a reciprocal of 64, one block of the schoolbook product) are 5%
-// faster than of 64; of 32 or 128 words no better.
-inline constexpr std::size_t kShiftedMinWords = 2;
+// faster than of 64; of 32 or 128 words no better. Divisors of two words
+// are faster one word at a time (DivideByTwoWords): 2/556 7.5 -> 5.65 us,
+// 2/256 3.95 -> 2.68 us.
+inline constexpr std::size_t kShiftedMinWords = 3;
 inline constexpr std::size_t kShiftedMaxWords = 48;
 inline constexpr std::size_t kShiftedMinZeros = 256;
 inline constexpr std::size_t kShiftedBlockWords = 62;
@@ -82,6 +89,21 @@ inline constexpr std::size_t kThinProductWords = 18;
 // for 556 zero words, even at 32, slower at 16; four runs gave 1.8 times).
 inline constexpr std::size_t kShiftedOneWordZeros = 48;
 inline constexpr std::size_t kShiftedOneWordChains = 8;
+
+// Dividends of kShortDivisionRunWords words or more by a divisor of one
+// word (DivWord, kernels/short_div.h) are divided in blocks of
+// kShortDivisionBlockWords words from the top (they stay in the first-level
+// cache for both passes), each in kOneWordDivisionChains runs side by side
+// (DivideRuns). Measured with BM_ShortDivision against one word at a time
+// (the medians of three): even at 64 words, 2.10 -> 1.50 us at 256, 8.2 ->
+// 5.65 us at 1024, 454 -> 298 us at 55,556; blocks of 512 or 2048 words
+// alike, without blocks 55,556 words 1.2 times slower; eight chains better
+// than four. Against the shifted remainder one word at a time (itself 1.25
+// times faster than before, about 5.9 ns a word): 0.36 us both at 64
+// words, 0.66 against 0.76 us at 128, 2.3 against 3.1 us at 512.
+inline constexpr std::size_t kShortDivisionRunWords = 64;
+inline constexpr std::size_t kShortDivisionBlockWords = 2048;
+inline constexpr std::size_t kOneWordDivisionChains = 8;
 
 // --- The quotient of digit runs (kernels/quotient.cpp) ---------------------
 

@@ -86,6 +86,11 @@ class WideDivisor {
   }
 
   constexpr std::uint64_t divisor() const { return d_; }
+  // The shift that sets the divisor's top bit, the divisor shifted by it,
+  // and the reciprocal of that (floor((2^128 - 1) / dn) - 2^64).
+  constexpr int shift() const { return shift_; }
+  constexpr std::uint64_t normalized() const { return dn_; }
+  constexpr std::uint64_t reciprocal() const { return inverse_; }
 
   // The quotient of n by d; the remainder goes to *rem. Requires Hi(n) < d.
   constexpr std::uint64_t DivRem(U128 n, std::uint64_t* rem) const {
@@ -95,6 +100,18 @@ class WideDivisor {
       u1 = (u1 << shift_) | (u0 >> (64 - shift_));
       u0 <<= shift_;
     }
+    const std::uint64_t q = DivRemShifted(MakeU128(u1, u0), rem);
+    *rem >>= shift_;
+    return q;
+  }
+
+  // The quotient of n by d for n given shifted left by shift() bits (ns = n
+  // 2^shift, Hi(ns) < normalized()); the remainder, shifted the same way,
+  // goes to *rem_shifted. Saves the shifts where the remainder is kept
+  // shifted from one division to the next.
+  constexpr std::uint64_t DivRemShifted(U128 ns, std::uint64_t* rem_shifted) const {
+    assert(Hi(ns) < dn_);
+    const std::uint64_t u1 = Hi(ns), u0 = Lo(ns);
     U128 q = MulWide(inverse_, u1) + MakeU128(u1 + 1, u0);
     std::uint64_t q1 = Hi(q);
     std::uint64_t r = u0 - q1 * dn_;
@@ -106,7 +123,7 @@ class WideDivisor {
       ++q1;
       r -= dn_;
     }
-    *rem = r >> shift_;
+    *rem_shifted = r;
     return q1;
   }
 

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cassert>
 
+#include "kernels/short_div.h"
+#include "kernels/thresholds.h"
+
 namespace corvelanth::internal {
 
 std::size_t SignificantWords(const Word* w, std::size_t n) {
@@ -95,14 +98,23 @@ Word MulWordAdd(Word* r, const Word* a, std::size_t n, Word m, Word c) {
   return high + carry;
 }
 
+// The remainder kept shifted from word to word (OneWordDivisor); from
+// kShortDivisionRunWords words on, in blocks of kShortDivisionBlockWords
+// from the top, each in kOneWordDivisionChains runs at once (DivideRuns).
 Word DivWord(Word* q, const Word* a, std::size_t n, Word d) {
   assert(d > 0 && d < kWordBase);
-  const WideDivisor divisor(d);
-  Word rem = 0;
-  for (std::size_t i = n; i-- > 0;) {
-    q[i] = divisor.DivRem(MulWide(rem, kWordBase) + a[i], &rem);
+  const OneWordDivisor by(d);
+  Word rs = 0;
+  if (n >= kShortDivisionRunWords) {
+    for (std::size_t top = n; top > 0;) {
+      const std::size_t length = std::min(top, kShortDivisionBlockWords);
+      top -= length;
+      rs = DivideRuns<kOneWordDivisionChains>(q + top, a + top, length, rs, by);
+    }
+  } else {
+    for (std::size_t i = n; i-- > 0;) q[i] = by.Step(rs, a[i]);
   }
-  return rem;
+  return by.Unshifted(rs);
 }
 
 }  // namespace corvelanth::internal

@@ -583,5 +583,87 @@ TEST(WordDivisionTest, LongDivisionsCheckOut) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// Divisors of one and two words.
+
+// DivWord against the word-by-word reference, in place and not, at and
+// around the sizes where it goes to runs side by side
+// (kShortDivisionRunWords, kOneWordDivisionChains) and to blocks
+// (kShortDivisionBlockWords), for the smallest and largest divisors, powers
+// of two and their neighbours (each shift of the reciprocal) and random
+// ones, with random, all-top and zero dividends.
+TEST(ShortDivisionTest, OneWordDivisorsAgreeWithWordByWord) {
+  std::mt19937_64 rng(21);
+  const std::size_t run = kShortDivisionRunWords, chains = kOneWordDivisionChains;
+  const std::size_t block = kShortDivisionBlockWords;
+  const std::size_t sizes[] = {
+      1,         2,     run - 1,   run,           run + 1, run + chains - 1, run + chains + 3,
+      block - 1, block, block + 1, 2 * block + 13};
+  std::vector<Word> divisors = {1, 2, 3, 7, 10, 1'000'000'007, kWordBase / 2, kWordBase - 1};
+  for (int k : {32, 59}) {
+    for (Word delta : {Word{0}, Word{1}, Word{2}}) divisors.push_back((Word{1} << k) - 1 + delta);
+  }
+  for (int i = 0; i < 3; ++i) divisors.push_back(1 + rng() % (kWordBase - 1));
+  for (std::size_t n : sizes) {
+    for (Word d : divisors) {
+      for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(std::to_string(n) + " words by " + std::to_string(d) + ", variant " +
+                     std::to_string(variant));
+        WordVector a = RandomWords(rng, n, variant == 1);
+        if (variant == 2) std::fill(a.begin(), a.end(), Word{0});
+        WordVector q(n), expected(n);
+        const Word expected_rem = DivWordByWord(expected.data(), a.data(), n, d);
+        ASSERT_EQ(DivWord(q.data(), a.data(), n, d), expected_rem);
+        ASSERT_EQ(q, expected);
+        WordVector in_place = a;
+        ASSERT_EQ(DivWord(in_place.data(), in_place.data(), n, d), expected_rem);
+        ASSERT_EQ(in_place, expected);
+      }
+    }
+  }
+}
+
+// DivideWords by two words (DivideByTwoWords) against the schoolbook route
+// (Knuth's algorithm D) and the division identity: divisors from 10^18 to
+// 10^36 - 1, around 2^64 (where the binary divisor grows a second word),
+// around higher powers of two (each shift of the 3/2 reciprocal) and random;
+// dividends of two words on, random, all top words, and ending in zero
+// words as a fraction's do.
+TEST(ShortDivisionTest, TwoWordDivisorsAgreeWithSchoolbook) {
+  std::mt19937_64 rng(22);
+  std::vector<U128> divisors = {MakeU128(0, kWordBase), MakeU128(0, kWordBase + 1),
+                                MulWide(kWordBase - 1, kWordBase) + (kWordBase - 1),
+                                MulWide(kWordBase / 2, kWordBase)};
+  for (int k : {64, 65, 96, 100, 119}) {
+    const U128 power = MakeU128(std::uint64_t{1} << (k - 64), 0);
+    for (int delta = -2; delta <= 2; ++delta) {
+      divisors.push_back(delta < 0 ? power - static_cast<Word>(-delta)
+                                   : power + static_cast<Word>(delta));
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    divisors.push_back(MulWide(1 + rng() % (kWordBase - 1), kWordBase) + rng() % kWordBase);
+  }
+  const std::size_t sizes[] = {2, 3, 5, 40, 301};
+  for (const U128 d : divisors) {
+    WordVector b(2);
+    b[1] = SplitWord(d, &b[0]);
+    for (std::size_t na : sizes) {
+      for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(std::to_string(b[1]) + " " + std::to_string(b[0]) + ", " + std::to_string(na) +
+                     " words, variant " + std::to_string(variant));
+        WordVector a = RandomWords(rng, na, variant == 1);
+        if (variant == 2) std::fill(a.begin(), a.end() - 2, Word{0});
+        WordVector q(na - 1), r(2), q2(na - 1), r2(2);
+        DivideWords(q.data(), r.data(), a.data(), na, b.data(), 2);
+        DivideWordsSchoolbook(q2.data(), r2.data(), a.data(), na, b.data(), 2);
+        ASSERT_EQ(q, q2);
+        ASSERT_EQ(r, r2);
+        ExpectDivision(a, b, q, r);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvelanth::internal

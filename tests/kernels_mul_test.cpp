@@ -223,6 +223,54 @@ TEST(WordProductTest, AllMethodsAgree) {
   }
 }
 
+// Squares (the same words as both operands: half the schoolbook products,
+// Karatsuba by squares, one forward transform) against the product of the
+// words by a copy of them, by each method, around the lengths where the
+// square's methods change: the short columns (kShortColumn), Karatsuba for
+// squares (kKaratsubaSquareWords) and for products (kKaratsubaWords), the
+// column sums' longest operand (kColumnRows), the transform (kNttMinWords)
+// and transform lengths of 2^k and 3 2^k; random words and words of
+// eighteen nines, whose columns have the largest sums.
+TEST(WordProductTest, SquaresAgreeWithProducts) {
+  std::mt19937_64 rng(6);
+  const std::size_t sizes[] = {1,
+                               2,
+                               kShortColumn - 1,
+                               kShortColumn + 1,
+                               kKaratsubaWords - 1,
+                               kKaratsubaWords,
+                               kKaratsubaSquareWords - 1,
+                               kKaratsubaSquareWords,
+                               kKaratsubaSquareWords + 1,
+                               2 * kKaratsubaSquareWords + 1,
+                               kColumnRows,
+                               kColumnRows + 1,
+                               kNttMinWords,
+                               1024,
+                               1500,
+                               4100};
+  for (std::size_t n : sizes) {
+    for (bool all_top : {false, true}) {
+      SCOPED_TRACE(std::to_string(n) + " words" + (all_top ? ", all 10^18 - 1" : ""));
+      const WordVector a = RandomWords(rng, n, all_top);
+      const WordVector copy = a;
+      WordVector expected(2 * n), school(2 * n), karatsuba(2 * n), ntt(2 * n), best(2 * n),
+          fast(2 * n);
+      MulSchoolbook(expected.data(), a.data(), n, copy.data(), n);
+      MulSchoolbook(school.data(), a.data(), n, a.data(), n);
+      MulKaratsuba(karatsuba.data(), a.data(), n, a.data(), n);
+      MulNtt(ntt.data(), a.data(), n, a.data(), n);
+      MulWords(best.data(), a.data(), n, a.data(), n);
+      MulWordsFast(fast.data(), a.data(), n, a.data(), n);
+      EXPECT_EQ(school, expected);
+      EXPECT_EQ(karatsuba, expected);
+      EXPECT_EQ(ntt, expected);
+      EXPECT_EQ(best, expected);
+      EXPECT_EQ(fast, expected);
+    }
+  }
+}
+
 // The schoolbook product against long multiplication of the digits, for
 // columns around the longest short one (kShortColumn products) and shorter
 // operands around one strip (kColumnRows words), of random words and of

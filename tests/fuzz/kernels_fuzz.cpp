@@ -5,14 +5,18 @@
 //   SchoolbookProductDigits, on digit runs with leading zeros,
 //   and both failing with 13 alike on a cell that is not a digit;
 // - the word products MulSchoolbook, MulKaratsuba, MulNtt, MulWords and
-//   MulWordsFast against each other, each forced at every size;
+//   MulWordsFast against each other, each forced at every size, and the
+//   squares of the first operand by each against its product by a copy;
 // - MulNtt16, the transform with two primes on words of sixteen digits,
 //   against MulSchoolbook on the same digit runs read as words of eighteen;
 // - QuotientRun against the long division that Division runs when its fast
 //   path does not apply: a first DivideStep for the integer digits, then one
 //   step per fraction digit after bringing down a zero, until the remainder
 //   is zero or the fraction limit is reached;
-// - DivideWords against DivideWordsSchoolbook, and q b + r = a with r < b;
+// - DivideWords against DivideWordsSchoolbook, and q b + r = a with r < b
+//   (DivWord also against one word at a time, the divisors of two words
+//   also around 2^64, the short divisors' dividends also around DivWord's
+//   blocks);
 //   DivideWordsEstimate between q and q plus its bound.
 // The bytes after it give the lengths (now and then around the sizes where
 // the kernels change method), the kind of each operand (random, nines, a
@@ -36,6 +40,8 @@
 #include "kernels/div.h"
 #include "kernels/mul.h"
 #include "kernels/quotient.h"
+#include "kernels/thresholds.h"
+#include "kernels/wide.h"
 #include "kernels/words.h"
 #include "multiply/product.h"
 #include "tests/fuzz/fuzz_input.h"
@@ -184,8 +190,8 @@ void CheckProductDigits(Input& in) {
 // The word products against each other, each forced at every size. The
 // schoolbook product costs na nb word products: capped at 1.2 million.
 void CheckWordProducts(Input& in) {
-  const std::initializer_list<std::size_t> marks = {2,   63,  64,   65,   127,  128,  129, 192,
-                                                    256, 384, 399,  400,  401,  512,  513, 600,
+  const std::initializer_list<std::size_t> marks = {2,   63,  64,   65,   127,  128,  129, 192, 256,
+                                                    320, 321, 384,  399,  400,  401,  512, 513, 600,
                                                     768, 800, 1024, 1025, 1100, 1536, 1537};
   std::size_t na = Length(in, marks, 2000);
   std::size_t nb = Length(in, marks, 2000);
@@ -206,6 +212,20 @@ void CheckWordProducts(Input& in) {
   if (ntt != school) Fail("MulNtt", Sizes(na, nb));
   if (best != school) Fail("MulWords", Sizes(na, nb));
   if (fast != school) Fail("MulWordsFast", Sizes(na, nb));
+  // The square of a by each method (the same words as both operands)
+  // against its product by a copy, within the same cap.
+  if (na * na > 1'200'000) return;
+  const WordVector copy = a;
+  WordVector square(2 * na), expected(2 * na);
+  MulSchoolbook(expected.data(), a.data(), na, copy.data(), na);
+  MulSchoolbook(square.data(), a.data(), na, a.data(), na);
+  if (square != expected) Fail("MulSchoolbook square", Sizes(na, na));
+  MulKaratsuba(square.data(), a.data(), na, a.data(), na);
+  if (square != expected) Fail("MulKaratsuba square", Sizes(na, na));
+  MulNtt(square.data(), a.data(), na, a.data(), na);
+  if (square != expected) Fail("MulNtt square", Sizes(na, na));
+  MulWords(square.data(), a.data(), na, a.data(), na);
+  if (square != expected) Fail("MulWords square", Sizes(na, na));
 }
 
 // MulNtt16 against MulSchoolbook: the same digit runs read as words of
@@ -323,16 +343,34 @@ void CheckWordDivision(Input& in) {
       extra = in.Bytes(2) % 1200;
       break;
   }
+  // Short divisors: now and then around the blocks of DivWord's runs.
+  if (nb <= 2 && in.Byte() % 4 == 0) {
+    extra = (1 + in.Byte() % 2) * kShortDivisionBlockWords + in.Byte() % 9 - 4;
+  }
   if ((extra + 1) * nb > 2'000'000) extra = 2'000'000 / nb;
   const std::size_t na = nb + extra;
   Kind ka = TakeKind(in), kb = TakeKind(in);
   WordVector a = WordRun(in, na, ka);
   WordVector b = WordRun(in, nb, kb);
   if (b[nb - 1] == 0) b[nb - 1] = 1 + in.Byte();
+  // Two-word divisors now and then around 2^64 = 18 10^18 + 446744073709551616,
+  // where the binary divisor grows a second word.
+  if (nb == 2 && in.Byte() % 4 == 0) {
+    b[1] = 18;
+    b[0] = 446'744'073'709'551'612 + in.Byte() % 9;
+  }
   WordVector q(na - nb + 1), r(nb), q2(na - nb + 1), r2(nb);
   DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
   DivideWordsSchoolbook(q2.data(), r2.data(), a.data(), na, b.data(), nb);
   if (q != q2 || r != r2) Fail("DivideWords", Sizes(na, nb));
+  if (nb == 1) {  // DivWord in runs against one word at a time
+    const WideDivisor by(b[0]);
+    Word rem = 0;
+    for (std::size_t i = na; i-- > 0;) {
+      if (by.DivRem(MulWide(rem, kWordBase) + a[i], &rem) != q[i]) Fail("DivWord", Sizes(na, 1));
+    }
+    if (rem != r[0]) Fail("DivWord's remainder", Sizes(na, 1));
+  }
   if (CompareWords(r.data(), b.data(), nb) >= 0) Fail("remainder below the divisor", Sizes(na, nb));
   WordVector back(q.size() + nb);
   MulSchoolbook(back.data(), q.data(), q.size(), b.data(), nb);

@@ -81,6 +81,16 @@ inline QuotientDigits LongDivide(const std::string& a, const std::string& b, std
   return out;
 }
 
+// q[0..n-1] = a / d for a word 0 < d < 10^18, word by word from the top with
+// one WideDivisor division each (checked bit by bit in the tests); returns
+// the remainder. The reference of DivWord's runs.
+inline Word DivWordByWord(Word* q, const Word* a, std::size_t n, Word d) {
+  const WideDivisor by(d);
+  Word rem = 0;
+  for (std::size_t i = n; i-- > 0;) q[i] = by.DivRem(MulWide(rem, kWordBase) + a[i], &rem);
+  return rem;
+}
+
 // base^k for each k in `ks` (ascending), by repeated multiplication.
 inline std::vector<std::string> Powers(unsigned base, const std::vector<std::size_t>& ks) {
   std::vector<std::string> out;

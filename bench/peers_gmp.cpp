@@ -1,0 +1,88 @@
+// GMP's arithmetic alone on numbers of the same number of digits as the
+// word kernels' cases (bench/kernels_bench.cpp), for ratios from one run:
+// BM_GmpShortDivision against BM_ShortDivision, BM_GmpProduct<false> against
+// BM_WordProduct and BM_GmpProduct<true> against BM_WordSquare. Built as
+// corvelanth_peers_bench when libgmp is found.
+#include <benchmark/benchmark.h>
+#include <gmp.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// A random number of about `digits` decimal digits.
+struct Number {
+  Number(std::size_t digits, unsigned long seed) {
+    mpz_init(value);
+    gmp_randstate_t state;
+    gmp_randinit_mt(state);
+    gmp_randseed_ui(state, seed);
+    const auto bits = static_cast<mp_bitcnt_t>(std::ceil(static_cast<double>(digits) * 3.321928));
+    mpz_urandomb(value, state, bits);
+    mpz_setbit(value, bits - 1);
+    gmp_randclear(state);
+  }
+  ~Number() { mpz_clear(value); }
+  Number(const Number&) = delete;
+  Number& operator=(const Number&) = delete;
+  mpz_t value;
+};
+
+// NA words of 18 digits by NB words (1 or 2): the dividend of 18 NA digits
+// by a divisor of 18 NB digits, quotient and remainder.
+void BM_GmpShortDivision(benchmark::State& state) {
+  const auto nb = static_cast<std::size_t>(state.range(0));
+  const auto na = static_cast<std::size_t>(state.range(1));
+  Number a(18 * na, 15), b(18 * nb, 16);
+  mpz_t q, r;
+  mpz_init(q);
+  mpz_init(r);
+  for (auto _ : state) {
+    mpz_tdiv_qr(q, r, a.value, b.value);
+    benchmark::DoNotOptimize(q->_mp_d);
+  }
+  mpz_clear(q);
+  mpz_clear(r);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * na));
+}
+BENCHMARK(BM_GmpShortDivision)
+    ->ArgsProduct({{1, 2}, {4, 8, 16, 32, 64, 256, 1024, 55'556}})
+    ->Unit(benchmark::kMicrosecond);
+
+// N x N words of 18 digits: the product of two numbers of 18 N digits, or
+// (kSquare) the square of one.
+template <bool kSquare>
+void BM_GmpProduct(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  Number a(18 * n, 1), b(18 * n, 2);
+  mpz_t p;
+  mpz_init(p);
+  for (auto _ : state) {
+    mpz_mul(p, a.value, kSquare ? a.value : b.value);
+    benchmark::DoNotOptimize(p->_mp_d);
+  }
+  mpz_clear(p);
+}
+BENCHMARK(BM_GmpProduct<false>)
+    ->Arg(16)
+    ->Arg(32)
+    ->Arg(48)
+    ->Arg(56)
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(256)
+    ->Arg(556)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Arg(5556)
+    ->Arg(55556)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpProduct<true>)
+    ->Arg(56)
+    ->Arg(556)
+    ->Arg(5556)
+    ->Arg(55556)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,206 @@
+// Division of decimal words (kernels/words.h) by a divisor of one or two
+// words with a precomputed reciprocal, and the division of long dividends in
+// several runs at once.
+//
+// The divisor D (below 10^18 or 10^36) is shifted left by s bits to set its
+// top binary bit, and the partial remainder R is kept shifted the same way,
+// Rs = R 2^s, so that each step (R 10^18 + a) / D is one division of
+// Rs 10^18 + a 2^s by Ds = D 2^s with the reciprocal of Ds: Moller and
+// Granlund, "Improved division by invariant integers" (IEEE Trans. Computers
+// 60, 2011), 2/1 division for one word, 3/2 division for two words (its
+// algorithms 4, 5 and 6). The shifted digit a 2^s does not depend on R, so
+// the chain from one remainder to the next is the product by 10^18 and the
+// division alone.
+#ifndef CORVELANTH_KERNELS_SHORT_DIV_H_
+#define CORVELANTH_KERNELS_SHORT_DIV_H_
+
+#include <bit>
+#include <cassert>
+#include <cstddef>
+
+#include "kernels/wide.h"
+#include "kernels/words.h"
+
+namespace corvelanth::internal {
+
+// x 2^s and floor(x / 2^s) for 0 <= s < 128.
+inline U128 ShiftLeftWide(U128 x, int s) {
+  if (s == 0) return x;
+  if (s >= 64) return MakeU128(Lo(x) << (s - 64), 0);
+  return MakeU128((Hi(x) << s) | (Lo(x) >> (64 - s)), Lo(x) << s);
+}
+inline U128 ShiftRightWide(U128 x, int s) {
+  if (s == 0) return x;
+  if (s >= 64) return MakeU128(0, Hi(x) >> (s - 64));
+  return MakeU128(Hi(x) >> s, (Lo(x) >> s) | (Hi(x) << (64 - s)));
+}
+
+// x 2^s for x < 2^64 and 0 <= s < 64, without a branch on s.
+inline U128 ShiftWordLeft(Word x, int s) { return MakeU128((x >> 1) >> (63 - s), x << s); }
+
+// A divisor of one binary word, 0 < d < 2^64, for quotient words of the
+// decimal base: the state is the shifted remainder. Serves the divisors of
+// one decimal word and those of two below 2^64.
+class OneWordDivisor {
+ public:
+  using State = Word;
+  explicit OneWordDivisor(Word d) : by_(d) {}
+
+  // q = floor((R 10^18 + a) / d) for the remainder R < d held in `rs`,
+  // which becomes (R 10^18 + a) mod d, shifted; q < 10^18 as R < d.
+  Word Step(State& rs, Word a) const {
+    const U128 n = MulWide(rs, kWordBase) + ShiftWordLeft(a, by_.shift());
+    return by_.DivRemShifted(n, &rs);
+  }
+  // x y mod d for shifted x and y, shifted.
+  State MulMod(State xs, State ys) const {
+    State r;
+    by_.DivRemShifted(MulWide(xs, ys >> by_.shift()), &r);
+    return r;
+  }
+  // x + y mod d for shifted x, y < d.
+  State AddMod(State xs, State ys) const {
+    const State s = xs + ys;
+    return (s < xs || s >= by_.normalized()) ? s - by_.normalized() : s;
+  }
+  State Shifted(Word x) const { return x << by_.shift(); }
+  Word Unshifted(State rs) const { return rs >> by_.shift(); }
+
+ private:
+  WideDivisor by_;
+};
+
+// A divisor of two binary words, 2^64 <= D < 2^128 (two decimal words,
+// high 10^18 + low, from 2^64 on): the state is the shifted remainder, 128
+// bits. Each step is bound by its products (five, four of them full), which
+// a division in runs (DivideRuns) would double: it has none.
+class TwoWordDivisor {
+ public:
+  using State = U128;
+  explicit TwoWordDivisor(U128 d) {
+    assert(Hi(d) != 0);
+    shift_ = std::countl_zero(Hi(d));
+    dn_ = ShiftLeftWide(d, shift_);
+    d1_ = Hi(dn_);
+    d0_ = Lo(dn_);
+    v_ = Reciprocal(d1_, d0_);
+  }
+
+  // As OneWordDivisor::Step, for R < D.
+  Word Step(State& rs, Word a) const {
+    // Rs 10^18 + a 2^s in three words n2 n1 n0, (n2, n1) < Ds as R < D.
+    const U128 p0 = MulWide(Lo(rs), kWordBase);
+    const U128 p1 = MulWide(Hi(rs), kWordBase);
+    const Word a_high = (a >> 1) >> (63 - shift_);
+    const Word n0 = Lo(p0) + (a << shift_);
+    const U128 t = MakeU128(0, Hi(p0)) + Lo(p1) + a_high + static_cast<Word>(n0 < Lo(p0));
+    return Divide(Hi(p1) + Hi(t), Lo(t), n0, &rs);
+  }
+  State Shifted(U128 x) const { return ShiftLeftWide(x, shift_); }
+  U128 Unshifted(State rs) const { return ShiftRightWide(rs, shift_); }
+
+ private:
+  // floor((2^192 - 1) / (d1 2^64 + d0)) - 2^64 for d1's top bit set
+  // (algorithm 6): from the reciprocal of d1, lowered at most twice for d0.
+  static Word Reciprocal(Word d1, Word d0) {
+    Word v = WideDivisor(d1).reciprocal();
+    Word p = d1 * v + d0;
+    if (p < d0) {
+      --v;
+      if (p >= d1) {
+        --v;
+        p -= d1;
+      }
+      p -= d1;
+    }
+    const U128 t = MulWide(v, d0);
+    p += Hi(t);
+    if (p < Hi(t)) {
+      --v;
+      if (!(MakeU128(p, Lo(t)) < MakeU128(d1, d0))) --v;
+    }
+    return v;
+  }
+
+  // floor((n2, n1, n0) / Ds) for (n2, n1) < Ds, the remainder to *r
+  // (algorithm 5): the estimate from n2 and the reciprocal, corrected once
+  // with a mask instead of a branch and rarely once more.
+  Word Divide(Word n2, Word n1, Word n0, U128* r) const {
+    assert(MakeU128(n2, n1) < dn_);
+    const U128 qq = MulWide(v_, n2) + MakeU128(n2, n1);
+    Word q1 = Hi(qq);
+    const Word q0 = Lo(qq);
+    const Word r1 = n1 - q1 * d1_;
+    U128 rem = MakeU128(r1, n0) - MulWide(d0_, q1) - dn_;
+    // mask is all ones when the estimate was one too large, else zero.
+    const Word mask = 0 - static_cast<Word>(Hi(rem) >= q0);
+    q1 += 1 + mask;
+    rem += MakeU128(d1_ & mask, d0_ & mask);
+    if (!(rem < dn_)) {  // rare
+      ++q1;
+      rem -= dn_;
+    }
+    *r = rem;
+    return q1;
+  }
+
+  int shift_ = 0;
+  U128 dn_;
+  Word d1_ = 0;
+  Word d0_ = 0;
+  Word v_ = 0;
+};
+
+// q[i] = the quotient words of the dividend a[0..n-1] below a remainder
+// (shifted) rs < D, for a OneWordDivisor `by`: q[0..n-1] =
+// floor((R 10^(18 n) + a) / D); returns the remainder, shifted. q may be a.
+//
+// Each step waits on the remainder of the one before. For n of `Chains`
+// runs or more, the dividend is cut into Chains runs of L = n / Chains
+// words from the top (the last run also taking the words left over), which
+// are divided side by side, the processor overlapping their steps: first
+// the remainder of each run but the last on its own, ρ_j, then the
+// remainder entering run j, e_j = e_(j-1) 10^(18 L) + ρ_(j-1) mod D (e_0 =
+// R, 10^(18 L) mod D by squaring), then the runs' quotient words from those.
+// Twice the steps, but in Chains chains.
+template <std::size_t Chains, class Divisor>
+typename Divisor::State DivideRuns(Word* q, const Word* a, std::size_t n,
+                                   typename Divisor::State rs, const Divisor& by) {
+  using State = typename Divisor::State;
+  const std::size_t length = n / Chains;
+  if (length == 0) {
+    for (std::size_t i = n; i-- > 0;) q[i] = by.Step(rs, a[i]);
+    return rs;
+  }
+  State s[Chains];
+  for (std::size_t j = 0; j + 1 < Chains; ++j) s[j] = State{0};
+  for (std::size_t k = 1; k <= length; ++k) {
+    for (std::size_t j = 0; j + 1 < Chains; ++j) by.Step(s[j], a[n - j * length - k]);
+  }
+  // 10^(18 length) mod D, shifted.
+  State power = by.Shifted(1);
+  State base = power;
+  by.Step(base, 0);
+  for (std::size_t e = length; e != 0; e >>= 1) {
+    if (e & 1) power = by.MulMod(power, base);
+    base = by.MulMod(base, base);
+  }
+  State enter[Chains];
+  enter[0] = rs;
+  for (std::size_t j = 1; j < Chains; ++j) {
+    enter[j] = by.AddMod(by.MulMod(enter[j - 1], power), s[j - 1]);
+  }
+  for (std::size_t k = 1; k <= length; ++k) {
+    for (std::size_t j = 0; j < Chains; ++j) {
+      const std::size_t i = n - j * length - k;
+      q[i] = by.Step(enter[j], a[i]);
+    }
+  }
+  State last = enter[Chains - 1];
+  for (std::size_t i = n - Chains * length; i-- > 0;) q[i] = by.Step(last, a[i]);
+  return last;
+}
+
+}  // namespace corvelanth::internal
+
+#endif  // CORVELANTH_KERNELS_SHORT_DIV_H_
