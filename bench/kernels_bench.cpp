@@ -13,6 +13,7 @@
 #include "kernels/digits.h"
 #include "kernels/div.h"
 #include "kernels/mul.h"
+#include "kernels/ntt.h"
 #include "kernels/quotient.h"
 #include "kernels/words.h"
 #include "multiply/product.h"
@@ -88,6 +89,35 @@ BENCHMARK(BM_WordProduct<MulNtt>)
     ->Arg(2800)
     ->Arg(5556)
     ->Arg(55556)
+    ->Unit(benchmark::kMicrosecond);
+
+// MulNtt's two ways around kNttChunkedMinWords and past the two-prime
+// transform's limit (69,334 words, 1,248,000 digits): the words as the
+// coefficients, or chunks of 24 digits; MulWordsFast (the two-prime
+// transform on 16-digit words up to its limit) beside them.
+BENCHMARK(BM_WordProduct<ntt::MulWordValues>)
+    ->Arg(1400)
+    ->Arg(2000)
+    ->Arg(2800)
+    ->Arg(5556)
+    ->Arg(66667)
+    ->Arg(72223)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordProduct<ntt::MulChunks>)
+    ->Arg(1400)
+    ->Arg(2000)
+    ->Arg(2800)
+    ->Arg(5556)
+    ->Arg(66667)
+    ->Arg(72223)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordProduct<MulWordsFast>)
+    ->Arg(1400)
+    ->Arg(2000)
+    ->Arg(2800)
+    ->Arg(5556)
+    ->Arg(66667)
+    ->Arg(72223)
     ->Unit(benchmark::kMicrosecond);
 
 // Squares of N words by each method (the same words as both operands),
