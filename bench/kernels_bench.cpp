@@ -95,30 +95,13 @@ BENCHMARK(BM_WordProduct<MulNtt>)
 // transform's limit (69,334 words, 1,248,000 digits): the words as the
 // coefficients, or chunks of 24 digits; MulWordsFast (the two-prime
 // transform on 16-digit words up to its limit) beside them.
-BENCHMARK(BM_WordProduct<ntt::MulWordValues>)
-    ->Arg(1400)
-    ->Arg(2000)
-    ->Arg(2800)
-    ->Arg(5556)
-    ->Arg(66667)
-    ->Arg(72223)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WordProduct<ntt::MulChunks>)
-    ->Arg(1400)
-    ->Arg(2000)
-    ->Arg(2800)
-    ->Arg(5556)
-    ->Arg(66667)
-    ->Arg(72223)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WordProduct<MulWordsFast>)
-    ->Arg(1400)
-    ->Arg(2000)
-    ->Arg(2800)
-    ->Arg(5556)
-    ->Arg(66667)
-    ->Arg(72223)
-    ->Unit(benchmark::kMicrosecond);
+void ChunkSizes(benchmark::internal::Benchmark* b) {
+  for (int n : {1400, 2000, 2800, 5556, 66667, 72223}) b->Arg(n);
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_WordProduct<ntt::MulWordValues>)->Apply(ChunkSizes);
+BENCHMARK(BM_WordProduct<ntt::MulChunks>)->Apply(ChunkSizes);
+BENCHMARK(BM_WordProduct<MulWordsFast>)->Apply(ChunkSizes);
 
 // Squares of N words by each method (the same words as both operands),
 // against BM_WordProduct of the same N in the same run.
