@@ -60,6 +60,7 @@ struct WordValues {
 //   t = 0: L = w0,                               M = w1 mod 10^6;
 //   t = 1: L = w1 / 10^6 + (w2 mod 10^6) 10^12,  M = (w2 / 10^6) mod 10^6;
 //   t = 2: L = w2 / 10^12 + (w3 mod 10^12) 10^6, M = w3 / 10^12.
+inline constexpr std::size_t kChunkDigits = 24;
 inline constexpr U64 kTen6 = 1'000'000;
 inline constexpr U64 kTen12 = 1'000'000'000'000;
 
@@ -204,19 +205,40 @@ void Recombine(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t
   r[count] = Lo(carry);
 }
 
+// The residues of a chunked product's coefficients modulo the three primes,
+// coefficient i at i, n + i and 2n + i of the cyclic convolution of length
+// n (as ConvolveResidues leaves them), except, when the product has more
+// than n coefficients, the first `wrapped` (w): the cyclic convolution holds
+// c_i + c_(n+i) at i < w, c_i is in the convolution `low` of the low chunks
+// (at i, n_low + i and 2 n_low + i) and c_(n+i) in `high` (at i, w + i and
+// 2w + i), the difference.
+struct ChunkResidues {
+  const U64* cyclic;
+  std::size_t n;
+  const U64* low = nullptr;
+  std::size_t n_low = 0;
+  const U64* high = nullptr;
+  std::size_t wrapped = 0;
+  // The residue of coefficient i modulo prime k.
+  U64 At(int k, std::size_t i) const {
+    if (i < wrapped) return low[k * n_low + i];
+    if (i < n) return cyclic[k * n + i];
+    return high[k * wrapped + (i - n)];
+  }
+};
+
 // Garner's reconstruction of coefficients of 24-digit chunks (ChunkValues)
 // and the carrying into chunks, each left as its low 18 digits in low[i] and
 // its high 6 in high[i]: low, high[0..count] from the count coefficients. A
 // coefficient is below kMaxChunks 10^48 < p1 p2 p3 < 2^183 and the carry
 // below 2^105; the sum is split by 10^18, then by 10^6.
-void RecombineChunks(U64* low, U64* high, const U64* c1, const U64* c2, const U64* c3,
-                     std::size_t count) {
+void RecombineChunks(U64* low, U64* high, const ChunkResidues& c, std::size_t count) {
   static constexpr WideDivisor kTen6Divisor{kTen6};
   const Garner garner;
   U128 carry = 0;
   for (std::size_t i = 0; i <= count; ++i) {
-    const Garner::Sum v =
-        i < count ? garner.Add(c1[i], c2[i], c3[i], carry) : Garner::Sum{0, Hi(carry), Lo(carry)};
+    const Garner::Sum v = i < count ? garner.Add(c.At(0, i), c.At(1, i), c.At(2, i), carry)
+                                    : Garner::Sum{0, Hi(carry), Lo(carry)};
     Word rem;
     const U64 q1 = kWordBaseDivisor.DivRem(MakeU128(v.v2, v.v1), &rem);
     const U64 q0 = kWordBaseDivisor.DivRem(MakeU128(rem, v.v0), &low[i]);
@@ -367,18 +389,80 @@ bool ntt::Chunked(std::size_t na, std::size_t nb) {
          NttLength(ca + cb - 1) < NttLength(na + nb - 1);
 }
 
+namespace {
+
+// n log2 n, the transform's time up to a factor.
+std::uint64_t TransformSize(std::size_t n) {
+  std::uint64_t log2 = 0;
+  while ((std::uint64_t{1} << log2) < n) ++log2;
+  return std::uint64_t{n} * log2;
+}
+
+// The transforms of a chunked product of ca + cb - 1 = count coefficients:
+// of length NttLength(count), or of the length before it (3 2^(k-2) before
+// 2^k, 2^(k+1) before 3 2^k) when that holds both factors and, with the
+// product of the low chunks of wa x wb words that give the `wrapped` first
+// coefficients (of length n_low), takes less than nine tenths of the time.
+struct ChunkPlan {
+  std::size_t n;
+  std::size_t wrapped = 0;
+  std::size_t wa = 0, wb = 0;
+  std::size_t n_low = 0;
+};
+
+ChunkPlan PlanChunks(std::size_t na, std::size_t nb) {
+  const std::size_t ca = ChunksForWords(na), cb = ChunksForWords(nb);
+  const std::size_t count = ca + cb - 1;
+  const std::size_t full = NttLength(count);
+  const std::size_t shorter = full % 3 == 0 ? full / 3 * 2 : full / 4 * 3;
+  if (full < 8 || shorter < std::max(ca, cb)) return ChunkPlan{full};
+  ChunkPlan plan{shorter, count - shorter};
+  // The words that hold the first `wrapped` chunks: digit 24 w - 1 on.
+  const std::size_t words = (kChunkDigits * plan.wrapped - 1) / kWordDigits + 1;
+  plan.wa = std::min(na, words);
+  plan.wb = std::min(nb, words);
+  plan.n_low = NttLength(ChunksForWords(plan.wa) + ChunksForWords(plan.wb) - 1);
+  if (10 * (TransformSize(shorter) + TransformSize(plan.n_low)) >= 9 * TransformSize(full)) {
+    return ChunkPlan{full};
+  }
+  return plan;
+}
+
+}  // namespace
+
+// The product of the chunks by transforms of the length of PlanChunks; when
+// the product wraps around, the first coefficients also by the product of
+// the low chunks, and the wrapped ones as the differences.
 void ntt::MulChunks(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= 1 && nb >= 1 && std::min(ChunksForWords(na), ChunksForWords(nb)) <= kMaxChunks);
   const std::size_t ca = ChunksForWords(na), cb = ChunksForWords(nb);
   const std::size_t count = ca + cb - 1;
-  const std::size_t n = NttLength(count);
+  const ChunkPlan plan = PlanChunks(na, nb);
+  const std::size_t n = plan.n;
   WordBuffer<1> residues(std::max(ResidueWords(3, n), 3 * n + 2 * (count + 1)));
   ConvolveResidues<ChunkValues>(residues.data(), a, na, b, nb, 0, 3, n);
+  ChunkResidues c{residues.data(), n};
+  WordBuffer<1> wrapped(plan.wrapped > 0 ? ResidueWords(3, plan.n_low) + 3 * plan.wrapped : 0);
+  if (plan.wrapped > 0) {
+    U64* low = wrapped.data();
+    U64* high = low + ResidueWords(3, plan.n_low);
+    ConvolveResidues<ChunkValues>(low, a, plan.wa, b, plan.wb, 0, 3, plan.n_low);
+    for (int k = 0; k < 3; ++k) {
+      const U64 p = kModuli[k].p;
+      for (std::size_t i = 0; i < plan.wrapped; ++i) {
+        high[k * plan.wrapped + i] = Reduce(c.cyclic[k * n + i] + p - low[k * plan.n_low + i], p);
+      }
+    }
+    c.low = low;
+    c.n_low = plan.n_low;
+    c.high = high;
+    c.wrapped = plan.wrapped;
+  }
   // The chunks go past the residues (the space of the second transform and
   // the roots, which are done with).
   U64* low = residues.data() + 3 * n;
   U64* high = low + count + 1;
-  RecombineChunks(low, high, residues.data(), residues.data() + n, residues.data() + 2 * n, count);
+  RecombineChunks(low, high, c, count);
   WordsFromChunks(r, na + nb, low, high, count + 1);
 }
 
