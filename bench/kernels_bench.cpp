@@ -13,6 +13,7 @@
 #include "kernels/digits.h"
 #include "kernels/div.h"
 #include "kernels/mul.h"
+#include "kernels/ntt.h"
 #include "kernels/quotient.h"
 #include "kernels/words.h"
 #include "multiply/product.h"
@@ -89,6 +90,18 @@ BENCHMARK(BM_WordProduct<MulNtt>)
     ->Arg(5556)
     ->Arg(55556)
     ->Unit(benchmark::kMicrosecond);
+
+// MulNtt's two ways around kNttChunkedMinWords and past the two-prime
+// transform's limit (69,334 words, 1,248,000 digits): the words as the
+// coefficients, or chunks of 24 digits; MulWordsFast (the two-prime
+// transform on 16-digit words up to its limit) beside them.
+void ChunkSizes(benchmark::internal::Benchmark* b) {
+  for (int n : {1400, 2000, 2800, 5556, 66667, 72223}) b->Arg(n);
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_WordProduct<ntt::MulWordValues>)->Apply(ChunkSizes);
+BENCHMARK(BM_WordProduct<ntt::MulChunks>)->Apply(ChunkSizes);
+BENCHMARK(BM_WordProduct<MulWordsFast>)->Apply(ChunkSizes);
 
 // Squares of N words by each method (the same words as both operands),
 // against BM_WordProduct of the same N in the same run.

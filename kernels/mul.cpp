@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "kernels/digits.h"
+#include "kernels/ntt.h"
 #include "kernels/scratch.h"
 #include "kernels/thresholds.h"
 
@@ -46,8 +47,15 @@ std::uint64_t TransformCost(std::size_t n, unsigned primes) {
   return std::uint64_t{n} * log2 * 7 / 2 * primes;
 }
 
-// The estimated time of MulNtt (primes = 3) for na x nb words.
+// The estimated time of MulNtt (primes = 3) for na x nb words; on chunks of
+// 24 digits, where it takes them, a tenth more for making and splitting the
+// chunks (a product of 1,200,000 digits by chunks takes about the time of
+// MulNtt16, whose transforms the estimate makes a twentieth longer).
 std::uint64_t NttCost(std::size_t na, std::size_t nb, unsigned primes) {
+  if (ntt::Chunked(na, nb)) {
+    const std::size_t n = NttLength(ntt::ChunksForWords(na) + ntt::ChunksForWords(nb) - 1);
+    return TransformCost(n, primes) * 11 / 10;
+  }
   return TransformCost(NttLength(na + nb - 1), primes);
 }
 

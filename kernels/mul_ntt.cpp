@@ -22,13 +22,16 @@
 #include "kernels/mul.h"
 #include "kernels/ntt.h"
 #include "kernels/scratch.h"
+#include "kernels/thresholds.h"
 #include "kernels/wide.h"
 #include "kernels/words.h"
 
 namespace corvelanth::internal {
 namespace {
 
+using ntt::ChunksForWords;
 using ntt::FromMont;
+using ntt::kMaxChunks;
 using ntt::kMaxLog;
 using ntt::kModuli;
 using ntt::MakeRoot;
@@ -43,10 +46,66 @@ using ntt::RootConstants;
 using ntt::ToMont;
 using ntt::U64;
 
+// The operands' words as the coefficients: each word, below 10^18 < p.
+struct WordValues {
+  static std::size_t Count(std::size_t n) { return n; }
+  static void Load(U64* out, const Word* w, std::size_t n, const Modulus&) {
+    std::copy(w, w + n, out);
+  }
+};
+
+// Chunks of 24 digits: three chunks from every four words. Chunk 3j + t is
+// L + M 10^18 (L < 10^18, M < 10^6) with, for the words w0..w3 = w[4j..4j+3]
+// (zero past n):
+//   t = 0: L = w0,                               M = w1 mod 10^6;
+//   t = 1: L = w1 / 10^6 + (w2 mod 10^6) 10^12,  M = (w2 / 10^6) mod 10^6;
+//   t = 2: L = w2 / 10^12 + (w3 mod 10^12) 10^6, M = w3 / 10^12.
+inline constexpr std::size_t kChunkDigits = 24;
+inline constexpr U64 kTen6 = 1'000'000;
+inline constexpr U64 kTen12 = 1'000'000'000'000;
+
+struct ChunkValues {
+  static std::size_t Count(std::size_t n) { return ChunksForWords(n); }
+  // The chunks modulo p, in [0, p): L + M (10^18 mod p), 10^18 being below
+  // p, with Shoup's product.
+  static void Load(U64* out, const Word* w, std::size_t n, const Modulus& mod) {
+    const U64 p = mod.p;
+    const Root base = MakeRoot(kWordBase, mod);
+    const std::size_t count = ChunksForWords(n);
+    auto word = [&](std::size_t i) { return i < n ? w[i] : Word{0}; };
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t j = k / 3 * 4;
+      U64 low, high;
+      switch (k % 3) {
+        case 0:
+          low = w[j];
+          high = word(j + 1) % kTen6;
+          break;
+        case 1: {
+          const Word w2 = word(j + 2);
+          low = w[j + 1] / kTen6 + w2 % kTen6 * kTen12;
+          high = w2 / kTen6 % kTen6;
+          break;
+        }
+        default: {
+          const Word w3 = word(j + 3);
+          low = w[j + 2] / kTen12 + w3 % kTen12 * kTen6;
+          high = w3 / kTen12;
+          break;
+        }
+      }
+      out[k] = Reduce(low + Reduce(MulRoot(high, base, p), p), p);
+    }
+  }
+};
+
 // The cyclic convolution of a and b modulo mod, of length n = m or 3m, as
-// residues in [0, p): left in fa. fb, roots (2m words) and, when n = 3m,
+// residues in [0, p): left in fa. Source reads the operands' words as the
+// coefficients (Source::Count(na) values below p for na words: WordValues
+// or ChunkValues). fb, roots (2m words) and, when n = 3m,
 // roots3 (4m words) are clobbered. A square (a == b, na == nb) takes one
 // forward transform instead of two, and leaves fb alone.
+template <class Source>
 void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                     std::size_t n, std::size_t m, U64* roots, U64* roots3, const Modulus& mod) {
   Radix3Roots r3;
@@ -56,23 +115,25 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
   const U64 p = mod.p, inv = mod.inv;  // in registers for the loop below
   // The pointwise products carry a factor 1/R and the inverse transform a
   // factor n: the shorter operand is read in times R / n mod p, which is
-  // 1/n in Montgomery form. Its words, below 10^18 < p, become values in
-  // [0, 2p); the other operand's words are already below p.
+  // 1/n in Montgomery form. Its values, below p, become values in
+  // [0, 2p); the other operand's are already below p.
   const Root scale = MakeRoot(PowMont(ToMont(n % mod.p, mod), mod.p - 2, mod), mod);
   if (na < nb) {
     std::swap(a, b);
     std::swap(na, nb);
   }
-  std::copy(a, a + na, fa);
-  std::fill(fa + na, fa + n, U64{0});
+  const std::size_t va = Source::Count(na), vb = Source::Count(nb);
+  Source::Load(fa, a, na, mod);
+  std::fill(fa + va, fa + n, U64{0});
   if (a == b && na == nb) {
     // A square: one forward transform, each value squared (x^2 / R) and
     // scaled by R / n after, in [0, 2p) as the products below.
     ntt::Forward(fa, n, m, roots, r3, c);
     for (std::size_t i = 0; i < n; ++i) fa[i] = c.Mul(MulMont(fa[i], fa[i], p, inv), scale);
   } else {
-    for (std::size_t i = 0; i < nb; ++i) fb[i] = c.Mul(b[i], scale);
-    std::fill(fb + nb, fb + n, U64{0});
+    Source::Load(fb, b, nb, mod);
+    for (std::size_t i = 0; i < vb; ++i) fb[i] = c.Mul(fb[i], scale);
+    std::fill(fb + vb, fb + n, U64{0});
     ntt::Forward(fa, n, m, roots, r3, c);
     ntt::Forward(fb, n, m, roots, r3, c);
     // Both in [0, 2p): the product is below 4p^2 < 2^64 p.
@@ -83,40 +144,140 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
   for (std::size_t i = 0; i < n; ++i) fa[i] = Reduce(Reduce(fa[i], p2), c.p);
 }
 
+// Garner's reconstruction of a coefficient from its residues modulo the
+// three primes: c = c1 + p1 t2 + p1 p2 t3 with t2 = (c2 - c1) / p1 mod p2
+// and t3 = (c3 - c1 - p1 t2) / (p1 p2) mod p3; c1 < p1 < p2 < p3. The three
+// factors are fixed: Shoup's products (MulRoot), in [0, 2p).
+class Garner {
+ public:
+  Garner()
+      : inv_p1_mod_p2_(
+            MakeRoot(FromMont(PowMont(ToMont(m1().p, m2()), m2().p - 2, m2()), m2()), m2())),
+        p1_mod_p3_(MakeRoot(m1().p, m3())),
+        inv_p12_mod_p3_(
+            MakeRoot(FromMont(PowMont(ToMont(P12ModP3(), m3()), m3().p - 2, m3()), m3()), m3())),
+        p12_(MulWide(m1().p, m2().p)) {}
+
+  // c + carry in three words v2 v1 v0 (v2 first in the result's order): the
+  // carry is below 2^125, so the terms below 2^126 stay below 2^128.
+  struct Sum {
+    U64 v2, v1;
+    U64 v0;
+  };
+  Sum Add(U64 c1, U64 c2, U64 c3, U128 carry) const {
+    const U64 p2 = m2().p, p3 = m3().p;
+    const U64 t2 = Reduce(MulRoot(c2 + p2 - c1, inv_p1_mod_p2_, p2), p2);
+    const U64 low = Reduce(c1 + Reduce(MulRoot(t2, p1_mod_p3_, p3), p3), p3);
+    const U64 t3 = Reduce(MulRoot(c3 + p3 - low, inv_p12_mod_p3_, p3), p3);
+    const U128 v = MulWide(m1().p, t2) + c1 + carry + MulWide(Lo(p12_), t3);
+    const U128 y = MulWide(Hi(p12_), t3);
+    const U64 v1 = Hi(v) + Lo(y);
+    return Sum{Hi(y) + (v1 < Lo(y)), v1, Lo(v)};
+  }
+
+ private:
+  static const Modulus& m1() { return kModuli[0]; }
+  static const Modulus& m2() { return kModuli[1]; }
+  static const Modulus& m3() { return kModuli[2]; }
+  static U64 P12ModP3() {
+    return Reduce(MulMont(ToMont(m1().p, m3()), m2().p, m3().p, m3().inv), m3().p);
+  }
+  Root inv_p1_mod_p2_;
+  Root p1_mod_p3_;
+  Root inv_p12_mod_p3_;
+  U128 p12_;
+};
+
 // Garner's reconstruction of the coefficients from their residues and the
 // carrying into words: r[0..count] from the count coefficients.
 void Recombine(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t count) {
-  const Modulus& m1 = kModuli[0];
-  const Modulus& m2 = kModuli[1];
-  const Modulus& m3 = kModuli[2];
-  // c = c1 + p1 t2 + p1 p2 t3 with t2 = (c2 - c1) / p1 mod p2 and
-  // t3 = (c3 - c1 - p1 t2) / (p1 p2) mod p3; c1 < p1 < p2 < p3.
-  // The three factors are fixed: Shoup's products (MulRoot), in [0, 2p).
-  const Root inv_p1_mod_p2 = MakeRoot(FromMont(PowMont(ToMont(m1.p, m2), m2.p - 2, m2), m2), m2);
-  const Root p1_mod_p3 = MakeRoot(m1.p, m3);
-  const U64 p12_mod_p3 = Reduce(MulMont(ToMont(m1.p, m3), m2.p, m3.p, m3.inv), m3.p);
-  const Root inv_p12_mod_p3 =
-      MakeRoot(FromMont(PowMont(ToMont(p12_mod_p3, m3), m3.p - 2, m3), m3), m3);
-  const U128 p12 = MulWide(m1.p, m2.p);
+  const Garner garner;
   U128 carry = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const U64 t2 = Reduce(MulRoot(c2[i] + m2.p - c1[i], inv_p1_mod_p2, m2.p), m2.p);
-    const U64 low = Reduce(c1[i] + Reduce(MulRoot(t2, p1_mod_p3, m3.p), m3.p), m3.p);
-    const U64 t3 = Reduce(MulRoot(c3[i] + m3.p - low, inv_p12_mod_p3, m3.p), m3.p);
-    // v = c1 + p1 t2 + p1 p2 t3 + carry, in three words v2 v1 v0. The carry
-    // is below 2^125, so the sum of the terms below 2^126 stays below 2^128.
-    const U128 v = MulWide(m1.p, t2) + c1[i] + carry + MulWide(Lo(p12), t3);
-    const U128 y = MulWide(Hi(p12), t3);
-    const U64 v1 = Hi(v) + Lo(y);
-    const U64 v2 = Hi(y) + (v1 < Lo(y));
+    const Garner::Sum v = garner.Add(c1[i], c2[i], c3[i], carry);
     // v / 10^18 in two steps: v2 is below 10^18.
     Word rem;
-    const U64 q1 = kWordBaseDivisor.DivRem(MakeU128(v2, v1), &rem);
-    const U64 q0 = kWordBaseDivisor.DivRem(MakeU128(rem, Lo(v)), &r[i]);
+    const U64 q1 = kWordBaseDivisor.DivRem(MakeU128(v.v2, v.v1), &rem);
+    const U64 q0 = kWordBaseDivisor.DivRem(MakeU128(rem, v.v0), &r[i]);
     carry = MakeU128(q1, q0);
   }
   assert(Hi(carry) == 0 && Lo(carry) < kWordBase);
   r[count] = Lo(carry);
+}
+
+// The residues of a chunked product's coefficients modulo the three primes,
+// coefficient i at i, n + i and 2n + i of the cyclic convolution of length
+// n (as ConvolveResidues leaves them), except, when the product has more
+// than n coefficients, the first `wrapped` (w): the cyclic convolution holds
+// c_i + c_(n+i) at i < w, c_i is in the convolution `low` of the low chunks
+// (at i, n_low + i and 2 n_low + i) and c_(n+i) in `high` (at i, w + i and
+// 2w + i), the difference.
+struct ChunkResidues {
+  const U64* cyclic;
+  std::size_t n;
+  const U64* low = nullptr;
+  std::size_t n_low = 0;
+  const U64* high = nullptr;
+  std::size_t wrapped = 0;
+  // The residue of coefficient i modulo prime k.
+  U64 At(int k, std::size_t i) const {
+    if (i < wrapped) return low[k * n_low + i];
+    if (i < n) return cyclic[k * n + i];
+    return high[k * wrapped + (i - n)];
+  }
+};
+
+// Garner's reconstruction of coefficients of 24-digit chunks (ChunkValues)
+// and the carrying into chunks, each left as its low 18 digits in low[i] and
+// its high 6 in high[i]: low, high[0..count] from the count coefficients. A
+// coefficient is below kMaxChunks 10^48 < p1 p2 p3 < 2^183 and the carry
+// below 2^105; the sum is split by 10^18, then by 10^6.
+void RecombineChunks(U64* low, U64* high, const ChunkResidues& c, std::size_t count) {
+  static constexpr WideDivisor kTen6Divisor{kTen6};
+  const Garner garner;
+  U128 carry = 0;
+  for (std::size_t i = 0; i <= count; ++i) {
+    const Garner::Sum v = i < count ? garner.Add(c.At(0, i), c.At(1, i), c.At(2, i), carry)
+                                    : Garner::Sum{0, Hi(carry), Lo(carry)};
+    Word rem;
+    const U64 q1 = kWordBaseDivisor.DivRem(MakeU128(v.v2, v.v1), &rem);
+    const U64 q0 = kWordBaseDivisor.DivRem(MakeU128(rem, v.v0), &low[i]);
+    const U64 top = q1 / kTen6;
+    const U64 q = kTen6Divisor.DivRem(MakeU128(q1 - top * kTen6, q0), &high[i]);
+    carry = MakeU128(top, q);
+  }
+  assert(carry == 0);
+}
+
+// The words r[0..n-1] of the chunks low, high[0..count-1] (RecombineChunks),
+// the inverse of ChunkValues: words 4j..4j+3 from chunks 3j..3j+2 (zero past
+// count), L and M the two parts of each chunk,
+//   w0 = L0,  w1 = M0 + (L1 mod 10^12) 10^6,
+//   w2 = L1 / 10^12 + M1 10^6 + (L2 mod 10^6) 10^12,  w3 = L2 / 10^6 + M2 10^12.
+// The chunks past the n words are zero.
+void WordsFromChunks(Word* r, std::size_t n, const U64* low, const U64* high, std::size_t count) {
+  auto l = [&](std::size_t k) { return k < count ? low[k] : U64{0}; };
+  auto h = [&](std::size_t k) { return k < count ? high[k] : U64{0}; };
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t k = i / 4 * 3;
+    switch (i % 4) {
+      case 0:
+        r[i] = l(k);
+        break;
+      case 1:
+        r[i] = h(k) + l(k + 1) % kTen12 * kTen6;
+        break;
+      case 2:
+        r[i] = l(k + 1) / kTen12 + h(k + 1) * kTen6 + l(k + 2) % kTen6 * kTen12;
+        break;
+      default:
+        r[i] = l(k + 2) / kTen6 + h(k + 2) * kTen12;
+        break;
+    }
+  }
+#ifndef NDEBUG
+  for (std::size_t k = ChunksForWords(n); k < count; ++k) assert(low[k] == 0 && high[k] == 0);
+#endif
 }
 
 // Garner's reconstruction from two residues, modulo the two larger primes
@@ -175,6 +336,7 @@ std::size_t ResidueWords(int primes, std::size_t n) {
 // first min(n, na + nb - 1) are the coefficients, wrapped around when the
 // product has more). residues has room for ResidueWords(primes, n) words;
 // those past primes n are clobbered.
+template <class Source>
 void ConvolveResidues(U64* residues, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                       int first, int primes, std::size_t n) {
   const std::size_t m = n % 3 == 0 ? n / 3 : n;
@@ -183,7 +345,8 @@ void ConvolveResidues(U64* residues, const Word* a, std::size_t na, const Word* 
   U64* roots = fb + n;  // a table of m roots, two words each
   U64* roots3 = roots + 2 * m;
   for (int k = 0; k < primes; ++k) {
-    ConvolveModulo(residues + k * n, fb, a, na, b, nb, n, m, roots, roots3, kModuli[first + k]);
+    ConvolveModulo<Source>(residues + k * n, fb, a, na, b, nb, n, m, roots, roots3,
+                           kModuli[first + k]);
   }
 }
 
@@ -196,12 +359,111 @@ std::size_t NttLength(std::size_t count) {
 }
 
 void MulNtt(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  if (ntt::Chunked(na, nb)) {
+    ntt::MulChunks(r, a, na, b, nb);
+  } else {
+    ntt::MulWordValues(r, a, na, b, nb);
+  }
+}
+
+void ntt::MulWordValues(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= 1 && nb >= 1);
   const std::size_t count = na + nb - 1;
   const std::size_t n = NttLength(count);
   WordBuffer<1> residues(ResidueWords(3, n));
-  ConvolveResidues(residues.data(), a, na, b, nb, 0, 3, n);
+  ConvolveResidues<WordValues>(residues.data(), a, na, b, nb, 0, 3, n);
   Recombine(r, residues.data(), residues.data() + n, residues.data() + 2 * n, count);
+}
+
+// A coefficient of the chunked product is below min(ca, cb) (10^24 - 1)^2,
+// which kMaxChunks keeps below p1 p2 p3: p1 p2 > (K 10^30 / p3 + 1) 10^18
+// gives p1 p2 p3 > K 10^48.
+static_assert(
+    MulWide(kModuli[0].p, kModuli[1].p) >
+    (static_cast<U128>(kMaxChunks) * 1'000'000'000'000'000 * 1'000'000'000'000 / kModuli[2].p + 1) *
+        kWordBase);
+
+bool ntt::Chunked(std::size_t na, std::size_t nb) {
+  const std::size_t ca = ChunksForWords(na), cb = ChunksForWords(nb);
+  return std::min(na, nb) >= kNttChunkedMinWords && std::min(ca, cb) <= kMaxChunks &&
+         NttLength(ca + cb - 1) < NttLength(na + nb - 1);
+}
+
+namespace {
+
+// n log2 n, the transform's time up to a factor.
+std::uint64_t TransformSize(std::size_t n) {
+  std::uint64_t log2 = 0;
+  while ((std::uint64_t{1} << log2) < n) ++log2;
+  return std::uint64_t{n} * log2;
+}
+
+// The transforms of a chunked product of ca + cb - 1 = count coefficients:
+// of length NttLength(count), or of the length before it (3 2^(k-2) before
+// 2^k, 2^(k+1) before 3 2^k) when that holds both factors and, with the
+// product of the low chunks of wa x wb words that give the `wrapped` first
+// coefficients (of length n_low), takes less than nine tenths of the time.
+struct ChunkPlan {
+  std::size_t n;
+  std::size_t wrapped = 0;
+  std::size_t wa = 0, wb = 0;
+  std::size_t n_low = 0;
+};
+
+ChunkPlan PlanChunks(std::size_t na, std::size_t nb) {
+  const std::size_t ca = ChunksForWords(na), cb = ChunksForWords(nb);
+  const std::size_t count = ca + cb - 1;
+  const std::size_t full = NttLength(count);
+  const std::size_t shorter = full % 3 == 0 ? full / 3 * 2 : full / 4 * 3;
+  if (full < 8 || shorter < std::max(ca, cb)) return ChunkPlan{full};
+  ChunkPlan plan{shorter, count - shorter};
+  // The words that hold the first `wrapped` chunks: digit 24 w - 1 on.
+  const std::size_t words = (kChunkDigits * plan.wrapped - 1) / kWordDigits + 1;
+  plan.wa = std::min(na, words);
+  plan.wb = std::min(nb, words);
+  plan.n_low = NttLength(ChunksForWords(plan.wa) + ChunksForWords(plan.wb) - 1);
+  if (10 * (TransformSize(shorter) + TransformSize(plan.n_low)) >= 9 * TransformSize(full)) {
+    return ChunkPlan{full};
+  }
+  return plan;
+}
+
+}  // namespace
+
+// The product of the chunks by transforms of the length of PlanChunks; when
+// the product wraps around, the first coefficients also by the product of
+// the low chunks, and the wrapped ones as the differences.
+void ntt::MulChunks(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= 1 && nb >= 1 && std::min(ChunksForWords(na), ChunksForWords(nb)) <= kMaxChunks);
+  const std::size_t ca = ChunksForWords(na), cb = ChunksForWords(nb);
+  const std::size_t count = ca + cb - 1;
+  const ChunkPlan plan = PlanChunks(na, nb);
+  const std::size_t n = plan.n;
+  WordBuffer<1> residues(std::max(ResidueWords(3, n), 3 * n + 2 * (count + 1)));
+  ConvolveResidues<ChunkValues>(residues.data(), a, na, b, nb, 0, 3, n);
+  ChunkResidues c{residues.data(), n};
+  WordBuffer<1> wrapped(plan.wrapped > 0 ? ResidueWords(3, plan.n_low) + 3 * plan.wrapped : 0);
+  if (plan.wrapped > 0) {
+    U64* low = wrapped.data();
+    U64* high = low + ResidueWords(3, plan.n_low);
+    ConvolveResidues<ChunkValues>(low, a, plan.wa, b, plan.wb, 0, 3, plan.n_low);
+    for (int k = 0; k < 3; ++k) {
+      const U64 p = kModuli[k].p;
+      for (std::size_t i = 0; i < plan.wrapped; ++i) {
+        high[k * plan.wrapped + i] = Reduce(c.cyclic[k * n + i] + p - low[k * plan.n_low + i], p);
+      }
+    }
+    c.low = low;
+    c.n_low = plan.n_low;
+    c.high = high;
+    c.wrapped = plan.wrapped;
+  }
+  // The chunks go past the residues (the space of the second transform and
+  // the roots, which are done with).
+  U64* low = residues.data() + 3 * n;
+  U64* high = low + count + 1;
+  RecombineChunks(low, high, c, count);
+  WordsFromChunks(r, na + nb, low, high, count + 1);
 }
 
 // A coefficient of the product is below min(na, nb) (10^16 - 1)^2, which
@@ -220,7 +482,7 @@ void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
   const std::size_t wrapped = count > n ? count - n : 0;
   assert(n >= na && n >= nb && wrapped < std::min(na, nb));
   WordBuffer<1> residues(ResidueWords(2, n));
-  ConvolveResidues(residues.data(), a, na, b, nb, 1, 2, n);
+  ConvolveResidues<WordValues>(residues.data(), a, na, b, nb, 1, 2, n);
   std::vector<U128> low(wrapped);
   std::vector<U64> high(2 * wrapped);
   const WideDivisor p2(kModuli[1].p), p3(kModuli[2].p);

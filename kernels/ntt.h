@@ -254,6 +254,35 @@ void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix
 void Inverse(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
              RootConstants c);
 
+// --- Products (kernels/mul_ntt.cpp) -----------------------------------------
+
+// MulNtt's two ways. Words of 18 digits are the coefficients of the
+// transforms (MulWordValues) or, for long factors, chunks of 24 digits,
+// three from every four words (MulChunks): transforms a quarter shorter, as
+// many digits per prime as the two-prime transform of 16-digit words has. A
+// coefficient of the chunked product is below min(ca, cb) 10^48 for ca x cb
+// chunks, which the product of the three primes holds up to kMaxChunks.
+inline constexpr std::size_t kMaxChunks = 15'000'000;
+
+// The chunks of 24 digits of n words of 18.
+constexpr std::size_t ChunksForWords(std::size_t n) { return (3 * n + 3) / 4; }
+
+// Whether MulNtt takes chunks for na x nb words: from kNttChunkedMinWords
+// words of the shorter factor (kernels/thresholds.h), up to kMaxChunks
+// chunks, where they make the transform shorter (at the same length the
+// words are faster: no chunks to make and split).
+bool Chunked(std::size_t na, std::size_t nb);
+
+// r[0..na+nb-1] = a[0..na-1] * b[0..nb-1] (na, nb >= 1, r overlapping
+// neither) by the transforms modulo the three primes with the words as
+// coefficients, of length NttLength(na + nb - 1).
+void MulWordValues(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+
+// The same product with chunks of 24 digits as coefficients, of length
+// NttLength(ca + cb - 1) for ca, cb = ChunksForWords(na), ChunksForWords(nb),
+// min(ca, cb) <= kMaxChunks.
+void MulChunks(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+
 }  // namespace corvelanth::internal::ntt
 
 #endif  // CORVELANTH_KERNELS_NTT_H_

@@ -28,6 +28,13 @@ inline constexpr std::size_t kKaratsubaWords = 48;
 inline constexpr std::size_t kKaratsubaSquareWords = 64;
 inline constexpr std::size_t kNttMinWords = 400;
 
+// From kNttChunkedMinWords words of the shorter factor, MulNtt reads the
+// words as chunks of 24 digits (ntt::MulChunks) where that makes the
+// transform shorter: a quarter fewer coefficients for a little more work
+// reading and writing them. Measured with BM_WordProduct<ntt::MulWordValues>
+// and <ntt::MulChunks>.
+inline constexpr std::size_t kNttChunkedMinWords = 2000;
+
 // MulSchoolbook sums each column of the product, at most kColumnRows
 // products below 10^36 (340 would fit 2^128), in 128 bits; a shorter operand
 // of more words goes in strips of kColumnRows words. Karatsuba steps with a

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "kernels/mul.h"
+#include "kernels/ntt.h"
+#include "kernels/thresholds.h"
 #include "kernels/wide.h"
 #include "kernels/words.h"
 #include "support/kernel_cases.h"
@@ -125,6 +127,118 @@ TEST(TransformProductTest, UnbalancedLongProductsAgree) {
       EXPECT_EQ(ba, expected);
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+// The chunked transform (ntt::MulChunks): three chunks of 24 digits from
+// every four words, so every word count modulo 4 on both sides, at every
+// short transform length of chunks, against the long multiplication; then
+// at and around kNttChunkedMinWords against the words as coefficients
+// (ntt::MulWordValues), with all words at the top for the largest
+// coefficients, and MulNtt's choice between the two.
+
+TEST(ChunkedProductTest, ShortProductsAgree) {
+  std::mt19937_64 rng(97);
+  std::size_t checked = 0;
+  for (std::size_t na = 1; na <= 260; na += na < 24 ? 1 : 13) {
+    for (std::size_t nb : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4},
+                           std::size_t{5}, na / 2 + 1, na}) {
+      if (nb > na) continue;
+      for (WordKind kind : {WordKind::kTop, WordKind::kRandom, WordKind::kOne}) {
+        SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) + " words, kind " +
+                     std::to_string(static_cast<int>(kind)));
+        const WordVector a = WordsOfKind(rng, na, kind, kWordBase);
+        const WordVector b = WordsOfKind(rng, nb, kind, kWordBase);
+        const WordVector expected = LongMultiplyWords(a, b, kWordBase);
+        WordVector ab(na + nb, 7), ba(na + nb, 7);
+        ntt::MulChunks(ab.data(), a.data(), na, b.data(), nb);
+        ntt::MulChunks(ba.data(), b.data(), nb, a.data(), na);
+        EXPECT_EQ(ab, expected);
+        EXPECT_EQ(ba, expected);
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0u);
+}
+
+TEST(ChunkedProductTest, AgreesWithWordValuesAroundThreshold) {
+  std::mt19937_64 rng(101);
+  const std::size_t t = kNttChunkedMinWords;
+  const std::size_t sizes[][2] = {{t - 1, t - 1}, {t, t},         {t + 1, t}, {t + 3, t + 2},
+                                  {5 * t, t},     {40001, 39999}, {65536, 3}, {98304, 98304}};
+  for (const auto& size : sizes) {
+    for (bool all_top : {false, true}) {
+      const std::size_t na = size[0], nb = size[1];
+      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
+                   (all_top ? ", all 10^18 - 1" : ""));
+      const WordVector a = RandomWords(rng, na, all_top);
+      const WordVector b = RandomWords(rng, nb, all_top);
+      WordVector expected(na + nb), chunks(na + nb), square(2 * na), square_words(2 * na);
+      ntt::MulWordValues(expected.data(), a.data(), na, b.data(), nb);
+      ntt::MulChunks(chunks.data(), a.data(), na, b.data(), nb);
+      EXPECT_EQ(chunks, expected);
+      ntt::MulWordValues(square_words.data(), a.data(), na, a.data(), na);
+      ntt::MulChunks(square.data(), a.data(), na, a.data(), na);
+      EXPECT_EQ(square, square_words) << "square";
+    }
+  }
+}
+
+// Products a little longer than a transform length (12288 chunks, before
+// 16384): the first coefficients wrap around and are taken from the product
+// of the low chunks, from one wrapped coefficient to many, balanced and with
+// the longer factor as long as the transform, all words at the top too.
+TEST(ChunkedProductTest, WrappedCoefficientsAgree) {
+  std::mt19937_64 rng(103);
+  auto words_for_chunks = [](std::size_t chunks) {
+    std::size_t n = chunks * 4 / 3;
+    while (ntt::ChunksForWords(n) < chunks) ++n;
+    return n;
+  };
+  const std::size_t shorter = 12288;
+  for (std::size_t wrapped : {1, 2, 3, 4, 100, 1001}) {
+    const std::size_t total = shorter + wrapped + 1;  // ca + cb
+    for (std::size_t ca : {total / 2, total - total / 2 + 1, shorter}) {
+      const std::size_t na = words_for_chunks(ca), nb = words_for_chunks(total - ca);
+      for (bool all_top : {false, true}) {
+        SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
+                     (all_top ? ", all 10^18 - 1" : ""));
+        const WordVector a = RandomWords(rng, na, all_top);
+        const WordVector b = RandomWords(rng, nb, all_top);
+        WordVector expected(na + nb), ab(na + nb), ba(na + nb);
+        ntt::MulWordValues(expected.data(), a.data(), na, b.data(), nb);
+        ntt::MulChunks(ab.data(), a.data(), na, b.data(), nb);
+        ntt::MulChunks(ba.data(), b.data(), nb, a.data(), na);
+        EXPECT_EQ(ab, expected);
+        EXPECT_EQ(ba, expected);
+        if (na == nb) {
+          WordVector square(2 * na), square_words(2 * na);
+          ntt::MulWordValues(square_words.data(), a.data(), na, a.data(), na);
+          ntt::MulChunks(square.data(), a.data(), na, a.data(), na);
+          EXPECT_EQ(square, square_words) << "square";
+        }
+      }
+    }
+  }
+}
+
+TEST(ChunkedProductTest, ChoiceFollowsThresholdAndBound) {
+  const std::size_t t = kNttChunkedMinWords;
+  // 2000 x 2000 words: transforms of 4096 words or 3072 chunks; one word
+  // less on both sides is below the threshold.
+  EXPECT_TRUE(ntt::Chunked(t, t));
+  EXPECT_FALSE(ntt::Chunked(t - 1, t - 1));
+  // Chunks no shorter: 2800 x 2800 words and 5600 words, 4200 chunks, both
+  // of length 6144.
+  EXPECT_FALSE(ntt::Chunked(2800, 2800));
+  EXPECT_EQ(NttLength(2800 + 2800 - 1), NttLength(2100 + 2100 - 1));
+  // The shorter factor's chunks up to kMaxChunks, whatever the longer one.
+  const std::size_t most = ntt::kMaxChunks / 3 * 4;  // kMaxChunks chunks
+  EXPECT_EQ(ntt::ChunksForWords(most), ntt::kMaxChunks);
+  EXPECT_TRUE(ntt::Chunked(most, 2 * most));
+  EXPECT_TRUE(ntt::Chunked(3 * most, most));
+  EXPECT_FALSE(ntt::Chunked(most + 2, most + 2));
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 //   and both failing with 13 alike on a cell that is not a digit;
 // - the word products MulSchoolbook, MulKaratsuba, MulNtt, MulWords and
 //   MulWordsFast against each other, each forced at every size, and the
-//   squares of the first operand by each against its product by a copy;
+//   squares of the first operand by each against its product by a copy,
+//   and MulNtt's two ways (ntt::MulWordValues, ntt::MulChunks) forced too;
 // - MulNtt16, the transform with two primes on words of sixteen digits,
 //   against MulSchoolbook on the same digit runs read as words of eighteen;
 // - QuotientRun against the long division that Division runs when its fast
@@ -39,6 +40,7 @@
 #include "kernels/digits.h"
 #include "kernels/div.h"
 #include "kernels/mul.h"
+#include "kernels/ntt.h"
 #include "kernels/quotient.h"
 #include "kernels/thresholds.h"
 #include "kernels/wide.h"
@@ -212,6 +214,10 @@ void CheckWordProducts(Input& in) {
   if (ntt != school) Fail("MulNtt", Sizes(na, nb));
   if (best != school) Fail("MulWords", Sizes(na, nb));
   if (fast != school) Fail("MulWordsFast", Sizes(na, nb));
+  ntt::MulWordValues(ntt.data(), b.data(), nb, a.data(), na);
+  if (ntt != school) Fail("ntt::MulWordValues", Sizes(nb, na));
+  ntt::MulChunks(ntt.data(), a.data(), na, b.data(), nb);
+  if (ntt != school) Fail("ntt::MulChunks", Sizes(na, nb));
   // The square of a by each method (the same words as both operands)
   // against its product by a copy, within the same cap.
   if (na * na > 1'200'000) return;
@@ -224,6 +230,8 @@ void CheckWordProducts(Input& in) {
   if (square != expected) Fail("MulKaratsuba square", Sizes(na, na));
   MulNtt(square.data(), a.data(), na, a.data(), na);
   if (square != expected) Fail("MulNtt square", Sizes(na, na));
+  ntt::MulChunks(square.data(), a.data(), na, a.data(), na);
+  if (square != expected) Fail("ntt::MulChunks square", Sizes(na, na));
   MulWords(square.data(), a.data(), na, a.data(), na);
   if (square != expected) Fail("MulWords square", Sizes(na, na));
 }
