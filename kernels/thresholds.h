@@ -28,6 +28,22 @@ inline constexpr std::size_t kKaratsubaWords = 48;
 inline constexpr std::size_t kKaratsubaSquareWords = 64;
 inline constexpr std::size_t kNttMinWords = 400;
 
+// The cost model's Karatsuba estimate over its transform estimate, divided by
+// the same ratio of measured times, for NttPreferred: the transform is taken
+// where KaratsubaCost / kNttKaratsubaRatio exceeds NttCost. Measured with
+// BM_WordProductBy<MulKaratsuba> against <MulNtt> on 700 to 1,700 words,
+// balanced and 2 and 4 times longer (medians of three): the model's ratio
+// over the measured one from 1.33 to 1.97, median 1.65. With 5/3 the choice
+// is right for 19 of the 21 shapes, the others 7% (1300 x 1300) and 12%
+// (1700 x 850) slower than the better method; with the earlier 6/5 for 16,
+// 700, 850 and 1150 words balanced 1.31, 1.38 and 1.44 times slower
+// (694 x 694 in 138 us against Karatsuba's 103).
+struct CostRatio {
+  std::size_t numerator;
+  std::size_t denominator;
+};
+inline constexpr CostRatio kNttKaratsubaRatio{5, 3};
+
 // MulSchoolbook sums each column of the product, at most kColumnRows
 // products below 10^36 (340 would fit 2^128), in 128 bits; a shorter operand
 // of more words goes in strips of kColumnRows words. Karatsuba steps with a
