@@ -148,6 +148,14 @@ BENCHMARK(BM_WordProduct<MulWords>)
     ->Arg(55556)
     ->Unit(benchmark::kMicrosecond);
 
+// Karatsuba against the transform where NttPreferred switches, balanced
+// and with the longer operand twice and four times the shorter (NA x NB).
+void ProductCrossoverShapes(benchmark::internal::Benchmark* b) {
+  for (int nb : {700, 850, 1000, 1150, 1300, 1500, 1700}) {
+    for (int ratio : {1, 2, 4}) b->Args({ratio * nb, nb});
+  }
+}
+
 // Word products of NA x NB words by each method, and by MulWords' choice:
 // the small and unbalanced shapes of the recursive division's products.
 template <void (*Mul)(Word*, const Word*, std::size_t, const Word*, std::size_t)>
@@ -169,6 +177,11 @@ void WordProductShapes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_WordProductBy<MulSchoolbook>)->Apply(WordProductShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WordProductBy<MulKaratsuba>)->Apply(WordProductShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WordProductBy<MulWords>)->Apply(WordProductShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordProductBy<MulKaratsuba>)
+    ->Apply(ProductCrossoverShapes)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordProductBy<MulNtt>)->Apply(ProductCrossoverShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordProductBy<MulWords>)->Apply(ProductCrossoverShapes)->Unit(benchmark::kMicrosecond);
 
 // The transform with two primes on N x N words of sixteen digits: 625 words
 // are 10,000 digits, 6,250 words 100,000, 62,500 words 1,000,000.

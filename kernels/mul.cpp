@@ -28,8 +28,8 @@ std::size_t SignificantDigits(const char* d, std::size_t length) {
 // product and 8 ns a column; a Karatsuba step 10 ns a word besides its three
 // half products, or for a short operand ceil(na / nb) balanced products; the
 // transform 3.5 ns per prime per n log2 n of its length n (MulNtt three
-// primes, MulNtt16 two). The Karatsuba estimate comes out about a fifth too
-// high for balanced products, which the comparisons allow for.
+// primes, MulNtt16 two). The Karatsuba estimate comes out too high against
+// the transform's (kNttKaratsubaRatio), which the comparisons allow for.
 
 // The estimated time of MulKaratsuba for na x nb words, na >= nb (of the
 // schoolbook product below kKaratsubaWords words).
@@ -67,11 +67,20 @@ std::uint64_t Ntt16Cost(std::size_t na, std::size_t nb) {
   return TransformCost(n, 2) + wrapped * (wrapped + 1) / 2;
 }
 
+// The transform is estimated faster for na x nb words when
+// numerator / denominator of KaratsubaCost exceeds NttCost.
+bool NttEstimatedFaster(std::size_t na, std::size_t nb, std::uint64_t numerator,
+                        std::uint64_t denominator) {
+  return nb >= kNttMinWords && denominator * NttCost(na, nb, 3) < numerator * KaratsubaCost(na, nb);
+}
+
 }  // namespace
 
+// The Karatsuba estimate comes out kNttKaratsubaRatio times too high against
+// the transform's (thresholds.h).
 bool NttPreferred(std::size_t na, std::size_t nb) {
   assert(na >= nb);
-  return nb >= kNttMinWords && 6 * NttCost(na, nb, 3) < 5 * KaratsubaCost(na, nb);
+  return NttEstimatedFaster(na, nb, kNttKaratsubaRatio.denominator, kNttKaratsubaRatio.numerator);
 }
 
 std::size_t Ntt16Length(std::size_t na, std::size_t nb) {
@@ -91,8 +100,10 @@ bool Ntt16Preferred(std::size_t la, std::size_t lb) {
   const std::size_t wa = WordsForDigits(la), wb = WordsForDigits(lb);
   const std::size_t a16 = Words16ForDigits(la), b16 = Words16ForDigits(lb);
   if (wb < kNttMinWords || b16 > kNtt16MaxWords) return false;
+  // Against the estimates of the word products that the sixteen-digit
+  // transform's crossover was measured with (Karatsuba a fifth too high).
   const std::uint64_t mul_words =
-      NttPreferred(wa, wb) ? NttCost(wa, wb, 3) : KaratsubaCost(wa, wb) * 5 / 6;
+      NttEstimatedFaster(wa, wb, 5, 6) ? NttCost(wa, wb, 3) : KaratsubaCost(wa, wb) * 5 / 6;
   return Ntt16Cost(a16, b16) < mul_words;
 }
 

@@ -17,11 +17,6 @@ namespace {
 static_assert(kColumnRows * 1e36 < 340.28e36, "column sums must stay below 2^128");
 static_assert(static_cast<double>(kShortColumn) * 1e36 < 1e18 * 18446744073709551616.0 * 0.999);
 
-// 2^64 = 18 10^18 + kTwo64Low.
-constexpr Word kTwo64High = 18;
-constexpr Word kTwo64Low = 446744073709551616u;
-static_assert(kTwo64High * kWordBase + (kTwo64Low - 1) == ~Word{0});
-
 // 2^60 / 10^18 = 1 + (kSixtyReciprocal + f) / 2^64 for some 0 <= f < 1.
 constexpr Word SixtyReciprocal() {
   Word rem = 0;
@@ -46,12 +41,28 @@ inline Word DivideColumn(U128 s, Word* low) {
   return q + c;
 }
 
-// s = (high 10^18 + mid) 10^18 + *low: returns mid and sets *high (below
-// 2^10). Short (s < 10^18 2^64, the quotient below 2^64) is the sum of a
-// column of at most kShortColumn products; otherwise s < 256 10^36, its
-// quotient top 2^64 + q_low with top <= 18. The choice is the column's
-// length, not its value, so that it follows a pattern the branch predictor
-// learns.
+// 10^36 = kHundredPow36High 2^64 + kHundredPow36Low, and kSplitDivisor is
+// just above 10^36 / 2^64 (kHundredPow36High + 0.70...).
+constexpr Word kHundredPow36High = 54210108624275221u;
+constexpr Word kHundredPow36Low = 12919594847110692864u;
+constexpr Word kSplitDivisor = kHundredPow36High + 1;
+static_assert(MakeU128(kHundredPow36High, kHundredPow36Low) == MulWide(kWordBase, kWordBase));
+
+// s = (high 10^18 + mid) 10^18 + *low with *low below 10^18: returns mid
+// and sets *high (below 2^10). Short (s < 10^18 2^64, the quotient below
+// 2^64) is the sum of a column of at most kShortColumn products, and mid is
+// below 10^18; otherwise any s below kColumnRows 10^36, and mid is below
+// 10^18 + 2^11 (the next column's word sum allows for it). The choice is the
+// column's length, not its value, so that it follows a pattern the branch
+// predictor learns.
+//
+// The long split takes high = Hi(s) / kSplitDivisor (a product by the
+// compiler's reciprocal): at most floor(s / 10^36) and at least one less, as
+// kSplitDivisor exceeds 10^36 / 2^64 by less than 0.3 and Lo(s) adds less
+// than 10^-17. When it is one less, Hi(s) < high (kSplitDivisor) + 1 puts s
+// below (high + 1) 10^36 + (0.3 kColumnRows + 1) 2^64, so the rest left for
+// DivideColumn is below 10^36 + 2^11 10^18. Five products where splitting
+// the quotient of a division by 10^18 took eleven.
 template <bool kShort>
 inline Word SplitColumn(U128 s, Word* low, Word* high) {
   if constexpr (kShort) {
@@ -59,13 +70,10 @@ inline Word SplitColumn(U128 s, Word* low, Word* high) {
     *high = q / kWordBase;
     return q - *high * kWordBase;
   } else {
-    const Word top = Hi(s) / kWordBase;
-    const Word q_low = DivideColumn(MakeU128(Hi(s) - top * kWordBase, Lo(s)), low);
-    const Word q_low_high = q_low / kWordBase;
-    const Word rest = (q_low - q_low_high * kWordBase) + top * kTwo64Low;
-    const Word rest_high = rest / kWordBase;
-    *high = q_low_high + top * kTwo64High + rest_high;
-    return rest - rest_high * kWordBase;
+    const Word h = Hi(s) / kSplitDivisor;
+    *high = h;
+    return DivideColumn(s - (MulWide(h, kHundredPow36Low) + MakeU128(h * kHundredPow36High, 0)),
+                        low);
   }
 }
 
@@ -73,7 +81,8 @@ inline Word SplitColumn(U128 s, Word* low, Word* high) {
 // split into three words (SplitColumn; `short_column` when it has fewer than
 // kShortColumn products), its low word stays in its column, the next goes to
 // the column above and the rest to the one above that, and the small carry
-// (0 to 2) of the word sums runs from column to column.
+// (0 to 2) of the word sums, each below 2 10^18 + 2^12, runs from column to
+// column.
 class ColumnCarry {
  public:
   // The word of the next column, given its sum.
@@ -120,7 +129,7 @@ inline U128 ColumnSum(const Word* a, const Word* b, std::size_t k, std::size_t f
 // Column k, the sum of a[i] b[k - i], is added up in 128 bits and split into
 // three words independently of the other columns: its low word stays at k,
 // the next word goes to k + 1 and the rest (below 2^10) to k + 2. Only the
-// small carry (0 to 2) of the word sums, each below 2 10^18 + 2^10 + 2, runs
+// small carry (0 to 2) of the word sums, each below 2 10^18 + 2^12, runs
 // from column to column, so the splits of successive columns overlap.
 void MulColumns(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= nb && nb >= 1 && nb <= kColumnRows);

@@ -19,8 +19,14 @@ namespace corvelanth::internal {
 // kNttMinWords words of the shorter operand on, MulWords estimates the time
 // of Karatsuba and of the transform (NttPreferred, the cost model in
 // kernels/mul.cpp) and takes the shorter. The sizes and the cost model's
-// constants were measured with BM_WordProduct and BM_WordProductBy.
-inline constexpr std::size_t kKaratsubaWords = 48;
+// constants were measured with BM_WordProduct and BM_WordProductBy. With the
+// long columns split by their quotient by 10^36 (kernels/mul_basecase.cpp),
+// BM_WordProduct<MulKaratsuba>, three runs alternating builds with 48, 32
+// and 24: 40 words 1.36 -> 1.20 us (1.41 with 24), 128 words 7.36 -> 6.49
+// (6.90), 556 words 76.9 -> 69.5; <MulWords> 56 words 2.25 -> 2.02 us;
+// BM_WordProductBy<MulWords> 35 x 70 2.32 -> 1.87 us, 139 x 280 17.3 ->
+// 15.3. With 40 between 48 and 32 throughout.
+inline constexpr std::size_t kKaratsubaWords = 32;
 // The same for squares (both operands the same words), whose schoolbook
 // product has half the word products: BM_WordSquare (medians of three),
 // schoolbook 1.88 us against Karatsuba 2.21 at 48 words, 3.34 against 3.26
@@ -34,6 +40,22 @@ inline constexpr std::size_t kNttMinWords = 400;
 // reading and writing them. Measured with BM_WordProduct<ntt::MulWordValues>
 // and <ntt::MulChunks>.
 inline constexpr std::size_t kNttChunkedMinWords = 2000;
+
+// The cost model's Karatsuba estimate over its transform estimate, divided by
+// the same ratio of measured times, for NttPreferred: the transform is taken
+// where KaratsubaCost / kNttKaratsubaRatio exceeds NttCost. Measured with
+// BM_WordProductBy<MulKaratsuba> against <MulNtt> on 700 to 1,700 words,
+// balanced and 2 and 4 times longer (medians of three): the model's ratio
+// over the measured one from 1.63 to 2.24, median 1.80. With 9/5 the choice
+// is right for 20 of the 21 shapes, the other (1300 x 1300) 3% slower than
+// Karatsuba; with the earlier 6/5 for 14, the worst 700 x 700, 1150 x 1150
+// and 1400 x 700 words 1.32 to 1.36 times slower (and, with kKaratsubaWords
+// 48, 694 x 694 words in 138 us against Karatsuba's 103).
+struct CostRatio {
+  std::size_t numerator;
+  std::size_t denominator;
+};
+inline constexpr CostRatio kNttKaratsubaRatio{9, 5};
 
 // MulSchoolbook sums each column of the product, at most kColumnRows
 // products below 10^36 (340 would fit 2^128), in 128 bits; a shorter operand

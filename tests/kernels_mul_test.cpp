@@ -312,6 +312,58 @@ TEST(WordProductTest, SchoolbookMatchesLongMultiplication) {
   }
 }
 
+// The split of column sums into words (CarryColumns, as in MulSchoolbook)
+// for sums built from their three words, high 10^36 + mid 10^18 + low with
+// high below the column's length: exact multiples of 10^36, one below them
+// and a little above them, where the long split's estimate of high is one
+// short and the middle word above 10^18, and random words; short columns (kShortColumn products or
+// fewer) and long ones. Expected: the three words of each column added in at its place.
+TEST(WordProductTest, ColumnSplitsAtMultiplesOfTenToThe36) {
+  std::mt19937_64 rng(83);
+  const U128 ten_pow36 = MulWide(kWordBase, kWordBase);
+  const std::size_t sizes[][2] = {
+      {kShortColumn + 1, kShortColumn + 1}, {100, 40}, {kColumnRows, kColumnRows}};
+  for (const auto& size : sizes) {
+    const std::size_t na = size[0], nb = size[1];
+    SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb));
+    std::vector<U128> columns(na + nb - 1);
+    WordVector expected(na + nb), product(na + nb);
+    for (std::size_t k = 0; k + 1 < na + nb; ++k) {
+      const std::size_t first = k < nb ? 0 : k - (nb - 1);
+      const std::size_t length = std::min(k, na - 1) - first + 1;
+      // Below length 10^36, and the top column below 10^18, so that the
+      // words fit na + nb words.
+      Word high = length == 1 ? 0 : 1 + rng() % (length - 1);
+      Word mid = length == 1 ? 0 : rng() % kWordBase, low = rng() % kWordBase;
+      switch (k % 4) {
+        case 0:  // high 10^36
+          mid = low = 0;
+          break;
+        case 1:  // high 10^36 - 1
+          if (high != 0) {
+            --high;
+            mid = low = kWordBase - 1;
+          }
+          break;
+        case 2:  // a little above high 10^36
+          mid = rng() % 4096;
+          break;
+        default:
+          break;
+      }
+      U128 sum = MulWide(mid, kWordBase) + low;
+      for (Word i = 0; i < high; ++i) sum += ten_pow36;
+      columns[k] = sum;
+      const Word words[3] = {low, mid, high};
+      const std::size_t count = std::min<std::size_t>(3, na + nb - k);
+      ASSERT_EQ(AddWords(expected.data() + k, expected.data() + k, na + nb - k, words, count),
+                Word{0});
+    }
+    CarryColumns(product.data(), columns.data(), na, nb);
+    EXPECT_EQ(product, expected);
+  }
+}
+
 // The transform with two primes on words of sixteen digits against the
 // schoolbook product of the same numbers in words of eighteen, through their
 // digits, for transform lengths of both kinds, unbalanced factors, and

@@ -18,7 +18,9 @@
 //   (DivWord also against one word at a time, the divisors of two words
 //   also around 2^64, the short divisors' dividends also around DivWord's
 //   blocks);
-//   DivideWordsEstimate between q and q plus its bound.
+//   DivideWordsEstimate between q and q plus its bound;
+// - CarryColumns, the split of column sums into words, on sums built from
+//   their words, on, just below and just above multiples of 10^36.
 // The bytes after it give the lengths (now and then around the sizes where
 // the kernels change method), the kind of each operand (random, nines, a
 // power of ten, leading zeros, sparse, raw input bytes) and the fraction
@@ -31,6 +33,8 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/digit_array.h"
 #include "base/fields.h"
@@ -398,11 +402,59 @@ void CheckWordDivision(Input& in) {
   }
 }
 
+// CarryColumns, the split of column sums into words, on column sums built
+// from their words, high 10^36 + mid 10^18 + low with high below the
+// column's length (the top column's below 10^18): each word zero, the
+// largest, small or random, so that sums fall on, just below and just above
+// multiples of 10^36. Expected: the three words of each column added in at
+// its place.
+void CheckColumnSplits(Input& in) {
+  const std::initializer_list<std::size_t> marks = {kShortColumn, kShortColumn + 1,
+                                                    2 * kShortColumn, kColumnRows};
+  std::size_t na = Length(in, marks, kColumnRows);
+  std::size_t nb = Length(in, marks, kColumnRows);
+  if (na < nb) std::swap(na, nb);
+  Rng rng{in.Bytes(4) | 1};
+  const U128 ten_pow36 = MulWide(kWordBase, kWordBase);
+  std::vector<U128> columns(na + nb - 1);
+  WordVector expected(na + nb), product(na + nb);
+  for (std::size_t k = 0; k + 1 < na + nb; ++k) {
+    const std::size_t first = k < nb ? 0 : k - (nb - 1);
+    const std::size_t length = std::min(k, na - 1) - first + 1;
+    auto word = [&](Word limit) -> Word {
+      if (limit == 0) return 0;
+      switch (in.Byte() % 4) {
+        case 0:
+          return 0;
+        case 1:
+          return limit - 1;
+        case 2:
+          return rng.Next() % std::min<Word>(limit, 4096);
+        default:
+          return rng.Next() % limit;
+      }
+    };
+    const Word high = word(length == 1 ? 0 : length);
+    const Word mid = length == 1 ? 0 : word(kWordBase);
+    const Word low = word(kWordBase);
+    U128 sum = MulWide(mid, kWordBase) + low;
+    for (Word i = 0; i < high; ++i) sum += ten_pow36;
+    columns[k] = sum;
+    const Word words[3] = {low, mid, high};
+    const std::size_t count = std::min<std::size_t>(3, na + nb - k);
+    if (AddWords(expected.data() + k, expected.data() + k, na + nb - k, words, count) != 0) {
+      Fail("CarryColumns case past its words", Sizes(na, nb));
+    }
+  }
+  CarryColumns(product.data(), columns.data(), na, nb);
+  if (product != expected) Fail("CarryColumns", Sizes(na, nb));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in{std::string_view(reinterpret_cast<const char*>(data), size)};
-  switch (in.Byte() % 5) {
+  switch (in.Byte() % 6) {
     case 0:
       CheckProductDigits(in);
       break;
@@ -414,6 +466,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case 4:
       CheckTwoPrimeProduct(in);
+      break;
+    case 5:
+      CheckColumnSplits(in);
       break;
     default:
       CheckWordDivision(in);
