@@ -193,7 +193,11 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
     return;
   }
   Normalised n(a, na, b, nb);
-  RecursiveDivide(q, n.u.data(), na + 1, n.v.data(), nb, false);
+  if (nb >= kNewtonDivisionWords && na - nb + 1 <= nb + 1) {
+    NewtonDivide(q, n.u.data(), na + 1, n.v.data(), nb);
+  } else {
+    RecursiveDivide(q, n.u.data(), na + 1, n.v.data(), nb, false);
+  }
   Word rem = DivWord(r, n.u.data(), nb, n.f);
   assert(rem == 0);
   (void)rem;

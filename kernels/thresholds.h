@@ -60,6 +60,14 @@ inline constexpr std::size_t kNttCacheBlock = 2048;
 // BM_WordDivision for DivideWordsSchoolbook against DivideWords.
 inline constexpr std::size_t kRecursiveDivisionWords = 20;
 
+// Divisors of kNewtonDivisionWords words or more, with a quotient of at
+// most one word more than the divisor, are divided by a reciprocal from
+// Newton's iteration (kernels/div_newton.cpp); reciprocals of fewer than
+// kNewtonReciprocalWords words are found by one division. Measured with
+// BM_BalancedDivision.
+inline constexpr std::size_t kNewtonDivisionWords = 2000;
+inline constexpr std::size_t kNewtonReciprocalWords = 500;
+
 // Divisors of kShiftedMinWords to kShiftedMaxWords - 1 words, when the
 // dividend ends in kShiftedMinZeros zero words or more (the zeros brought
 // down for a quotient's fraction), have the quotient words of those zeros
