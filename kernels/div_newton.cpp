@@ -15,6 +15,7 @@ namespace corvelanth::internal {
 
 static_assert(kNewtonReciprocalWords <= kNewtonDivisionWords,
               "the reciprocal's division must not come back here");
+// (A smaller base, as the tests give, only makes the divisions shorter.)
 
 // NewtonReciprocal (kernels/div_steps.h): y[0..k] = an approximation Y of b^(2k) / W' from below (b
 // = 10^18), for W' = W + plus_one, W = w[0..k-1] with w[k-1] >= b / 2, k >= 1: Y <= b^(2k) / W' (so
@@ -29,9 +30,9 @@ static_assert(kNewtonReciprocalWords <= kNewtonDivisionWords,
 // Its error is about the square of Y_h's relative error, which the extra word
 // of h keeps far below a unit; E's low h - 1 words are dropped, which lowers
 // the step by less than a unit.
-void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one) {
+void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one, std::size_t base) {
   assert(k >= 1 && w[k - 1] >= kWordBase / 2);
-  if (k < kNewtonReciprocalWords || k <= 2) {
+  if (k < base || k <= 2) {
     // floor(b^(2k) / W') by one division; W' may be b^k (k + 1 words).
     WordBuffer<64> work((2 * k + 1) + (k + 1) + (k + 2) + (k + 1));
     Word* power = work.data();
@@ -45,8 +46,8 @@ void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one) {
     const std::size_t nd = divisor[k] != 0 ? k + 1 : k;
     DivideWords(quotient, rem, power, 2 * k + 1, divisor, nd);
     // The quotient has 2k + 2 - nd words, below 2 b^k.
-    std::fill(y, y + k + 1, Word{0});
-    std::copy(quotient, quotient + (2 * k + 2 - nd), y);
+    assert(nd == k + 1 || quotient[k + 1] == 0);
+    std::copy(quotient, quotient + k + 1, y);
     return;
   }
   const std::size_t h = k / 2 + 1;
@@ -56,7 +57,7 @@ void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one) {
   Word* product = yh + h + 1;  // W' Y_h
   Word* excess = product + k + h + 1;
   Word* step = excess + k + h;  // Y_h floor(E / b^drop), nyh + ne words
-  NewtonReciprocal(yh, w + cut, h, true);
+  NewtonReciprocal(yh, w + cut, h, true, base);
   const std::size_t nyh = std::max<std::size_t>(SignificantWords(yh, h + 1), 1);
   MulWordsFast(product, w, k, yh, nyh);
   std::fill(product + k + nyh, product + k + h + 1, Word{0});
@@ -89,7 +90,7 @@ void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one) {
 }
 
 // NewtonDivide (kernels/div_steps.h).
-void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n) {
+void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n, std::size_t base) {
   assert(n >= 2 && m > n && v[n - 1] >= kWordBase / 2 && CompareWords(u + (m - n), v, n) < 0);
   const std::size_t nq = m - n;
   // V's top t = nq + 1 words (V shifted up when it is shorter), plus one
@@ -105,7 +106,7 @@ void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n)
     std::fill(vt, vt + (t - n), Word{0});
     std::copy(v, v + n, vt + (t - n));
   }
-  NewtonReciprocal(inverse, vt, t, t < n);
+  NewtonReciprocal(inverse, vt, t, t < n, base);
   // q' = floor(floor(U / b^(n-1)) I / b^(t+1)) <= U / V: since
   // V_t' b^(n-t) >= V, the quotient is at most a few units above q'.
   const Word* utop = u + (n - 1);  // nq + 1 words
