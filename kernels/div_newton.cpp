@@ -96,7 +96,7 @@ void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
   // V's top t = nq + 1 words (V shifted up when it is shorter), plus one
   // when words are cut off, and the reciprocal I <= b^(2t) / V_t.
   const std::size_t t = nq + 1;
-  WordBuffer<1> work(t + (t + 1) + (nq + t + 2) + m);
+  WordBuffer<1> work(t + (t + 1) + std::max(nq + t + 2, m));
   Word* vt = work.data();
   Word* inverse = vt + t;
   Word* product = inverse + t + 1;  // U_top I, then q V
