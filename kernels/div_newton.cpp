@@ -52,13 +52,14 @@ void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one, std:
   }
   const std::size_t h = k / 2 + 1;
   const std::size_t cut = k - h;
-  WordBuffer<1> work((h + 1) + (k + h + 1) + (k + h) + (k + h + 2));
-  Word* yh = work.data();
-  Word* product = yh + h + 1;  // W' Y_h
-  Word* excess = product + k + h + 1;
-  Word* step = excess + k + h;  // Y_h floor(E / b^drop), nyh + ne words
+  // Y_h in y's top h + 1 words: X = Y_h b^(k-h) before the step.
+  Word* yh = y + cut;
+  std::fill(y, y + cut, Word{0});
   NewtonReciprocal(yh, w + cut, h, true, base);
   const std::size_t nyh = std::max<std::size_t>(SignificantWords(yh, h + 1), 1);
+  WordBuffer<1> work((k + h + 1) + (k + h + 2));
+  Word* product = work.data();  // P = W' Y_h <= b^(k+h)
+  Word* step = product + k + h + 1;
   MulWordsFast(product, w, k, yh, nyh);
   std::fill(product + k + nyh, product + k + h + 1, Word{0});
   if (plus_one) {
@@ -66,20 +67,24 @@ void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one, std:
     assert(carry == 0);
     (void)carry;
   }
-  // E = b^(k+h) - W' Y_h, with W' Y_h <= b^(k+h).
-  std::fill(y, y + k + 1, Word{0});
-  std::copy(yh, yh + h + 1, y + cut);
   if (product[k + h] != 0) {
     assert(SignificantWords(product, k + h) == 0);
     return;  // E = 0
   }
-  std::fill(excess, excess + k + h, Word{0});
-  SubWords(excess, excess, k + h, product, k + h);  // b^(k+h) - P when P != 0
+  // floor(E / b^drop) = b^(k+1) - P_top - (1 if P_low != 0), with P_top the
+  // k + 1 words of P from `drop` on and P_low those below: in place.
   const std::size_t drop = h - 1;
-  const std::size_t ne = SignificantWords(excess + drop, k + h - drop);
+  Word* excess = product + drop;
+  for (std::size_t i = 0; i <= k; ++i) excess[i] = kWordBase - 1 - excess[i];
+  if (SignificantWords(product, drop) == 0) {
+    const Word carry = AddWordInPlace(excess, k + 1, 1);
+    assert(carry == 0);  // P > 0
+    (void)carry;
+  }
+  const std::size_t ne = SignificantWords(excess, k + 1);
   if (ne == 0) return;
-  MulWordsFast(step, yh, nyh, excess + drop, ne);
-  const std::size_t shift = 2 * h - drop;  // h + 1
+  MulWordsFast(step, yh, nyh, excess, ne);  // Y_h floor(E / b^drop)
+  const std::size_t shift = 2 * h - drop;   // h + 1
   const std::size_t nstep = nyh + ne;
   if (nstep > shift) {
     const std::size_t len = std::min(nstep - shift, k + 1);
@@ -96,10 +101,9 @@ void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
   // V's top t = nq + 1 words (V shifted up when it is shorter), plus one
   // when words are cut off, and the reciprocal I <= b^(2t) / V_t.
   const std::size_t t = nq + 1;
-  WordBuffer<1> work(t + (t + 1) + std::max(nq + t + 2, m));
+  WordBuffer<1> work(t + (t + 1));
   Word* vt = work.data();
   Word* inverse = vt + t;
-  Word* product = inverse + t + 1;  // U_top I, then q V
   if (t <= n) {
     std::copy(v + (n - t), v + n, vt);
   } else {
@@ -107,6 +111,9 @@ void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
     std::copy(v, v + n, vt + (t - n));
   }
   NewtonReciprocal(inverse, vt, t, t < n, base);
+  // Taken after the reciprocal, so that its temporaries come before.
+  WordBuffer<1> products(std::max(nq + t + 2, m));
+  Word* product = products.data();  // U_top I, then q V
   // q' = floor(floor(U / b^(n-1)) I / b^(t+1)) <= U / V: since
   // V_t' b^(n-t) >= V, the quotient is at most a few units above q'.
   const Word* utop = u + (n - 1);  // nq + 1 words

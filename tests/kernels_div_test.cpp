@@ -630,6 +630,31 @@ TEST(NewtonDivisionTest, ReciprocalsFromBelowAndClose) {
   }
 }
 
+// A dividend of na words and a divisor of nb (na >= nb) by `variant`: 0
+// random words, 1 every word 10^18 - 1, 2 a divisor of a small top word over
+// zeros, 3 an exact multiple c b (remainder zero), 4 c b + b - 1 (the
+// remainder at its largest), c of na - nb words 10^18 - 1 (random in 3);
+// with na == nb, 3 and 4 as 0.
+std::pair<WordVector, WordVector> HardDivision(std::mt19937_64& rng, std::size_t na, std::size_t nb,
+                                               int variant) {
+  WordVector b = RandomWords(rng, nb, variant == 1);
+  if (variant == 2) {
+    std::fill(b.begin(), b.end(), Word{0});
+    b[nb - 1] = 1 + rng() % 3;
+  }
+  WordVector a = RandomWords(rng, na, variant == 1);
+  if (variant >= 3 && na > nb) {
+    WordVector c = RandomWords(rng, na - nb, variant == 4);
+    MulWords(a.data(), c.data(), c.size(), b.data(), nb);
+    if (variant == 4) {
+      WordVector less = b;
+      SubWordInPlace(less.data(), nb, 1);
+      AddWords(a.data(), a.data(), na, less.data(), nb);
+    }
+  }
+  return {a, b};
+}
+
 // DivideWords at and around kNewtonDivisionWords, the quotient as long as
 // the divisor, a word more, and shorter, against the recursive route and the
 // identity: random words, all-high and all-low divisors, exact quotients
@@ -646,24 +671,7 @@ TEST(NewtonDivisionTest, AgreesWithTheRecursiveDivision) {
       const std::size_t na = size[0], nb = size[1];
       SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
                    std::to_string(variant));
-      WordVector b = RandomWords(rng, nb, variant == 1);
-      if (variant == 2) {
-        std::fill(b.begin(), b.end(), Word{0});
-        b[nb - 1] = 1 + rng() % 3;
-      }
-      WordVector a = RandomWords(rng, na, variant == 1);
-      if (variant >= 3) {
-        // a = c b + (0 or b - 1), c of na - nb words.
-        WordVector c = RandomWords(rng, na - nb, false);
-        WordVector p(na);
-        MulWords(p.data(), c.data(), c.size(), b.data(), nb);
-        if (variant == 4) {
-          WordVector less = b;
-          SubWordInPlace(less.data(), nb, 1);
-          AddWords(p.data(), p.data(), na, less.data(), nb);
-        }
-        a = p;
-      }
+      const auto [a, b] = HardDivision(rng, na, nb, variant);
       WordVector q(na - nb + 1), r(nb), q2(na - nb + 1), r2(nb);
       DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
       Normalised n(a.data(), na, b.data(), nb);
@@ -689,22 +697,7 @@ TEST(NewtonDivisionTest, SmallShapesAgreeWithSchoolbook) {
         const std::size_t na = nb + nq - 1;
         SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
                      std::to_string(variant));
-        WordVector b = RandomWords(rng, nb, variant == 1);
-        if (variant == 2) {
-          std::fill(b.begin(), b.end(), Word{0});
-          b[nb - 1] = 1;
-        }
-        WordVector a = RandomWords(rng, na, variant == 1);
-        if (variant >= 3 && na > nb) {
-          WordVector c = RandomWords(rng, na - nb, variant == 4), p(na);
-          MulWords(p.data(), c.data(), c.size(), b.data(), nb);
-          if (variant == 4) {
-            WordVector less = b;
-            SubWordInPlace(less.data(), nb, 1);
-            AddWords(p.data(), p.data(), na, less.data(), nb);
-          }
-          a = p;
-        }
+        const auto [a, b] = HardDivision(rng, na, nb, variant);
         Normalised n(a.data(), na, b.data(), nb), n2(a.data(), na, b.data(), nb);
         WordVector q(nq), q2(nq), scaled(nb);
         NewtonDivide(q.data(), n.u.data(), na + 1, n.v.data(), nb, 3);
