@@ -379,3 +379,29 @@ void BM_DivisionBy(benchmark::State& state) {
 BENCHMARK(BM_DivisionBy)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// Balanced word divisions of 2N by N words by DivideWords, random words: N
+// of 278, 2,778, 27,778 and 277,778 words are 10,000 / 5,000 to 10,000,000
+// / 5,000,000 digits, against BM_GmpBalancedDivision (bench/peers_gmp.cpp);
+// the sizes around kNewtonDivisionWords.
+void BM_BalancedDivision(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  WordVector a = Words(2 * n, 7), b = Words(n, 8), q(n + 1), r(n);
+  for (auto _ : state) {
+    DivideWords(q.data(), r.data(), a.data(), 2 * n, b.data(), n);
+    benchmark::DoNotOptimize(q.data());
+  }
+}
+BENCHMARK(BM_BalancedDivision)
+    ->Arg(278)
+    ->Arg(1000)
+    ->Arg(2778)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(27778)
+    ->Arg(277778)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

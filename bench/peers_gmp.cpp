@@ -86,3 +86,32 @@ BENCHMARK(BM_GmpProduct<true>)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// A dividend of 36 N digits by a divisor of 18 N digits: the shapes of
+// BM_BalancedDivision (bench/kernels_bench.cpp).
+void BM_GmpBalancedDivision(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  Number a(36 * n, 7), b(18 * n, 8);
+  mpz_t q, r;
+  mpz_init(q);
+  mpz_init(r);
+  for (auto _ : state) {
+    mpz_tdiv_qr(q, r, a.value, b.value);
+    benchmark::DoNotOptimize(q->_mp_d);
+  }
+  mpz_clear(q);
+  mpz_clear(r);
+}
+BENCHMARK(BM_GmpBalancedDivision)
+    ->Arg(278)
+    ->Arg(1000)
+    ->Arg(2778)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(27778)
+    ->Arg(277778)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

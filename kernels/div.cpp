@@ -193,7 +193,11 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
     return;
   }
   Normalised n(a, na, b, nb);
-  RecursiveDivide(q, n.u.data(), na + 1, n.v.data(), nb, false);
+  if (nb >= kNewtonDivisionWords && na - nb + 1 <= nb + 1) {
+    NewtonDivide(q, n.u.data(), na + 1, n.v.data(), nb);
+  } else {
+    RecursiveDivide(q, n.u.data(), na + 1, n.v.data(), nb, false);
+  }
   Word rem = DivWord(r, n.u.data(), nb, n.f);
   assert(rem == 0);
   (void)rem;
@@ -203,6 +207,9 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
 
 std::size_t DivisionScratchWords(std::size_t na, std::size_t nb) {
   if (nb <= 2 || (na < 64 && nb < kRecursiveDivisionWords)) return 0;
+  // Newton's division (of the whole or, for callers that split a longer
+  // quotient, of its parts): its products of the divisor's length take more.
+  if (nb >= kNewtonDivisionWords) return na + 26 * nb + 256;
   return na + 16 * nb + 256;
 }
 

@@ -13,6 +13,7 @@
 #include <cstddef>
 
 #include "kernels/scratch.h"
+#include "kernels/thresholds.h"
 #include "kernels/wide.h"
 #include "kernels/words.h"
 
@@ -61,6 +62,24 @@ void ScaleWords(Word* scaled, const Word* v, std::size_t n);
 // are only estimated (DivideTopEstimate) and u is left clobbered: returns the
 // bound of the estimate (0 otherwise).
 Word RecursiveDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n, bool estimate);
+
+// q[0..m-n-1] = u / v, remainder in u[0..n-1] and the words above it zero,
+// for n >= 2, m - n <= n + 1, u[m-n..m-1] < v and v normalised: by a
+// reciprocal of v's top m - n + 1 words from Newton's iteration
+// (kernels/div_newton.cpp), found from below, the quotient from one product
+// with it, then the remainder and the few corrections it needs. `base` is
+// NewtonReciprocal's.
+void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                  std::size_t base = kNewtonReciprocalWords);
+
+// y[0..k] = Y, an approximation of b^(2k) / W' from below, W' = w[0..k-1] +
+// plus_one, k >= 1, w[k-1] >= 10^18 / 2: Y <= b^(2k) / W' < 2 b^k, and a
+// few units below it at most. By one division below `base` words (and at
+// two or fewer), else by Newton's step from the reciprocal of W's top
+// k / 2 + 1 words plus one; the tests give a small base to take many steps
+// at small sizes. y overlaps nothing.
+void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one,
+                      std::size_t base = kNewtonReciprocalWords);
 
 }  // namespace corvelanth::internal
 

@@ -89,6 +89,18 @@ inline constexpr std::size_t kNttCacheBlock = 2048;
 // BM_WordDivision for DivideWordsSchoolbook against DivideWords.
 inline constexpr std::size_t kRecursiveDivisionWords = 20;
 
+// Divisors of kNewtonDivisionWords words or more, with a quotient of at
+// most one word more than the divisor, are divided by a reciprocal from
+// Newton's iteration (kernels/div_newton.cpp); reciprocals of fewer than
+// kNewtonReciprocalWords words are found by one division. Measured on 2N /
+// N words, Newton's time over the recursive division's (one run, minimum of
+// five): 1.23 at 1,000 words, 1.16 at 2,000, 1.09 at 3,000, 1.01 at 4,000,
+// 0.86 at 5,000, 0.75 at 10,000, 0.68 at 27,778; with reciprocals from one
+// division below 125, 250, 500, 1,000 or 2,000 words, 0.88, 0.86, 0.87,
+// 0.88 and 0.93 of it at 5,000 words, all within 3% at 27,778.
+inline constexpr std::size_t kNewtonDivisionWords = 4000;
+inline constexpr std::size_t kNewtonReciprocalWords = 250;
+
 // Divisors of kShiftedMinWords to kShiftedMaxWords - 1 words, when the
 // dividend ends in kShiftedMinZeros zero words or more (the zeros brought
 // down for a quotient's fraction), have the quotient words of those zeros

@@ -14,6 +14,7 @@
 
 #include "kernels/digits.h"
 #include "kernels/div.h"
+#include "kernels/div_steps.h"
 #include "kernels/mul.h"
 #include "kernels/quotient.h"
 #include "kernels/scratch.h"
@@ -580,6 +581,133 @@ TEST(WordDivisionTest, LongDivisionsCheckOut) {
     WordVector q(size[0] - size[1] + 1), r(size[1]);
     DivideWords(q.data(), r.data(), a.data(), a.size(), b.data(), b.size());
     ExpectDivision(a, b, q, r);
+  }
+}
+
+// NewtonReciprocal against floor(b^(2k) / W') by one division, at and
+// around kNewtonReciprocalWords (one Newton step and two), and with a base
+// of 3 words from 1 to 70 words (up to six steps), for random normalised W,
+// the smallest (b^k / 2), the largest (every word 10^18 - 1, which with
+// plus_one makes W' = b^k) and a top word over zeros: never above it, at
+// most a few units below.
+TEST(NewtonDivisionTest, ReciprocalsFromBelowAndClose) {
+  std::mt19937_64 rng(31);
+  const std::size_t r = kNewtonReciprocalWords;
+  std::vector<std::pair<std::size_t, std::size_t>> shapes;  // k, base
+  for (std::size_t k : {std::size_t{1}, std::size_t{3}, r - 1, r, r + 1, 2 * r - 3, 2 * r + 5}) {
+    shapes.push_back({k, r});
+  }
+  for (std::size_t k = 1; k <= 70; k += 1 + k / 8) shapes.push_back({k, 3});
+  for (const auto& [k, base] : shapes) {
+    for (int variant = 0; variant < 4; ++variant) {
+      for (bool plus_one : {false, true}) {
+        SCOPED_TRACE(std::to_string(k) + " words, base " + std::to_string(base) + ", variant " +
+                     std::to_string(variant) + (plus_one ? ", plus one" : ""));
+        WordVector w = RandomWords(rng, k, variant == 2);
+        if (variant == 1) {
+          std::fill(w.begin(), w.end(), Word{0});
+          w[k - 1] = kWordBase / 2;
+        }
+        if (variant == 3) std::fill(w.begin(), w.end() - 1, Word{0});
+        w[k - 1] = std::max(w[k - 1], kWordBase / 2);
+        WordVector y(k + 1);
+        NewtonReciprocal(y.data(), w.data(), k, plus_one, base);
+        // The exact floor(b^(2k) / W').
+        WordVector power(2 * k + 1, 0), divisor = w;
+        power[2 * k] = 1;
+        divisor.push_back(plus_one ? AddWordInPlace(divisor.data(), k, 1) : 0);
+        if (divisor.back() == 0) divisor.pop_back();
+        WordVector exact(2 * k + 2 - divisor.size()), rem(divisor.size());
+        DivideWords(exact.data(), rem.data(), power.data(), power.size(), divisor.data(),
+                    divisor.size());
+        exact.resize(k + 1, 0);
+        WordVector gap(k + 1);
+        ASSERT_EQ(SubWords(gap.data(), exact.data(), k + 1, y.data(), k + 1), 0u);
+        EXPECT_EQ(SignificantWords(gap.data() + 1, k), 0u);
+        EXPECT_LE(gap[0], 8u);
+      }
+    }
+  }
+}
+
+// A dividend of na words and a divisor of nb (na >= nb) by `variant`: 0
+// random words, 1 every word 10^18 - 1, 2 a divisor of a small top word over
+// zeros, 3 an exact multiple c b (remainder zero), 4 c b + b - 1 (the
+// remainder at its largest), c of na - nb words 10^18 - 1 (random in 3);
+// with na == nb, 3 and 4 as 0.
+std::pair<WordVector, WordVector> HardDivision(std::mt19937_64& rng, std::size_t na, std::size_t nb,
+                                               int variant) {
+  WordVector b = RandomWords(rng, nb, variant == 1);
+  if (variant == 2) {
+    std::fill(b.begin(), b.end(), Word{0});
+    b[nb - 1] = 1 + rng() % 3;
+  }
+  WordVector a = RandomWords(rng, na, variant == 1);
+  if (variant >= 3 && na > nb) {
+    WordVector c = RandomWords(rng, na - nb, variant == 4);
+    MulWords(a.data(), c.data(), c.size(), b.data(), nb);
+    if (variant == 4) {
+      WordVector less = b;
+      SubWordInPlace(less.data(), nb, 1);
+      AddWords(a.data(), a.data(), na, less.data(), nb);
+    }
+  }
+  return {a, b};
+}
+
+// DivideWords at and around kNewtonDivisionWords, the quotient as long as
+// the divisor, a word more, and shorter, against the recursive route and the
+// identity: random words, all-high and all-low divisors, exact quotients
+// (remainder zero) and remainders of the divisor less one (the quotient's
+// estimate at its farthest, the corrections all needed).
+TEST(NewtonDivisionTest, AgreesWithTheRecursiveDivision) {
+  std::mt19937_64 rng(32);
+  const std::size_t t = kNewtonDivisionWords;
+  const std::size_t sizes[][2] = {{2 * t - 2, t - 1}, {2 * t, t},         {2 * t - 1, t},
+                                  {2 * t + 1, t + 1}, {2 * t + 3, t + 1}, {t + 40, t + 1},
+                                  {3 * t, 3 * t / 2}};
+  for (const auto& size : sizes) {
+    for (int variant = 0; variant < 5; ++variant) {
+      const std::size_t na = size[0], nb = size[1];
+      SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
+                   std::to_string(variant));
+      const auto [a, b] = HardDivision(rng, na, nb, variant);
+      WordVector q(na - nb + 1), r(nb), q2(na - nb + 1), r2(nb);
+      DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
+      Normalised n(a.data(), na, b.data(), nb);
+      RecursiveDivide(q2.data(), n.u.data(), na + 1, n.v.data(), nb, false);
+      EXPECT_EQ(DivWord(r2.data(), n.u.data(), nb, n.f), 0u);
+      EXPECT_EQ(q, q2);
+      EXPECT_EQ(r, r2);
+      ExpectDivision(a, b, q, r);
+    }
+  }
+}
+
+// NewtonDivide with a reciprocal base of 3 words (many Newton steps) on
+// small shapes against the schoolbook division of the same normalised
+// operands: quotients of one word to one more than the divisor, random,
+// all-high and all-low words, exact quotients and remainders of the divisor
+// less one.
+TEST(NewtonDivisionTest, SmallShapesAgreeWithSchoolbook) {
+  std::mt19937_64 rng(33);
+  for (std::size_t nb = 2; nb <= 40; nb += 1 + nb / 6) {
+    for (std::size_t nq : {std::size_t{1}, std::size_t{2}, nb / 2 + 1, nb, nb + 1}) {
+      for (int variant = 0; variant < 5; ++variant) {
+        const std::size_t na = nb + nq - 1;
+        SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
+                     std::to_string(variant));
+        const auto [a, b] = HardDivision(rng, na, nb, variant);
+        Normalised n(a.data(), na, b.data(), nb), n2(a.data(), na, b.data(), nb);
+        WordVector q(nq), q2(nq), scaled(nb);
+        NewtonDivide(q.data(), n.u.data(), na + 1, n.v.data(), nb, 3);
+        ScaleWords(scaled.data(), n2.v.data(), nb);
+        SchoolbookDivide(q2.data(), n2.u.data(), na + 1, n2.v.data(), scaled.data(),
+                         WideDivisor(n2.v[nb - 1]), nb);
+        EXPECT_EQ(q, q2);
+        EXPECT_TRUE(std::equal(n.u.data(), n.u.data() + na + 1, n2.u.data()));
+      }
+    }
   }
 }
 

@@ -18,7 +18,8 @@
 //   (DivWord also against one word at a time, the divisors of two words
 //   also around 2^64, the short divisors' dividends also around DivWord's
 //   blocks);
-//   DivideWordsEstimate between q and q plus its bound;
+//   DivideWordsEstimate between q and q plus its bound; NewtonDivide with
+//   small reciprocal bases on the balanced shapes;
 // - CarryColumns, the split of column sums into words, on sums built from
 //   their words, on, just below and just above multiples of 10^36.
 // The bytes after it give the lengths (now and then around the sizes where
@@ -43,6 +44,7 @@
 #include "filter/mod_filter.h"
 #include "kernels/digits.h"
 #include "kernels/div.h"
+#include "kernels/div_steps.h"
 #include "kernels/mul.h"
 #include "kernels/ntt.h"
 #include "kernels/quotient.h"
@@ -399,6 +401,16 @@ void CheckWordDivision(Input& in) {
   }
   if (SignificantWords(over.data() + 1, over.size() - 1) != 0 || over[0] > bound) {
     Fail("DivideWordsEstimate past its bound", Sizes(na, nb));
+  }
+  // NewtonDivide on the balanced shapes, with a reciprocal base of 3 to 10
+  // words: many Newton steps at these sizes.
+  if (nb >= 2 && na - nb + 1 <= nb + 1) {
+    Normalised n(a.data(), na, b.data(), nb);
+    WordVector qn(na - nb + 1), rn(nb);
+    NewtonDivide(qn.data(), n.u.data(), na + 1, n.v.data(), nb, 3 + in.Byte() % 8);
+    if (DivWord(rn.data(), n.u.data(), nb, n.f) != 0 || qn != q || rn != r) {
+      Fail("NewtonDivide", Sizes(na, nb));
+    }
   }
 }
 

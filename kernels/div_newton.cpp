@@ -1,0 +1,143 @@
+// The division of decimal words by a reciprocal of the divisor found by
+// Newton's iteration, for long balanced divisions.
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+
+#include "kernels/div.h"
+#include "kernels/div_steps.h"
+#include "kernels/mul.h"
+#include "kernels/scratch.h"
+#include "kernels/thresholds.h"
+#include "kernels/words.h"
+
+namespace corvelanth::internal {
+
+static_assert(kNewtonReciprocalWords <= kNewtonDivisionWords,
+              "the reciprocal's division must not come back here");
+// (A smaller base, as the tests give, only makes the divisions shorter.)
+
+// NewtonReciprocal (kernels/div_steps.h): y[0..k] = an approximation Y of b^(2k) / W' from below (b
+// = 10^18), for W' = W + plus_one, W = w[0..k-1] with w[k-1] >= b / 2, k >= 1: Y <= b^(2k) / W' (so
+// Y < 2 b^k fits k + 1 words), and below it by a few units at most. The bound from above is what
+// the callers rely on; how close Y comes is a matter of speed only.
+//
+// Short W by one division. Longer W from the reciprocal Y_h of the top h
+// words of W plus one, h = k / 2 + 1: since W' <= (W_h + 1) b^(k-h), the
+// excess E = b^(k+h) - W' Y_h is not negative, and Newton's step
+// X = Y_h b^(k-h) + floor(Y_h E / b^(2h)) (x' = x (2 - W' x) with x = Y_h
+// b^(k-h) / b^(2k)) stays at or below b^(2k) / W' (x (2 - W' x) <= 1 / W').
+// Its error is about the square of Y_h's relative error, which the extra word
+// of h keeps far below a unit; E's low h - 1 words are dropped, which lowers
+// the step by less than a unit.
+void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one, std::size_t base) {
+  assert(k >= 1 && w[k - 1] >= kWordBase / 2);
+  if (k < base || k <= 2) {
+    // floor(b^(2k) / W') by one division; W' may be b^k (k + 1 words).
+    WordBuffer<64> work((2 * k + 1) + (k + 1) + (k + 2) + (k + 1));
+    Word* power = work.data();
+    Word* divisor = power + 2 * k + 1;
+    Word* quotient = divisor + k + 1;
+    Word* rem = quotient + k + 2;
+    std::fill(power, power + 2 * k, Word{0});
+    power[2 * k] = 1;
+    std::copy(w, w + k, divisor);
+    divisor[k] = plus_one ? AddWordInPlace(divisor, k, 1) : 0;
+    const std::size_t nd = divisor[k] != 0 ? k + 1 : k;
+    DivideWords(quotient, rem, power, 2 * k + 1, divisor, nd);
+    // The quotient has 2k + 2 - nd words, below 2 b^k.
+    assert(nd == k + 1 || quotient[k + 1] == 0);
+    std::copy(quotient, quotient + k + 1, y);
+    return;
+  }
+  const std::size_t h = k / 2 + 1;
+  const std::size_t cut = k - h;
+  // Y_h in y's top h + 1 words: X = Y_h b^(k-h) before the step.
+  Word* yh = y + cut;
+  std::fill(y, y + cut, Word{0});
+  NewtonReciprocal(yh, w + cut, h, true, base);
+  const std::size_t nyh = std::max<std::size_t>(SignificantWords(yh, h + 1), 1);
+  WordBuffer<1> work((k + h + 1) + (k + h + 2));
+  Word* product = work.data();  // P = W' Y_h <= b^(k+h)
+  Word* step = product + k + h + 1;
+  MulWordsFast(product, w, k, yh, nyh);
+  std::fill(product + k + nyh, product + k + h + 1, Word{0});
+  if (plus_one) {
+    const Word carry = AddWords(product, product, k + h + 1, yh, nyh);
+    assert(carry == 0);
+    (void)carry;
+  }
+  if (product[k + h] != 0) {
+    assert(SignificantWords(product, k + h) == 0);
+    return;  // E = 0
+  }
+  // floor(E / b^drop) = b^(k+1) - P_top - (1 if P_low != 0), with P_top the
+  // k + 1 words of P from `drop` on and P_low those below: in place.
+  const std::size_t drop = h - 1;
+  Word* excess = product + drop;
+  for (std::size_t i = 0; i <= k; ++i) excess[i] = kWordBase - 1 - excess[i];
+  if (SignificantWords(product, drop) == 0) {
+    const Word carry = AddWordInPlace(excess, k + 1, 1);
+    assert(carry == 0);  // P > 0
+    (void)carry;
+  }
+  const std::size_t ne = SignificantWords(excess, k + 1);
+  if (ne == 0) return;
+  MulWordsFast(step, yh, nyh, excess, ne);  // Y_h floor(E / b^drop)
+  const std::size_t shift = 2 * h - drop;   // h + 1
+  const std::size_t nstep = nyh + ne;
+  if (nstep > shift) {
+    const std::size_t len = std::min(nstep - shift, k + 1);
+    const Word carry = AddWords(y, y, k + 1, step + shift, len);
+    assert(carry == 0 && SignificantWords(step + shift + len, nstep - shift - len) == 0);
+    (void)carry;
+  }
+}
+
+// NewtonDivide (kernels/div_steps.h).
+void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n, std::size_t base) {
+  assert(n >= 2 && m > n && v[n - 1] >= kWordBase / 2 && CompareWords(u + (m - n), v, n) < 0);
+  const std::size_t nq = m - n;
+  // V's top t = nq + 1 words (V shifted up when it is shorter), plus one
+  // when words are cut off, and the reciprocal I <= b^(2t) / V_t.
+  const std::size_t t = nq + 1;
+  WordBuffer<1> work(t + (t + 1));
+  Word* vt = work.data();
+  Word* inverse = vt + t;
+  if (t <= n) {
+    std::copy(v + (n - t), v + n, vt);
+  } else {
+    std::fill(vt, vt + (t - n), Word{0});
+    std::copy(v, v + n, vt + (t - n));
+  }
+  NewtonReciprocal(inverse, vt, t, t < n, base);
+  // Taken after the reciprocal, so that its temporaries come before.
+  WordBuffer<1> products(std::max(nq + t + 2, m));
+  Word* product = products.data();  // U_top I, then q V
+  // q' = floor(floor(U / b^(n-1)) I / b^(t+1)) <= U / V: since
+  // V_t' b^(n-t) >= V, the quotient is at most a few units above q'.
+  const Word* utop = u + (n - 1);  // nq + 1 words
+  const std::size_t ni = std::max<std::size_t>(SignificantWords(inverse, t + 1), 1);
+  MulWordsFast(product, utop, nq + 1, inverse, ni);
+  std::fill(product + nq + 1 + ni, product + nq + t + 2, Word{0});
+  std::copy(product + t + 1, product + t + 1 + nq, q);
+  assert(product[t + 1 + nq] == 0);
+  // R = U - q' V over all m words, then the corrections.
+  Word* qv = product;  // m words
+  const std::size_t nqs = SignificantWords(q, nq);
+  if (nqs != 0) {
+    MulWordsFast(qv, q, nqs, v, n);
+    std::fill(qv + nqs + n, qv + m, Word{0});
+    const Word borrow = SubWords(u, u, m, qv, m);
+    assert(borrow == 0);
+    (void)borrow;
+  }
+  while (SignificantWords(u + n, m - n) != 0 || CompareWords(u, v, n) >= 0) {
+    SubWords(u, u, m, v, n);
+    const Word carry = AddWordInPlace(q, nq, 1);
+    assert(carry == 0);
+    (void)carry;
+  }
+}
+
+}  // namespace corvelanth::internal
