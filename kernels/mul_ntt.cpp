@@ -377,11 +377,15 @@ void ntt::MulWordValues(Word* r, const Word* a, std::size_t na, const Word* b, s
 
 // A coefficient of the chunked product is below min(ca, cb) (10^24 - 1)^2,
 // which kMaxChunks keeps below p1 p2 p3: p1 p2 > (K 10^30 / p3 + 1) 10^18
-// gives p1 p2 p3 > K 10^48.
+// gives p1 p2 p3 > K 10^48. The bound is the same on every target; it is
+// checked where the compiler has a 128-bit integer (the pair of halves that
+// stands in for one elsewhere has no division).
+#if defined(__SIZEOF_INT128__) && !defined(CORVELANTH_PORTABLE_WIDE_MATH)
 static_assert(
     MulWide(kModuli[0].p, kModuli[1].p) >
     (static_cast<U128>(kMaxChunks) * 1'000'000'000'000'000 * 1'000'000'000'000 / kModuli[2].p + 1) *
         kWordBase);
+#endif
 
 bool ntt::Chunked(std::size_t na, std::size_t nb) {
   const std::size_t ca = ChunksForWords(na), cb = ChunksForWords(nb);
