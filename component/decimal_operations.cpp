@@ -51,9 +51,11 @@ Decimal SecondValue(const Fields& f) {
 // Writes `value` into the result fields as Division shapes a quotient: the
 // sign "+" or "-", ResultInt the integer digits ("0" below one), ResultFrac
 // the fraction digits followed by one unset element. Zero is ["0"] and
-// [unset] without a sign, which Result renders "0". Everything is built
-// before a field changes; fails with 6 for a text past a 32-bit index.
-void WriteResult(Fields& f, const Decimal& value) {
+// [unset] without a sign, which Result renders "0". An `exact` quotient or
+// root ends at its last digit, as Division's exact quotients do ("+.25",
+// not ".25" and 9997 zeros). Everything is built before a field changes;
+// fails with 6 for a text past a 32-bit index.
+void WriteResult(Fields& f, const Decimal& value, bool exact = false) {
   if (value.IsZero()) {
     DigitArray int_part = DigitArray::FromDigits("0");
     DigitArray frac_part = DigitArray::Unset(1);
@@ -68,6 +70,13 @@ void WriteResult(Fields& f, const Decimal& value) {
   bool negative = digits.front() == '-';
   if (negative) digits.remove_prefix(1);
   std::size_t point = digits.find('.');
+  if (exact && point != std::string_view::npos) {
+    digits = digits.substr(0, digits.find_last_not_of('0') + 1);
+    if (digits.back() == '.') {
+      digits.remove_suffix(1);
+      point = std::string_view::npos;
+    }
+  }
   DigitArray int_part = DigitArray::FromDigits(digits.substr(0, point));
   DigitArray frac_part;
   if (point != std::string_view::npos) {
@@ -78,17 +87,6 @@ void WriteResult(Fields& f, const Decimal& value) {
   f.ResultInt = std::move(int_part);
   f.ResultFrac = std::move(frac_part);
   AssignText(f.ResultSign, negative ? "-" : "+");
-}
-
-// `value` without the zeros that end its fraction: an exact quotient or root
-// ends at its last digit, as Division's exact quotients do ("+.25", not
-// ".25" and 9997 zeros). Linear in the digits.
-Decimal WithoutTrailingZeros(const Decimal& value) {
-  std::string text = value.ToString();
-  if (text.find('.') == std::string::npos) return value;
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  return Decimal::Parse(text);
 }
 
 // The marker of a division by zero, as Division leaves it.
@@ -157,7 +155,7 @@ void WritePower(Fields& f, const Decimal& base, const Decimal& exponent, std::in
   // Division cuts; an exact one ends at its last digit.
   Decimal power = Pow(base, -exponent.ToInt64());
   Decimal quotient = Divide(1, power, scale);
-  WriteResult(f, quotient * power == 1 ? WithoutTrailingZeros(quotient) : quotient);
+  WriteResult(f, quotient, quotient * power == 1);
 }
 
 // The quotient truncated to an integer (IntegerDivision) or the remainder
@@ -205,7 +203,7 @@ void SquareRoot(Fields& f) noexcept {
     Decimal value = FirstValue(f);
     if (value.IsNegative()) throw Error(5);
     Decimal root = Sqrt(value, f.DivisionScale);
-    WriteResult(f, root * root == value ? WithoutTrailingZeros(root) : root);
+    WriteResult(f, root, root * root == value);
   });
 }
 

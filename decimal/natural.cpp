@@ -30,13 +30,6 @@ Natural NaturalFromU64(std::uint64_t v) {
   return n;
 }
 
-Word Pow10Word(std::size_t k) noexcept {
-  assert(k <= kWordDigits);
-  Word p = 1;
-  while (k-- > 0) p *= 10;
-  return p;
-}
-
 int CompareNatural(const Natural& a, const Natural& b) noexcept {
   if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
   return CompareWords(a.data(), b.data(), a.size());

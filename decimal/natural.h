@@ -9,6 +9,7 @@
 #ifndef CORVELANTH_DECIMAL_NATURAL_H_
 #define CORVELANTH_DECIMAL_NATURAL_H_
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,8 +30,11 @@ void Trim(Natural& n) noexcept;
 // The value v as a Natural.
 Natural NaturalFromU64(std::uint64_t v);
 
-// 10^k as a word, for k <= 18.
-Word Pow10Word(std::size_t k) noexcept;
+// 10^k as a word, for k <= 18: the kernels' table of powers.
+inline Word Pow10Word(std::size_t k) noexcept {
+  assert(k <= kWordDigits);
+  return kPow10[k];
+}
 
 // -1, 0 or 1 as a < b.
 int CompareNatural(const Natural& a, const Natural& b) noexcept;

@@ -77,6 +77,7 @@ Decimal Reduce(const Decimal& a, std::int64_t scale, std::uint64_t zeros, Roundi
   bool negative = a.IsNegative();
   std::uint64_t drop = static_cast<std::uint64_t>(a.Scale() - scale) + zeros;
   Natural kept = RoundDropping(DecimalAccess::Coefficient(a), drop, false, negative, mode);
+  if (zeros == 0) return DecimalAccess::Make(std::move(kept), scale, negative);
   return DecimalAccess::Make(ShiftUp(kept, zeros), scale, negative);
 }
 

@@ -129,8 +129,6 @@ std::string Decimal::ToString() const {
   char* out = text.data() + sign;
   if (digits > 0) {
     internal::DigitsFromWords(words_.data(), words_.size(), out, static_cast<std::size_t>(total));
-  } else {
-    std::memset(out, '0', static_cast<std::size_t>(total));
   }
   if (scale > 0) {
     std::size_t point = static_cast<std::size_t>(total - scale);
