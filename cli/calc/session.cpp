@@ -189,8 +189,13 @@ std::int64_t Session::WholeNumber(const Node& node, std::string_view what) {
 }
 
 Decimal Session::Variable(const Node& node) const {
-  if (node.name == "last") return last_;
   if (node.name == "scale") return Decimal(static_cast<long long>(scale_));
+  return StoredVariable(node);
+}
+
+const Decimal& Session::StoredVariable(const Node& node) const {
+  assert(node.name != "scale");
+  if (node.name == "last") return last_;
   auto found = variables_.find(node.name);
   if (found == variables_.end()) {
     if (IsReserved(node.name)) {
@@ -199,6 +204,15 @@ Decimal Session::Variable(const Node& node) const {
     throw EvalError{node.column, "unknown variable " + Quoted(node.name)};
   }
   return found->second;
+}
+
+// Statements assign only at their top, so a stored value stays in place
+// while the rest of an expression is evaluated.
+const Decimal& Session::Operand(const Node& node, Decimal& scratch) {
+  if (node.kind == Node::Kind::kNumber) return node.value;
+  if (node.kind == Node::Kind::kName && node.name != "scale") return StoredVariable(node);
+  scratch = Evaluate(node);
+  return scratch;
 }
 
 // Evaluates an expression tree, depth first, left operand first; && and ||
@@ -229,14 +243,16 @@ Decimal Session::Evaluate(const Node& node) {
     return Truth(!Evaluate(*node.operands[1]).IsZero());
   }
   if (node.op == TokenKind::kCaret) {
-    Decimal base = Evaluate(*node.operands[0]);
+    Decimal base_value;
+    const Decimal& base = Operand(*node.operands[0], base_value);
     std::int64_t power = WholeNumber(*node.operands[1], "the power");
     CheckPowerSize(base, power, node.column);
     if (power >= 0) return Guard(node.column, [&] { return Pow(base, power); });
     return Guard(node.column, [&] { return Pow(base, power, scale_, mode_); });
   }
-  Decimal a = Evaluate(*node.operands[0]);
-  Decimal b = Evaluate(*node.operands[1]);
+  Decimal a_value, b_value;
+  const Decimal& a = Operand(*node.operands[0], a_value);
+  const Decimal& b = Operand(*node.operands[1], b_value);
   switch (node.op) {
     case TokenKind::kPlus:
       return Guard(node.column, [&] { return a + b; });

@@ -62,6 +62,11 @@ class Session {
   Decimal Evaluate(const Node& node);
   Decimal Call(const Node& node);
   Decimal Variable(const Node& node) const;
+  // A variable or last as stored (not scale, which is no Decimal).
+  const Decimal& StoredVariable(const Node& node) const;
+  // The value of `node` without a copy where one is stored (a number, a
+  // variable, last); anything else evaluated into `scratch`.
+  const Decimal& Operand(const Node& node, Decimal& scratch);
   void Assign(const Statement& statement);
   // The value of `node` as an int64, or an EvalError at `column` saying `what` must be.
   std::int64_t WholeNumber(const Node& node, std::string_view what);

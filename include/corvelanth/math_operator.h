@@ -138,13 +138,14 @@ class CORVELANTH_API MathOperator {
   void IntegerDivision();
   // The first operand raised to the second, which must be an integer (5
   // otherwise). A power of 0 or more is exact (1.5 to 3 gives +3.375; 0 to
-  // 0 gives +1); a negative power has exactly DivisionScale fraction digits,
-  // truncated (2 to -2 gives +.2500 with DivisionScale 4), and zero to a
-  // negative power gives "E".
+  // 0 gives +1); a negative power is cut after DivisionScale fraction
+  // digits as Division cuts a quotient (3 to -1 gives +.33333 with
+  // DivisionScale 5; an exact one ends at its last digit: 2 to -2 gives
+  // +.25), and zero to a negative power gives "E".
   void Power();
-  // The square root of the first operand with exactly DivisionScale fraction
-  // digits, truncated (2 gives +1.4142 with DivisionScale 4); a negative
-  // operand fails with 5.
+  // The square root of the first operand, cut after DivisionScale fraction
+  // digits (2 gives +1.4142 with DivisionScale 4; an exact root ends at its
+  // last digit: 4 gives +2); a negative operand fails with 5.
   void SquareRoot();
 
   // The fraction digits of Division, negative powers and square roots:
