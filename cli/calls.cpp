@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli/io.h"
 #include "cli/program.h"
@@ -61,8 +62,15 @@ void SetDivisionScale(MathOperator& calc, std::string_view text) {
   calc.DivisionScale(value);
 }
 
-// Runs one member call; false for an unknown name.
-bool Call(MathOperator& calc, std::string_view line, std::ostream& out) {
+// The operations that return nothing: the answer is read with Result.
+constexpr std::pair<std::string_view, void (MathOperator::*)()> kOperations[] = {
+    {"Multiply", &MathOperator::Multiply},   {"Division", &MathOperator::Division},
+    {"Remainder", &MathOperator::Remainder}, {"IntegerDivision", &MathOperator::IntegerDivision},
+    {"Power", &MathOperator::Power},         {"SquareRoot", &MathOperator::SquareRoot}};
+
+// Runs one member call; false for an unknown name. A member that throws
+// prints its failure in place of a value.
+bool Call(MathOperator& calc, std::string_view line, std::ostream& out) try {
   if (std::size_t eq = line.find('='); eq != std::string_view::npos) {
     std::string_view name = TrimBlanks(line.substr(0, eq));
     std::string_view text = line.substr(eq + 1);
@@ -75,53 +83,42 @@ bool Call(MathOperator& calc, std::string_view line, std::ostream& out) {
       return true;
     }
     if (name == "DivisionScale") {
-      try {
-        SetDivisionScale(calc, text);
-      } catch (const Error& e) {
-        out << "error " << e.Number() << ": " << e.Description() << '\n';
-      }
+      SetDivisionScale(calc, text);
       return true;
     }
     return false;
   }
   std::string_view name = TrimBlanks(line);
-  try {
-    if (name == "Result") {
-      out << calc.Result() << '\n';
-    } else if (name == "ErrNum") {
-      out << calc.ErrNum() << '\n';
-    } else if (name == "ErrDescription") {
-      out << calc.ErrDescription() << '\n';
-    } else if (name == "ExpeledTime") {
-      out << ShortestDouble(calc.ExpeledTime()) << '\n';
-    } else if (name == "About") {
-      out << WithNewlines(calc.About()) << '\n';
-    } else if (name == "Addtion") {
-      out << Bool(calc.Addtion()) << '\n';
-    } else if (name == "Subtraction") {
-      out << Bool(calc.Subtraction()) << '\n';
-    } else if (name == "Multiply") {
-      calc.Multiply();
-    } else if (name == "Division") {
-      calc.Division();
-    } else if (name == "Compare") {
-      out << calc.Compare() << '\n';
-    } else if (name == "Remainder") {
-      calc.Remainder();
-    } else if (name == "IntegerDivision") {
-      calc.IntegerDivision();
-    } else if (name == "Power") {
-      calc.Power();
-    } else if (name == "SquareRoot") {
-      calc.SquareRoot();
-    } else if (name == "DivisionScale") {
-      out << calc.DivisionScale() << '\n';
-    } else {
-      return false;
+  for (const auto& [operation, member] : kOperations) {
+    if (name == operation) {
+      (calc.*member)();
+      return true;
     }
-  } catch (const Error& e) {
-    out << "error " << e.Number() << ": " << e.Description() << '\n';
   }
+  if (name == "Result") {
+    out << calc.Result() << '\n';
+  } else if (name == "ErrNum") {
+    out << calc.ErrNum() << '\n';
+  } else if (name == "ErrDescription") {
+    out << calc.ErrDescription() << '\n';
+  } else if (name == "ExpeledTime") {
+    out << ShortestDouble(calc.ExpeledTime()) << '\n';
+  } else if (name == "About") {
+    out << WithNewlines(calc.About()) << '\n';
+  } else if (name == "Addtion") {
+    out << Bool(calc.Addtion()) << '\n';
+  } else if (name == "Subtraction") {
+    out << Bool(calc.Subtraction()) << '\n';
+  } else if (name == "Compare") {
+    out << calc.Compare() << '\n';
+  } else if (name == "DivisionScale") {
+    out << calc.DivisionScale() << '\n';
+  } else {
+    return false;
+  }
+  return true;
+} catch (const Error& e) {
+  out << "error " << e.Number() << ": " << e.Description() << '\n';
   return true;
 }
 
