@@ -13,8 +13,6 @@
 namespace corvelanth::cli {
 namespace {
 
-constexpr std::string_view kPrompt = "corvelanth> ";
-
 bool IsFieldSeparator(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -38,16 +36,11 @@ std::size_t SplitFields(std::string_view line, std::string_view* fields, std::si
 
 class Batch {
  public:
-  Batch(int out_fd, int err_fd, const Settings& settings, bool interactive)
-      : out_(out_fd), err_fd_(err_fd), settings_(settings), interactive_(interactive) {}
+  Batch(int out_fd, int err_fd, const Settings& settings)
+      : out_(out_fd), err_fd_(err_fd), settings_(settings) {}
 
-  // Before the program waits for input: the answers so far go out, and on a
-  // terminal the prompt is shown.
-  static void BeforeWait(void* context) {
-    Batch& batch = *static_cast<Batch*>(context);
-    batch.out_.Flush();
-    if (batch.interactive_) WriteAll(batch.err_fd_, kPrompt);
-  }
+  // Before the program waits for input: the answers so far go out.
+  static void BeforeWait(void* context) { static_cast<Batch*>(context)->out_.Flush(); }
 
   int Run(int in_fd) {
     LineReader reader(in_fd, &Batch::BeforeWait, this);
@@ -57,7 +50,6 @@ class Batch {
       ++number_;
       Line(line);
     }
-    if (interactive_) WriteAll(err_fd_, "\n");
     if (!out_.Flush()) {
       Report(err_fd_, std::string("cannot write standard output: ") + std::strerror(out_.Error()));
       return kExitIoError;
@@ -138,7 +130,6 @@ class Batch {
   OutputBuffer out_;
   int err_fd_;
   Settings settings_;
-  bool interactive_;
   long number_ = 0;
   bool malformed_ = false;
   bool failed_ = false;
@@ -147,8 +138,8 @@ class Batch {
 
 }  // namespace
 
-int RunBatch(int in_fd, int out_fd, int err_fd, const Settings& settings, bool interactive) {
-  Batch batch(out_fd, err_fd, settings, interactive);
+int RunBatch(int in_fd, int out_fd, int err_fd, const Settings& settings) {
+  Batch batch(out_fd, err_fd, settings);
   return batch.Run(in_fd);
 }
 

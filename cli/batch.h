@@ -14,11 +14,11 @@ namespace corvelanth::cli {
 // operand that is not a plain decimal). Blank lines and lines whose first
 // field starts with "#" give nothing. Failures, malformed lines, warnings and
 // --time readings are also reported on `err_fd` with their line number.
-// With `interactive`, a prompt goes to `err_fd` whenever input is awaited.
+// (A terminal gets the calculator's prompt instead: cli/calc/prompt.h.)
 //
 // Returns 2 if some line was malformed, else 1 if some line failed, else 3
 // if some result was "E", else 0; 4 when reading or writing failed.
-int RunBatch(int in_fd, int out_fd, int err_fd, const Settings& settings, bool interactive);
+int RunBatch(int in_fd, int out_fd, int err_fd, const Settings& settings);
 
 }  // namespace corvelanth::cli
 

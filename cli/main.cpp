@@ -266,8 +266,7 @@ int Main(int argc, char** argv) {
   if (args.operands.empty() && ::isatty(STDIN_FILENO) == 1)
     return calc::RunPrompt(args.settings.time);
   if (args.operands.empty()) {
-    return RunBatch(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, args.settings,
-                    ::isatty(STDIN_FILENO) == 1);
+    return RunBatch(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, args.settings);
   }
   return RunOne(args);
 }
