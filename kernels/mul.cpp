@@ -42,21 +42,19 @@ std::uint64_t KaratsubaCost(std::size_t na, std::size_t nb) {
 
 // The estimated time of the transforms of length n for `primes` primes.
 std::uint64_t TransformCost(std::size_t n, unsigned primes) {
-  std::uint64_t log2 = 0;
-  while ((std::uint64_t{1} << log2) < n) ++log2;
-  return std::uint64_t{n} * log2 * 7 / 2 * primes;
+  return ntt::TransformSize(n) * 7 / 2 * primes;
 }
 
-// The estimated time of MulNtt (primes = 3) for na x nb words; on chunks of
+// The estimated time of MulNtt (three primes) for na x nb words; on chunks of
 // 24 digits, where it takes them, a tenth more for making and splitting the
 // chunks (a product of 1,200,000 digits by chunks takes about the time of
 // MulNtt16, whose transforms the estimate makes a twentieth longer).
-std::uint64_t NttCost(std::size_t na, std::size_t nb, unsigned primes) {
+std::uint64_t NttCost(std::size_t na, std::size_t nb) {
   if (ntt::Chunked(na, nb)) {
     const std::size_t n = NttLength(ntt::ChunksForWords(na) + ntt::ChunksForWords(nb) - 1);
-    return TransformCost(n, primes) * 11 / 10;
+    return TransformCost(n, 3) * 11 / 10;
   }
-  return TransformCost(NttLength(na + nb - 1), primes);
+  return TransformCost(NttLength(na + nb - 1), 3);
 }
 
 // MulNtt16's time: its transforms and the products of the coefficients that
@@ -71,7 +69,7 @@ std::uint64_t Ntt16Cost(std::size_t na, std::size_t nb) {
 // numerator / denominator of KaratsubaCost exceeds NttCost.
 bool NttEstimatedFaster(std::size_t na, std::size_t nb, std::uint64_t numerator,
                         std::uint64_t denominator) {
-  return nb >= kNttMinWords && denominator * NttCost(na, nb, 3) < numerator * KaratsubaCost(na, nb);
+  return nb >= kNttMinWords && denominator * NttCost(na, nb) < numerator * KaratsubaCost(na, nb);
 }
 
 }  // namespace
@@ -87,8 +85,7 @@ std::size_t Ntt16Length(std::size_t na, std::size_t nb) {
   assert(na >= 1 && nb >= 1);
   const std::size_t count = na + nb - 1;
   const std::size_t full = NttLength(count);
-  // The length before full: 3 2^(k-2) before 2^k, 2^(k+1) before 3 2^k.
-  const std::size_t shorter = full % 3 == 0 ? full / 3 * 2 : full / 4 * 3;
+  const std::size_t shorter = ntt::ShorterLength(full);
   if (full < 8 || shorter < std::max(na, nb)) return full;
   const std::uint64_t wrapped = count - shorter;
   return TransformCost(shorter, 2) + wrapped * (wrapped + 1) / 2 < TransformCost(full, 2) ? shorter
@@ -103,7 +100,7 @@ bool Ntt16Preferred(std::size_t la, std::size_t lb) {
   // Against the estimates of the word products that the sixteen-digit
   // transform's crossover was measured with (Karatsuba a fifth too high).
   const std::uint64_t mul_words =
-      NttEstimatedFaster(wa, wb, 5, 6) ? NttCost(wa, wb, 3) : KaratsubaCost(wa, wb) * 5 / 6;
+      NttEstimatedFaster(wa, wb, 5, 6) ? NttCost(wa, wb) : KaratsubaCost(wa, wb) * 5 / 6;
   return Ntt16Cost(a16, b16) < mul_words;
 }
 

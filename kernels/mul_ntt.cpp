@@ -395,13 +395,6 @@ bool ntt::Chunked(std::size_t na, std::size_t nb) {
 
 namespace {
 
-// n log2 n, the transform's time up to a factor.
-std::uint64_t TransformSize(std::size_t n) {
-  std::uint64_t log2 = 0;
-  while ((std::uint64_t{1} << log2) < n) ++log2;
-  return std::uint64_t{n} * log2;
-}
-
 // The transforms of a chunked product of ca + cb - 1 = count coefficients:
 // of length NttLength(count), or of the length before it (3 2^(k-2) before
 // 2^k, 2^(k+1) before 3 2^k) when that holds both factors and, with the
@@ -418,7 +411,7 @@ ChunkPlan PlanChunks(std::size_t na, std::size_t nb) {
   const std::size_t ca = ChunksForWords(na), cb = ChunksForWords(nb);
   const std::size_t count = ca + cb - 1;
   const std::size_t full = NttLength(count);
-  const std::size_t shorter = full % 3 == 0 ? full / 3 * 2 : full / 4 * 3;
+  const std::size_t shorter = ntt::ShorterLength(full);
   if (full < 8 || shorter < std::max(ca, cb)) return ChunkPlan{full};
   ChunkPlan plan{shorter, count - shorter};
   // The words that hold the first `wrapped` chunks: digit 24 w - 1 on.
@@ -426,7 +419,8 @@ ChunkPlan PlanChunks(std::size_t na, std::size_t nb) {
   plan.wa = std::min(na, words);
   plan.wb = std::min(nb, words);
   plan.n_low = NttLength(ChunksForWords(plan.wa) + ChunksForWords(plan.wb) - 1);
-  if (10 * (TransformSize(shorter) + TransformSize(plan.n_low)) >= 9 * TransformSize(full)) {
+  if (10 * (ntt::TransformSize(shorter) + ntt::TransformSize(plan.n_low)) >=
+      9 * ntt::TransformSize(full)) {
     return ChunkPlan{full};
   }
   return plan;

@@ -283,6 +283,20 @@ void MulWordValues(Word* r, const Word* a, std::size_t na, const Word* b, std::s
 // min(ca, cb) <= kMaxChunks.
 void MulChunks(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
+// n log2 n (log2 rounded up) for a transform of length n: its time up to a
+// factor, for the cost estimates.
+inline std::uint64_t TransformSize(std::size_t n) {
+  std::uint64_t log2 = 0;
+  while ((std::uint64_t{1} << log2) < n) ++log2;
+  return std::uint64_t{n} * log2;
+}
+
+// The transform length before `full` (a length NttLength gives, at least 8):
+// 3 2^(k-2) before 2^k, 2^(k+1) before 3 2^k.
+inline std::size_t ShorterLength(std::size_t full) {
+  return full % 3 == 0 ? full / 3 * 2 : full / 4 * 3;
+}
+
 }  // namespace corvelanth::internal::ntt
 
 #endif  // CORVELANTH_KERNELS_NTT_H_
