@@ -11,7 +11,7 @@
 //     CLSID\{class}\InprocServer32       this file, ThreadingModel "Apartment"
 //     CLSID\{class}\ProgID               "Corvelanth.MathOperator"
 //     CLSID\{class}\TypeLib              {library}
-//     CLSID\{class}\VERSION              "1.1"
+//     CLSID\{class}\VERSION              the library's version, "1.1"
 //   in both views (keys that both bitnesses' registrations share):
 //     Corvelanth.MathOperator            "Corvelanth.MathOperator"
 //     Corvelanth.MathOperator\CLSID      {class}
@@ -22,6 +22,9 @@
 //                                        ProxyStubClsid32, TypeLib {library}
 //                                        with Version "1.1"
 //     Interface\{_MathOperator2}         the same for "_MathOperator2"
+//
+// The library's version and help string are read from the type library
+// embedded in this file, so that they are written once, in the IDL.
 //
 // Version 1.1 of the library serves clients of 1.0 as well (a request for
 // 1.0 finds the highest 1.x registered), so 1.0 is not written; what an
@@ -36,16 +39,19 @@
 #include <olectl.h>
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "component/com/corvelanth_idl.h"
 #include "component/com/module.h"
+#include "component/com/type_library.h"
 
 namespace corvelanth::internal {
 namespace {
 
 constexpr wchar_t kProgId[] = L"Corvelanth.MathOperator";
-constexpr wchar_t kLibraryHelp[] = L"Corvelanth: exact decimal arithmetic on numbers of any length";
 // The automation marshaler, which works from the type library.
 constexpr wchar_t kUniversalMarshaler[] = L"{00020424-0000-0000-C000-000000000046}";
 
@@ -81,9 +87,57 @@ struct Key {
 
 std::wstring ClassPath() { return L"CLSID\\" + GuidText(CLSID_MathOperator); }
 std::wstring LibraryPath() { return L"TypeLib\\" + GuidText(LIBID_Corvelanth); }
-constexpr wchar_t kLibraryVersion[] = L"1.1";
-// Every version a registration of this class may have written.
-constexpr const wchar_t* kLibraryVersions[] = {L"1.0", L"1.1"};
+
+// What the registration takes from the embedded type library: its version
+// as registry text ("1.1"), every version of the same major number up to it
+// (those an earlier build may have registered), and its help string.
+struct LibraryFacts {
+  std::wstring version;
+  std::vector<std::wstring> versions;
+  std::wstring help;
+};
+
+// A type library's version as its registry key names it: "major.minor",
+// both in hexadecimal.
+std::wstring VersionText(WORD major, WORD minor) {
+  wchar_t text[16];
+  swprintf(text, 16, L"%x.%x", static_cast<unsigned>(major), static_cast<unsigned>(minor));
+  return text;
+}
+
+// Reads the facts from the library; fails as loading it does. Nothing is
+// held when the strings are made (they may throw std::bad_alloc).
+HRESULT ReadLibraryFacts(LibraryFacts* facts) {
+  ITypeLib* library = nullptr;
+  HRESULT hr = GetTypeLibrary(&library);
+  if (FAILED(hr)) return hr;
+  WORD major = 0, minor = 0;
+  TLIBATTR* attributes = nullptr;
+  hr = library->GetLibAttr(&attributes);
+  if (SUCCEEDED(hr)) {
+    major = attributes->wMajorVerNum;
+    minor = attributes->wMinorVerNum;
+    library->ReleaseTLibAttr(attributes);
+  }
+  BSTR help = nullptr;
+  if (SUCCEEDED(hr)) hr = library->GetDocumentation(MEMBERID_NIL, nullptr, &help, nullptr, nullptr);
+  library->Release();
+  if (FAILED(hr)) return hr;
+  std::wstring help_text;
+  if (help != nullptr) {
+    try {
+      help_text.assign(help, SysStringLen(help));
+    } catch (...) {
+      SysFreeString(help);
+      throw;
+    }
+    SysFreeString(help);
+  }
+  facts->help = std::move(help_text);
+  for (WORD k = 0; k <= minor; ++k) facts->versions.push_back(VersionText(major, k));
+  facts->version = facts->versions.back();
+  return S_OK;
+}
 
 // The interfaces, with their names.
 struct InterfaceEntry {
@@ -174,7 +228,7 @@ bool DeleteIfEmpty(const Key& key) {
 }
 
 // The class entries in this module's own view.
-bool RegisterClassEntries(Scope scope, const std::wstring& path) {
+bool RegisterClassEntries(Scope scope, const std::wstring& path, const LibraryFacts& facts) {
   const Key key{scope, kOwnView, ClassPath()};
   const Key inproc = key.Below(L"InprocServer32");
   return SetText(key, nullptr, kProgId) == ERROR_SUCCESS &&
@@ -182,33 +236,35 @@ bool RegisterClassEntries(Scope scope, const std::wstring& path) {
          SetText(inproc, L"ThreadingModel", L"Apartment") == ERROR_SUCCESS &&
          SetText(key.Below(L"ProgID"), nullptr, kProgId) == ERROR_SUCCESS &&
          SetText(key.Below(L"TypeLib"), nullptr, GuidText(LIBID_Corvelanth)) == ERROR_SUCCESS &&
-         SetText(key.Below(L"VERSION"), nullptr, kLibraryVersion) == ERROR_SUCCESS;
+         SetText(key.Below(L"VERSION"), nullptr, facts.version) == ERROR_SUCCESS;
 }
 
 // The key of one interface in view `view`: its name, the universal
 // marshaler, and the type library that describes it.
-bool RegisterInterface(Scope scope, REGSAM view, const InterfaceEntry& entry) {
+bool RegisterInterface(Scope scope, REGSAM view, const InterfaceEntry& entry,
+                       const LibraryFacts& facts) {
   const Key face{scope, view, InterfacePath(entry)};
   return SetText(face, nullptr, entry.name) == ERROR_SUCCESS &&
          SetText(face.Below(L"ProxyStubClsid"), nullptr, kUniversalMarshaler) == ERROR_SUCCESS &&
          SetText(face.Below(L"ProxyStubClsid32"), nullptr, kUniversalMarshaler) == ERROR_SUCCESS &&
          SetText(face.Below(L"TypeLib"), nullptr, GuidText(LIBID_Corvelanth)) == ERROR_SUCCESS &&
-         SetText(face.Below(L"TypeLib"), L"Version", kLibraryVersion) == ERROR_SUCCESS;
+         SetText(face.Below(L"TypeLib"), L"Version", facts.version) == ERROR_SUCCESS;
 }
 
 // The shared entries in view `view`: the program identifier, the type
 // library with this file as its `kPlatform` image, and the interfaces.
-bool RegisterSharedEntries(Scope scope, REGSAM view, const std::wstring& path) {
+bool RegisterSharedEntries(Scope scope, REGSAM view, const std::wstring& path,
+                           const LibraryFacts& facts) {
   const Key prog_id{scope, view, kProgId};
-  const Key version{scope, view, LibraryPath() + L"\\" + kLibraryVersion};
+  const Key version{scope, view, LibraryPath() + L"\\" + facts.version};
   bool written =
       SetText(prog_id, nullptr, kProgId) == ERROR_SUCCESS &&
       SetText(prog_id.Below(L"CLSID"), nullptr, GuidText(CLSID_MathOperator)) == ERROR_SUCCESS &&
-      SetText(version, nullptr, kLibraryHelp) == ERROR_SUCCESS &&
+      SetText(version, nullptr, facts.help) == ERROR_SUCCESS &&
       SetText(version.Below(L"FLAGS"), nullptr, L"0") == ERROR_SUCCESS &&
       SetText(version.Below(std::wstring(L"0\\") + kPlatform), nullptr, path) == ERROR_SUCCESS;
   for (const InterfaceEntry& entry : kInterfaces) {
-    written = written && RegisterInterface(scope, view, entry);
+    written = written && RegisterInterface(scope, view, entry, facts);
   }
   return written;
 }
@@ -225,9 +281,11 @@ bool AnyRegistrationLeft(Scope scope) {
 // Removes what this module's registration under `scope` wrote, and the
 // shared keys when it was the last registration of the class there.
 HRESULT Unregister(Scope scope) {
+  LibraryFacts facts;
+  if (FAILED(ReadLibraryFacts(&facts))) return SELFREG_E_TYPELIB;
   bool removed = DeleteTree(Key{scope, kOwnView, ClassPath()});
   for (REGSAM view : kViews) {
-    for (const wchar_t* number : kLibraryVersions) {
+    for (const std::wstring& number : facts.versions) {
       const Key version{scope, view, LibraryPath() + L"\\" + number};
       removed = DeleteTree(version.Below(std::wstring(L"0\\") + kPlatform)) && removed;
       removed = DeleteIfEmpty(version.Below(L"0")) && removed;
@@ -252,8 +310,12 @@ HRESULT Unregister(Scope scope) {
 HRESULT Register(Scope scope) {
   std::wstring path = ModulePath();
   if (path.empty()) return SELFREG_E_CLASS;
-  bool written = RegisterClassEntries(scope, path);
-  for (REGSAM view : kViews) written = written && RegisterSharedEntries(scope, view, path);
+  LibraryFacts facts;
+  if (FAILED(ReadLibraryFacts(&facts))) return SELFREG_E_TYPELIB;
+  bool written = RegisterClassEntries(scope, path, facts);
+  for (REGSAM view : kViews) {
+    written = written && RegisterSharedEntries(scope, view, path, facts);
+  }
   if (!written) {
     Unregister(scope);
     return SELFREG_E_CLASS;
