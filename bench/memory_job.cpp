@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (calc.ErrNum() != 0) {
-      std::cerr << "corvelanth-memory-job: error " << calc.ErrNum() << ": "
-                << calc.ErrDescription() << "\n";
+      std::cerr << "corvelanth-memory-job: error " << calc.ErrNum() << ": " << calc.ErrDescription()
+                << "\n";
       return 1;
     }
     text = calc.Result();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Peak memory of whole text-to-text jobs, Corvelanth beside Python's decimal.
 
-    bench/memory_side_by_side.py [--bench PATH] [--sizes N,N,...] [--ops mul,div]
+    bench/memory_side_by_side.py [--job PATH] [--sizes N,N,...] [--ops mul,div]
                                  [--core CORE] [--seed N] [--keep DIR]
 
 For each size N (default 10^6 and 10^7 digits; 10^8 takes about 2 GiB and a
@@ -13,11 +13,10 @@ one job per process under /usr/bin/time -f %M, one process at a time:
         the quotient N + 1 digits and the 9999 fraction digits of a new
         object's DivisionScale).
 
-  Corvelanth  corvelanth-bench --min-time 0 OP FILE: FirstNum, SecondNum,
-              Multiply or Division and Result on one object (the tool runs
-              the job a few times on the same object; the peak is that of
-              any one job, as nothing outlives a job but the object's
-              fields, which the next job replaces);
+  Corvelanth  corvelanth-memory-job OP FILE OUT (bench/memory_job.cpp):
+              the two texts read at their own sizes, then FirstNum,
+              SecondNum, Multiply or Division and Result on a new object,
+              once, and the text written to OUT;
   decimal     Python's decimal in a child process: the two texts read from
               the file, Decimal() of each, ctx.multiply, or for division
               floor(a 10^9999 / b) by divide_int placed 9999 digits behind
@@ -96,7 +95,7 @@ def normal(text):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--bench", help="the corvelanth-bench program (default: build it)")
+    parser.add_argument("--job", help="the corvelanth-memory-job program (default: build it)")
     parser.add_argument("--sizes", default="1000000,10000000",
                         help="operand digits, comma separated (default 10^6,10^7)")
     parser.add_argument("--ops", default="mul,div")
@@ -105,14 +104,14 @@ def main():
     parser.add_argument("--keep", help="directory for the operand files (kept)")
     args = parser.parse_args()
 
-    bench = args.bench
-    if not bench:
+    job = args.job
+    if not job:
         build = os.path.join(ROOT, "build", "memory")
         subprocess.run(["cmake", "-S", ROOT, "-B", build, "-G", "Ninja",
                         "-DCMAKE_BUILD_TYPE=Release"], check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", build, "--target", "corvelanth-bench", "-j4"],
+        subprocess.run(["cmake", "--build", build, "--target", "corvelanth-memory-job", "-j4"],
                        check=True, stdout=subprocess.DEVNULL)
-        bench = os.path.join(build, "bench", "corvelanth-bench")
+        job = os.path.join(build, "bench", "corvelanth-memory-job")
     sizes = [int(s) for s in args.sizes.split(",")]
     ops = args.ops.split(",")
     tmp = args.keep or tempfile.mkdtemp(prefix="corvelanth-memory-")
@@ -128,7 +127,7 @@ def main():
                 write_operands(path, random.Random(f"{args.seed}:{op}:{n}"), op, n)
             ours_out = os.path.join(tmp, f"{op}-{n}.ours")
             dec_out = os.path.join(tmp, f"{op}-{n}.dec")
-            ours = peak_kib([bench, "--result", ours_out, "--min-time", "0", op, path], args.core)
+            ours = peak_kib([job, op, path, ours_out], args.core)
             dec = peak_kib([sys.executable, "-c", DECIMAL_JOB, op, path, dec_out,
                             str(FRACTION_LIMIT)], args.core)
             with open(ours_out) as f, open(dec_out) as g:

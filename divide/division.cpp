@@ -61,8 +61,8 @@ std::optional<bool> DivideWholeOperands(Fields& f) {
   if (f.FirstInt.size() > kMaxElements || f.SecondInt.size() > kMaxElements) return std::nullopt;
   std::string& fraction = f.ResultFrac.Cells();
   try {
-    QuotientRun(dividend, divisor, static_cast<std::size_t>(f.DivisionScale),
-                f.ResultInt.Cells(), fraction);
+    QuotientRun(dividend, divisor, static_cast<std::size_t>(f.DivisionScale), f.ResultInt.Cells(),
+                fraction);
   } catch (...) {
     if (!PrepareDivision(f)) return false;
     SetProductSign(f);
