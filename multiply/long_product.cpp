@@ -34,12 +34,11 @@ struct OperandRuns {
 };
 
 // The runs of the operand (int_part, frac_part), or false when flattening it
-// would fail or would give anything but digits: a cell that is not a digit,
-// or more elements than a 32-bit index reaches.
+// would fail: more elements than a 32-bit index reaches. The cells are not
+// looked at beyond the leading zeros.
 bool RunsOf(const DigitArray& int_part, const DigitArray& frac_part, OperandRuns& runs) {
   std::string_view int_cells = int_part.Cells();
   std::string_view frac_cells = frac_part.Cells();
-  if (!DigitArray::AllDigitCells(int_cells) || !DigitArray::AllDigitCells(frac_cells)) return false;
   const bool int_zero = ModFilter::IsAllZero(int_part);
   const bool frac_zero = ModFilter::IsAllZero(frac_part);
   if (!int_zero && int_cells.size() > kMaxElements) return false;
@@ -55,6 +54,12 @@ bool RunsOf(const DigitArray& int_part, const DigitArray& frac_part, OperandRuns
     runs.low = runs.low.substr(runs.low.find_first_not_of('0'));
   }
   return true;
+}
+
+// Whether every cell of both parts is a digit.
+bool AllDigits(const DigitArray& int_part, const DigitArray& frac_part) {
+  return DigitArray::AllDigitCells(int_part.Cells()) &&
+         DigitArray::AllDigitCells(frac_part.Cells());
 }
 
 // Writes WordsForDigits(high.size() + low.size()) words (kernels/words.h) of
@@ -115,6 +120,9 @@ std::optional<bool> MultiplyLongOperands(Fields& f) {
   const std::size_t la = std::max(a.digits(), b.digits());
   const std::size_t lb = std::min(a.digits(), b.digits());
   if (Ntt16Preferred(la, lb)) return std::nullopt;
+  if (!AllDigits(f.FirstInt, f.FirstFrac) || !AllDigits(f.SecondInt, f.SecondFrac)) {
+    return std::nullopt;
+  }
 
   const std::size_t int_size = a.length + b.length;
   const std::size_t frac_size = a.scale + b.scale + 1;
