@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Peak memory of whole text-to-text jobs, Corvelanth beside Python's decimal.
 
-    bench/memory_side_by_side.py [--job PATH] [--sizes N,N,...] [--ops mul,div]
-                                 [--core CORE] [--seed N] [--keep DIR]
+    bench/memory_side_by_side.py [--job PATH] [--before PATH] [--sizes N,N,...]
+                                 [--ops mul,div] [--core CORE] [--seed N] [--keep DIR]
 
 For each size N (default 10^6 and 10^7 digits; 10^8 takes about 2 GiB and a
 few minutes a job) and each operation it writes one operand file and runs
@@ -26,11 +26,14 @@ one job per process under /usr/bin/time -f %M, one process at a time:
 Both programs hold the two operand texts they read, as any client does. The
 answers are compared (exit status 1 when they differ). The table shows both
 peaks (maximum resident set, MiB), their ratio (below 1: Corvelanth holds
-less) and each one's growth from the size before, per tenfold size. Runs are
-pinned to --core (default 4) with taskset when it is present.
+less) and each one's growth from the size before, per tenfold size. --before
+names a corvelanth-memory-job built from another revision, whose peak, ratio
+and growth are shown beside. Runs are pinned to --core (default 4) with
+taskset when it is present.
 """
 
 import argparse
+import math
 import os
 import random
 import shutil
@@ -96,6 +99,7 @@ def normal(text):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--job", help="the corvelanth-memory-job program (default: build it)")
+    parser.add_argument("--before", help="a corvelanth-memory-job of another revision, shown beside")
     parser.add_argument("--sizes", default="1000000,10000000",
                         help="operand digits, comma separated (default 10^6,10^7)")
     parser.add_argument("--ops", default="mul,div")
@@ -117,45 +121,57 @@ def main():
     tmp = args.keep or tempfile.mkdtemp(prefix="corvelanth-memory-")
     os.makedirs(tmp, exist_ok=True)
 
+    programs = [("Corvelanth", job)] + ([("before", args.before)] if args.before else [])
     rows = []
     failed = False
     for op in ops:
-        before = None
+        previous = None
         for n in sizes:
             path = os.path.join(tmp, f"{op}-{n}.txt")
             if not os.path.exists(path):
                 write_operands(path, random.Random(f"{args.seed}:{op}:{n}"), op, n)
-            ours_out = os.path.join(tmp, f"{op}-{n}.ours")
             dec_out = os.path.join(tmp, f"{op}-{n}.dec")
-            ours = peak_kib([job, op, path, ours_out], args.core)
             dec = peak_kib([sys.executable, "-c", DECIMAL_JOB, op, path, dec_out,
                             str(FRACTION_LIMIT)], args.core)
-            with open(ours_out) as f, open(dec_out) as g:
-                same = normal(f.read()) == normal(g.read())
+            with open(dec_out) as g:
+                want = normal(g.read())
+            os.remove(dec_out)
+            peaks = []
+            same = True
+            for _, program in programs:
+                out = os.path.join(tmp, f"{op}-{n}.out")
+                peaks.append(peak_kib([program, op, path, out], args.core))
+                with open(out) as f:
+                    same &= normal(f.read()) == want
+                os.remove(out)
             failed |= not same
-            for p in (ours_out, dec_out):
-                os.remove(p)
-            growth = "-"
-            if before is not None:
-                tenfolds = len(str(n)) - len(str(before[0]))
-                step = lambda now, was: (now / was) ** (1 / tenfolds)
-                growth = f"{step(ours, before[1]):.2f} / {step(dec, before[2]):.2f}"
             label = f"{n:,}" if op == "mul" else f"{2 * n:,} / {n:,}"
-            rows.append([op, label, f"{ours / 1024:.1f}", f"{dec / 1024:.1f}",
-                         f"{ours / dec:.2f}", growth, "" if same else "DIFFERENT"])
-            before = (n, ours, dec)
+            row = [op, label, f"{dec / 1024:.1f}"]
+            for k, peak in enumerate(peaks):
+                row += [f"{peak / 1024:.1f}", f"{peak / dec:.2f}"]
+                if previous is None:
+                    row.append("-")
+                else:
+                    tenfolds = math.log10(n / previous[0])
+                    row.append(f"{(peak / previous[1][k]) ** (1 / tenfolds):.2f}")
+            growth = "-" if previous is None else \
+                f"{(dec / previous[2]) ** (1 / math.log10(n / previous[0])):.2f}"
+            rows.append(row + [growth, "" if same else "DIFFERENT"])
+            previous = (n, peaks, dec)
             print(" | ".join(rows[-1]), file=sys.stderr, flush=True)
     if not args.keep:
         shutil.rmtree(tmp)
 
-    header = ["op", "digits", "Corvelanth MiB", "decimal MiB", "ratio",
-              "growth per tenfold (ours / decimal)", ""]
+    header = ["op", "digits", "decimal MiB"]
+    for name, _ in programs:
+        header += [f"{name} MiB", f"{name} / decimal", f"{name} growth"]
+    header += ["decimal growth", ""]
     print("| " + " | ".join(header) + " |")
     print("|" + "---|" * len(header))
     for row in rows:
         print("| " + " | ".join(row) + " |")
     print("peak resident memory of one job per process (/usr/bin/time %M), "
-          f"pinned to core {args.core}; ratio = Corvelanth / decimal")
+          f"pinned to core {args.core}; growth: per tenfold size from the row above")
     return 1 if failed else 0
 
 
