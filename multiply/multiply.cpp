@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,10 @@ void PlaceProduct(Fields& f, std::string_view run, std::int32_t scale) {
 void Multiply(Fields& f) noexcept {
   f.StartTime = ClockReading();
   Guarded(f, [&] {
+    if (std::optional<bool> placed = MultiplyLongOperands(f)) {
+      if (*placed) f.EndTime = ClockReading();
+      return *placed;
+    }
     if (!FlattenOperands(f)) return false;
     SetProductSign(f);
 
