@@ -48,6 +48,13 @@ Word SubWordsChained(Word* r, const Word* a, const Word* b, std::size_t n);
 Word AddWordsFourChains(Word* r, const Word* a, const Word* b, std::size_t n);
 Word SubWordsFourChains(Word* r, const Word* a, const Word* b, std::size_t n);
 
+// x + y 10^s, and |x - y 10^s| with *shifted_larger set when y 10^s > x:
+// one pass over the words, y's shifted words made a block at a time
+// (word_add_shifted.cpp).
+Natural AddShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s);
+Natural SubShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s,
+                          bool* shifted_larger);
+
 // a + b; a - b for a >= b; a * b; a * m + c for words m and c.
 Natural AddNatural(const Natural& a, const Natural& b);
 Natural SubNatural(const Natural& a, const Natural& b);

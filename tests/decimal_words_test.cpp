@@ -3,6 +3,8 @@
 // layer's one-chain AddWords and SubWords, and the integer square root.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -66,6 +68,55 @@ TEST(DecimalWordsTest, SumsAndDifferencesAgreeWithOneChain) {
     }
   }
 }
+
+// x + y 10^s and |x - y 10^s| in one pass against y brought up first
+// (ShiftUp) and then added or subtracted. Shifts of 0, 1, 17, 18, 19 and 37
+// digits and past a block of words; x shorter and longer than the shifted y;
+// words all 10^18 - 1 or all 0, so that carries and borrows run through the
+// blocks; y 10^s equal to x.
+struct ShiftedCase {
+  std::size_t nx;
+  std::size_t ny;
+  std::uint64_t shift;
+};
+
+class ShiftedSumTest : public ::testing::TestWithParam<ShiftedCase> {};
+
+TEST_P(ShiftedSumTest, AgreesWithShiftingFirst) {
+  const ShiftedCase c = GetParam();
+  std::mt19937_64 rng(c.nx * 1000 + c.ny + c.shift);
+  for (int round = 0; round < 12; ++round) {
+    Natural x = Words(rng, c.nx, round % 2 ? 0 : kWordBase - 1);
+    Natural y = Words(rng, c.ny, round % 3 ? kWordBase - 1 : 0);
+    if (round == 0) std::fill(x.begin(), x.end(), kWordBase - 1);
+    if (round == 1) std::fill(y.begin(), y.end(), kWordBase - 1);
+    corvelanth::internal::Trim(x);
+    corvelanth::internal::Trim(y);
+    const Natural up = corvelanth::internal::ShiftUp(y, c.shift);
+    if (round == 2) x = up;  // a difference of zero
+    EXPECT_EQ(corvelanth::internal::AddShiftedNatural(x, y, c.shift),
+              corvelanth::internal::AddNatural(x, up))
+        << round;
+    bool shifted_larger = true;
+    const Natural difference =
+        corvelanth::internal::SubShiftedNatural(x, y, c.shift, &shifted_larger);
+    const int order = corvelanth::internal::CompareNatural(x, up);
+    EXPECT_EQ(shifted_larger, order < 0) << round;
+    EXPECT_EQ(difference, order < 0 ? corvelanth::internal::SubNatural(up, x)
+                                    : corvelanth::internal::SubNatural(x, up))
+        << round;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DecimalWordsTest, ShiftedSumTest,
+    ::testing::Values(ShiftedCase{1, 1, 1}, ShiftedCase{3, 2, 17}, ShiftedCase{5, 3, 18},
+                      ShiftedCase{5, 3, 19}, ShiftedCase{2, 4, 37}, ShiftedCase{0, 4, 5},
+                      ShiftedCase{4, 0, 5}, ShiftedCase{600, 600, 0}, ShiftedCase{600, 600, 1},
+                      ShiftedCase{1300, 1200, 17}, ShiftedCase{1200, 1300, 18},
+                      ShiftedCase{1025, 1024, 19}, ShiftedCase{513, 511, 18 * 2 + 9},
+                      ShiftedCase{700, 100, 18 * 520 + 3}, ShiftedCase{20, 700, 18 * 600 + 11},
+                      ShiftedCase{2000, 3, 18 * 1500}));
 
 TEST(DecimalWordsTest, SquareRootAndRemainder) {
   std::mt19937_64 rng(7);
