@@ -1,7 +1,8 @@
 // Sums and differences of a run of decimal words and another brought up by a
 // power of ten, in one pass: the decimal type's + and - of values whose
 // scales differ. The shifted operand is never written out whole; its words
-// are made a block at a time, in cache, and added there.
+// are made a block at a time, in cache (eight at a time with AVX-512 where
+// the processor has it, word_add_avx512.cpp), and added there.
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "decimal/natural.h"
+#include "decimal/word_add_avx512.h"
 
 namespace corvelanth::internal {
 namespace {
@@ -93,6 +95,15 @@ constexpr std::array<ShiftLoopFn, kWordDigits> MakeShiftLoops(std::index_sequenc
 constexpr std::array<ShiftLoopFn, kWordDigits> kShiftLoops =
     MakeShiftLoops(std::make_index_sequence<kWordDigits - 1>());
 
+}  // namespace
+
+Word ShiftWordsPortable(Word* out, const Word* y, std::size_t n, std::size_t k, Word carried) {
+  assert(k >= 1 && k < kWordDigits);
+  return kShiftLoops[k](out, y, n, carried);
+}
+
+namespace {
+
 // y 10^(18 w + k) for k < 18, y of ny words: word j is 0 for j < w and, for
 // i = j - w, (y_i mod 10^(18 - k)) 10^k + floor(y_(i-1) / 10^(18 - k)), with
 // y_i = 0 outside 0..ny-1. Its size counts a top word that may be zero.
@@ -101,6 +112,9 @@ class ShiftedRun {
   ShiftedRun(const Word* y, std::size_t ny, std::size_t w, std::size_t k) noexcept
       : y_(y), ny_(ny), w_(w), k_(k), split_(kSplits.splits[k]) {
     assert(k < kWordDigits);
+#if defined(CORVELANTH_DECIMAL_AVX512)
+    avx512_ = k >= 1 && k <= kShiftAvx512MaxDigits && HasAvx512();
+#endif
   }
 
   std::size_t size() const noexcept { return w_ + ny_ + (k_ != 0); }
@@ -121,7 +135,15 @@ class ShiftedRun {
     Word carried = (i >= 1 && i - 1 < ny_) ? split_.Top(y_[i - 1]) : 0;
     const std::size_t inside = std::min(end, ny_);
     if (i < inside) {
-      carried = kShiftLoops[k_](out + t, y_ + i, inside - i, carried);
+#if defined(CORVELANTH_DECIMAL_AVX512)
+      if (avx512_) {
+        carried = ShiftWordsAvx512(out + t, y_ + i, inside - i, k_, carried);
+      } else {
+        carried = ShiftWordsPortable(out + t, y_ + i, inside - i, k_, carried);
+      }
+#else
+      carried = ShiftWordsPortable(out + t, y_ + i, inside - i, k_, carried);
+#endif
       t += inside - i;
     }
     for (; t < m; ++t) {
@@ -143,6 +165,9 @@ class ShiftedRun {
   std::size_t w_;
   std::size_t k_;
   DigitSplit split_;
+#if defined(CORVELANTH_DECIMAL_AVX512)
+  bool avx512_ = false;  // the split by ShiftWordsAvx512
+#endif
 };
 
 // Words [j, j + m) of x[0..nx-1] and the zeros above it: x's own words when

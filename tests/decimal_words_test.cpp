@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "decimal/natural.h"
 #include "decimal/word_add_avx2.h"
+#include "decimal/word_add_avx512.h"
 
 namespace {
 
@@ -117,6 +119,74 @@ INSTANTIATE_TEST_SUITE_P(
                       ShiftedCase{1025, 1024, 19}, ShiftedCase{513, 511, 18 * 2 + 9},
                       ShiftedCase{700, 100, 18 * 520 + 3}, ShiftedCase{20, 700, 18 * 600 + 11},
                       ShiftedCase{2000, 3, 18 * 1500}));
+
+// The split of words by 10^(18 - k), one word at a time and eight at a
+// time with AVX-512, against the plain division, on words at and around
+// multiples of 10^(18 - k) (where the estimate in double precision is
+// corrected), 0 and 10^18 - 1, for every k each serves and runs of 0 to 19
+// words and a long one (partial groups).
+using ShiftWordsFn = Word (*)(Word*, const Word*, std::size_t, std::size_t, Word);
+struct SplitCase {
+  const char* name;
+  ShiftWordsFn split;
+  std::size_t max_k;
+};
+
+class ShiftWordsTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(ShiftWordsTest, AgreesWithDivision) {
+  const SplitCase c = GetParam();
+  if (c.split == nullptr) GTEST_SKIP() << "not on this processor";
+  std::mt19937_64 rng(11);
+  for (std::size_t k = 1; k <= c.max_k; ++k) {
+    const Word low = corvelanth::internal::Pow10Word(18 - k);
+    const Word high = corvelanth::internal::Pow10Word(k);
+    for (std::size_t n : {0u, 1u, 7u, 8u, 9u, 16u, 19u, 1000u}) {
+      std::vector<Word> y(n);
+      for (Word& v : y) {
+        switch (rng() % 4) {
+          case 0:
+            v = rng() % kWordBase;
+            break;
+          case 1: {  // a multiple of low, or one off it
+            Word m = (rng() % high) * low;
+            Word off = rng() % 3;
+            v = off == 1 && m > 0 ? m - 1 : (off == 2 && m + 1 < kWordBase ? m + 1 : m);
+            break;
+          }
+          case 2:
+            v = kWordBase - 1 - rng() % 2;
+            break;
+          default:
+            v = rng() % 2;
+        }
+      }
+      const Word carried = rng() % high;
+      std::vector<Word> expected(n);
+      Word top = carried;
+      for (std::size_t t = 0; t < n; ++t) {
+        expected[t] = (y[t] % low) * high + top;
+        top = y[t] / low;
+      }
+      std::vector<Word> out(n);
+      EXPECT_EQ(c.split(out.data(), y.data(), n, k, carried), top) << k << " " << n;
+      EXPECT_EQ(out, expected) << k << " " << n;
+    }
+  }
+}
+
+const SplitCase kSplits[] = {
+    {"Portable", corvelanth::internal::ShiftWordsPortable, 17},
+#if defined(CORVELANTH_DECIMAL_AVX512)
+    {"Avx512", corvelanth::internal::HasAvx512() ? corvelanth::internal::ShiftWordsAvx512 : nullptr,
+     corvelanth::internal::kShiftAvx512MaxDigits},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(DecimalWordsTest, ShiftWordsTest, ::testing::ValuesIn(kSplits),
+                         [](const ::testing::TestParamInfo<SplitCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(DecimalWordsTest, SquareRootAndRemainder) {
   std::mt19937_64 rng(7);
