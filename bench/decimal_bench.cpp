@@ -117,7 +117,7 @@ Word OneChain(Word* r, const Word* a, const Word* b, std::size_t n) {
   return corvelanth::internal::AddWords(r, a, n, b, n);
 }
 void WordSumSizes(benchmark::internal::Benchmark* b) {
-  for (std::int64_t n : {56, 556, 5'556, 55'556, 555'556}) b->Arg(n);
+  for (std::int64_t n : {8, 16, 32, 56, 556, 5'556, 55'556, 555'556}) b->Arg(n);
   b->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_WordSum<OneChain>)->Apply(WordSumSizes);

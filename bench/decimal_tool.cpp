@@ -50,17 +50,28 @@ std::string ReadFile(const char* path) {
   return text;
 }
 
+// The median time of one run: short runs are timed in batches of at least
+// a few microseconds, so that the clock's own cost (tens of nanoseconds)
+// does not count.
 double Median(const std::function<void()>& run) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  std::size_t batch = 1;
+  for (;;) {
+    auto start = Clock::now();
+    for (std::size_t i = 0; i < batch; ++i) run();
+    if (seconds(start) >= 5e-6 || batch >= (std::size_t{1} << 20)) break;
+    batch *= 2;
+  }
   std::vector<double> times;
-  auto start_all = std::chrono::steady_clock::now();
+  auto start_all = Clock::now();
   do {
-    auto start = std::chrono::steady_clock::now();
-    run();
-    times.push_back(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  } while (times.size() < 3 ||
-           std::chrono::duration<double>(std::chrono::steady_clock::now() - start_all).count() <
-               0.25);
+    auto start = Clock::now();
+    for (std::size_t i = 0; i < batch; ++i) run();
+    times.push_back(seconds(start) / static_cast<double>(batch));
+  } while (times.size() < 3 || seconds(start_all) < 0.25);
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }

@@ -193,13 +193,18 @@ Word Blocks(Word* r, std::size_t n, const Word* x, std::size_t nx, const Shifted
   Word x_block[kBlockWords];
   Word y_block[kBlockWords];
   Word carry = 0;
-  for (std::size_t j = 0; j < n; j += kBlockWords) {
-    const std::size_t m = std::min(kBlockWords, n - j);
+  // No block straddles the top of x, so that x's words are read in place
+  // and only the words above it (usually one, the shifted top) come as
+  // zeros from x_block.
+  const std::size_t common = std::min(n, nx);
+  for (std::size_t j = 0; j < n;) {
+    const std::size_t m = std::min(kBlockWords, (j < common ? common : n) - j);
     const Word* xb = XBlock(x, nx, j, m, x_block);
     const Word* yb = ys.Block(j, m, y_block);
     Word out = shifted_first ? Op(r + j, yb, xb, m) : Op(r + j, xb, yb, m);
     if (carry != 0) out |= Propagate(r + j, m, 1);
     carry = out;
+    j += m;
   }
   return carry;
 }
