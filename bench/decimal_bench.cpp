@@ -11,6 +11,7 @@
 
 #include "corvelanth/decimal.h"
 #include "decimal/natural.h"
+#include "decimal/word_add_avx512.h"
 
 namespace {
 
@@ -123,5 +124,42 @@ void WordSumSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_WordSum<OneChain>)->Apply(WordSumSizes);
 BENCHMARK(BM_WordSum<corvelanth::internal::AddWordsFourChains>)->Apply(WordSumSizes);
 BENCHMARK(BM_WordSum<corvelanth::internal::AddWordsChained>)->Apply(WordSumSizes);
+
+}  // namespace
+
+namespace {
+
+using corvelanth::internal::Word;
+
+// The words of a run of N words brought up by one digit (10^1), the split
+// inside a sum at scales one digit apart: one word at a time and, where the
+// processor has it, eight at a time with AVX-512.
+template <Word (*Split)(Word*, const Word*, std::size_t, std::size_t, Word)>
+void BM_WordShift(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::mt19937_64 rng(9);
+  std::vector<Word> y(n), out(n);
+  for (Word& x : y) x = rng() % corvelanth::internal::kWordBase;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Split(out.data(), y.data(), n, 1, 0));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n * 2 * sizeof(Word)));
+}
+void WordShiftSizes(benchmark::internal::Benchmark* b) {
+  for (std::int64_t n : {56, 512, 5'556, 55'556}) b->Arg(n);
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_WordShift<corvelanth::internal::ShiftWordsPortable>)->Apply(WordShiftSizes);
+#if defined(CORVELANTH_DECIMAL_AVX512)
+void BM_WordShiftAvx512(benchmark::State& state) {
+  if (!corvelanth::internal::HasAvx512()) {
+    state.SkipWithError("no AVX-512 here");
+    return;
+  }
+  BM_WordShift<corvelanth::internal::ShiftWordsAvx512>(state);
+}
+BENCHMARK(BM_WordShiftAvx512)->Apply(WordShiftSizes);
+#endif
 
 }  // namespace

@@ -15,6 +15,21 @@ bool HasAvx512() noexcept {
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
 }
 
+namespace {
+
+// 1 / 10^(18 - k) rounded to double, by the compiler.
+struct Inverses {
+  double of[kShiftAvx512MaxDigits + 1] = {};
+  constexpr Inverses() {
+    for (std::size_t k = 1; k <= kShiftAvx512MaxDigits; ++k) {
+      of[k] = 1.0 / static_cast<double>(kPow10[kWordDigits - k]);
+    }
+  }
+};
+constexpr Inverses kInverses;
+
+}  // namespace
+
 // For L = 10^(18 - k) and v < 10^18 the top T = floor(v / L) is below 10^k
 // <= 10^15 < 2^50. v converted to double, times 1 / L rounded, is v / L
 // within three roundings of 2^-53 each, an error below 10^15 2^-51 < 1/2:
@@ -32,7 +47,7 @@ __attribute__((target("avx512f,avx512dq"))) Word ShiftWordsAvx512(Word* out, con
   const __m512i l = _mm512_set1_epi64(static_cast<long long>(low));
   const __m512i h = _mm512_set1_epi64(static_cast<long long>(high));
   const __m512i one = _mm512_set1_epi64(1);
-  const __m512d inverse = _mm512_set1_pd(1.0 / static_cast<double>(low));
+  const __m512d inverse = _mm512_set1_pd(kInverses.of[k]);
   __m512i previous = _mm512_set1_epi64(static_cast<long long>(carried));
   std::size_t t = 0;
   for (; t + 8 <= n; t += 8) {

@@ -170,17 +170,6 @@ class ShiftedRun {
 #endif
 };
 
-// Words [j, j + m) of x[0..nx-1] and the zeros above it: x's own words when
-// they lie inside x, otherwise written to out.
-const Word* XBlock(const Word* x, std::size_t nx, std::size_t j, std::size_t m,
-                   Word* out) noexcept {
-  if (j + m <= nx) return x + j;
-  std::size_t t = 0;
-  for (; t < m && j + t < nx; ++t) out[t] = x[j + t];
-  for (; t < m; ++t) out[t] = 0;
-  return out;
-}
-
 // r[0..n-1] = x op ys (or ys op x when `shifted_first`) over n words, block
 // by block, returning the carry (or borrow) out of the top. The carry into a
 // block goes in after the block's own sum: it runs past the block only when
@@ -193,15 +182,30 @@ Word Blocks(Word* r, std::size_t n, const Word* x, std::size_t nx, const Shifted
   Word x_block[kBlockWords];
   Word y_block[kBlockWords];
   Word carry = 0;
-  // No block straddles the top of x, so that x's words are read in place
-  // and only the words above it (usually one, the shifted top) come as
-  // zeros from x_block.
+  // No block straddles the top of x, so that x's words are read in place.
   const std::size_t common = std::min(n, nx);
-  for (std::size_t j = 0; j < n;) {
-    const std::size_t m = std::min(kBlockWords, (j < common ? common : n) - j);
-    const Word* xb = XBlock(x, nx, j, m, x_block);
+  std::size_t j = 0;
+  while (j < common) {
+    const std::size_t m = std::min(kBlockWords, common - j);
     const Word* yb = ys.Block(j, m, y_block);
-    Word out = shifted_first ? Op(r + j, yb, xb, m) : Op(r + j, xb, yb, m);
+    Word out = shifted_first ? Op(r + j, yb, x + j, m) : Op(r + j, x + j, yb, m);
+    if (carry != 0) out |= Propagate(r + j, m, 1);
+    carry = out;
+    j += m;
+  }
+  // Above x (usually one word, the shifted top): ys op 0 or 0 op ys.
+  while (j < n) {
+    const std::size_t m = std::min(kBlockWords, n - j);
+    const Word* yb = ys.Block(j, m, y_block);
+    Word out;
+    if (shifted_first || Op == &AddWordsChained) {
+      // ys + 0 and ys - 0: ys's words, and the carry or borrow into them.
+      std::copy(yb, yb + m, r + j);
+      out = 0;
+    } else {
+      std::fill(x_block, x_block + m, Word{0});
+      out = Op(r + j, x_block, yb, m);
+    }
     if (carry != 0) out |= Propagate(r + j, m, 1);
     carry = out;
     j += m;
