@@ -1,13 +1,17 @@
 // The decimal type's operations at 10 to 1,000,000 digits: operands of n
 // random digits with n/2 after the point; Divide and Sqrt at scale n; the
-// power a 10-digit value to the power 100,000.
+// power a 10-digit value to the power 100,000. Then the sums of word runs
+// that the decimal type and the kernels use.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "corvelanth/decimal.h"
+#include "decimal/natural.h"
+#include "decimal/word_add_avx512.h"
 
 namespace {
 
@@ -78,5 +82,84 @@ void BM_DecimalParse(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Decimal::Parse(text));
 }
 BENCHMARK(BM_DecimalParse)->Apply(Sizes);
+
+}  // namespace
+
+namespace {
+
+using corvelanth::internal::Word;
+
+// A sum of operands at scales one digit apart: one coefficient brought up by
+// ten inside the sum (AddShiftedNatural).
+void BM_DecimalAddScalesApart(benchmark::State& state) {
+  Decimal a = Decimal::Parse(DecimalText(state.range(0), 1));
+  Decimal b = Decimal::Parse(DecimalText(state.range(0), 2) + "1");
+  for (auto _ : state) benchmark::DoNotOptimize(a + b);
+}
+BENCHMARK(BM_DecimalAddScalesApart)->Apply(Sizes);
+
+// Sums of two runs of N words: the kernels' one chain (AddWords, which the
+// products and divisions use), the decimal type's four chains, and its
+// choice by the processor (AVX2 where it has it), into a run written before.
+template <Word (*Sum)(Word*, const Word*, const Word*, std::size_t)>
+void BM_WordSum(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::mt19937_64 rng(5);
+  std::vector<Word> a(n), b(n), r(n);
+  for (Word& x : a) x = rng() % corvelanth::internal::kWordBase;
+  for (Word& x : b) x = rng() % corvelanth::internal::kWordBase;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Sum(r.data(), a.data(), b.data(), n));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n * 3 * sizeof(Word)));
+}
+Word OneChain(Word* r, const Word* a, const Word* b, std::size_t n) {
+  return corvelanth::internal::AddWords(r, a, n, b, n);
+}
+void WordSumSizes(benchmark::internal::Benchmark* b) {
+  for (std::int64_t n : {8, 16, 32, 56, 556, 5'556, 55'556, 555'556}) b->Arg(n);
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_WordSum<OneChain>)->Apply(WordSumSizes);
+BENCHMARK(BM_WordSum<corvelanth::internal::AddWordsFourChains>)->Apply(WordSumSizes);
+BENCHMARK(BM_WordSum<corvelanth::internal::AddWordsChained>)->Apply(WordSumSizes);
+
+}  // namespace
+
+namespace {
+
+using corvelanth::internal::Word;
+
+// The words of a run of N words brought up by one digit (10^1), the split
+// inside a sum at scales one digit apart: one word at a time and, where the
+// processor has it, eight at a time with AVX-512.
+template <Word (*Split)(Word*, const Word*, std::size_t, std::size_t, Word)>
+void BM_WordShift(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::mt19937_64 rng(9);
+  std::vector<Word> y(n), out(n);
+  for (Word& x : y) x = rng() % corvelanth::internal::kWordBase;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Split(out.data(), y.data(), n, 1, 0));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n * 2 * sizeof(Word)));
+}
+void WordShiftSizes(benchmark::internal::Benchmark* b) {
+  for (std::int64_t n : {56, 512, 5'556, 55'556}) b->Arg(n);
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_WordShift<corvelanth::internal::ShiftWordsPortable>)->Apply(WordShiftSizes);
+#if defined(CORVELANTH_DECIMAL_AVX512)
+void BM_WordShiftAvx512(benchmark::State& state) {
+  if (!corvelanth::internal::HasAvx512()) {
+    state.SkipWithError("no AVX-512 here");
+    return;
+  }
+  BM_WordShift<corvelanth::internal::ShiftWordsAvx512>(state);
+}
+BENCHMARK(BM_WordShiftAvx512)->Apply(WordShiftSizes);
+#endif
 
 }  // namespace

@@ -4,17 +4,23 @@
 // bench/decimal_side_by_side.py. Prints the seconds, one number.
 //
 // OP is add, sub, mul, divide (at scale n, the first operand's digit count),
-// sqrt (of the first operand, at scale n), pow (the first operand to the
-// power in B_FILE), tostring or parse (of the first operand). ENGINE is
-// corvelanth, gmp (integers: the operands' coefficients, the quotient
-// floor(a 10^(n + sb - sa) / b) and the root floor(sqrt(a 10^(2n - sa)))) or
-// mpfr (binary floating point with as many bits as the result's digits
-// need). The operation is repeated until a quarter second has passed (at
-// least three times) and the median is printed.
+// quotient (the integer part of a / b: Divide at scale 0), sqrt (of the
+// first operand, at scale n), pow (the first operand to the power in
+// B_FILE), tostring or parse (of the first operand). ENGINE is corvelanth,
+// gmp (integers: the operands' coefficients, the quotient floor(a 10^(n +
+// sb - sa) / b) and the root floor(sqrt(a 10^(2n - sa)))), mpfr (binary
+// floating point with as many bits as the result's digits need), flint
+// (fmpz on the coefficients; for mul the faster of fmpz_mul and FLINT's FFT
+// on the limbs) or memory (add and sub only: a plain pass over words of
+// eighteen digits, as many as the operands', reading both and writing one
+// run the length of the longer, into a run written before: the speed of
+// memory that a sum cannot beat). The operation is repeated until a quarter
+// second has passed (at least three times) and the median is printed.
 #include <corvelanth/decimal.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -28,6 +34,10 @@
 #include <gmp.h>
 #include <mpfr.h>
 #endif
+#if defined(CORVELANTH_BENCH_FLINT)
+#include <flint/fft.h>
+#include <flint/fmpz.h>
+#endif
 
 namespace {
 
@@ -40,17 +50,28 @@ std::string ReadFile(const char* path) {
   return text;
 }
 
+// The median time of one run: short runs are timed in batches of at least
+// a few microseconds, so that the clock's own cost (tens of nanoseconds)
+// does not count.
 double Median(const std::function<void()>& run) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  std::size_t batch = 1;
+  for (;;) {
+    auto start = Clock::now();
+    for (std::size_t i = 0; i < batch; ++i) run();
+    if (seconds(start) >= 5e-6 || batch >= (std::size_t{1} << 20)) break;
+    batch *= 2;
+  }
   std::vector<double> times;
-  auto start_all = std::chrono::steady_clock::now();
+  auto start_all = Clock::now();
   do {
-    auto start = std::chrono::steady_clock::now();
-    run();
-    times.push_back(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  } while (times.size() < 3 ||
-           std::chrono::duration<double>(std::chrono::steady_clock::now() - start_all).count() <
-               0.25);
+    auto start = Clock::now();
+    for (std::size_t i = 0; i < batch; ++i) run();
+    times.push_back(seconds(start) / static_cast<double>(batch));
+  } while (times.size() < 3 || seconds(start_all) < 0.25);
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
@@ -73,7 +94,35 @@ double TimeCorvelanth(const std::string& op, const std::string& at, const std::s
   if (op == "sub") return Median([&] { sink = (a - b).Scale(); });
   if (op == "mul") return Median([&] { sink = (a * b).Scale(); });
   if (op == "divide") return Median([&] { sink = corvelanth::Divide(a, b, n).Scale(); });
+  if (op == "quotient") return Median([&] { sink = corvelanth::Divide(a, b, 0).Scale(); });
   return -1;
+}
+
+// The words of eighteen digits that hold the coefficient of a decimal text.
+std::size_t WordsOf(const std::string& text) {
+  std::size_t digits = 0;
+  for (char c : text) digits += c >= '0' && c <= '9';
+  return (digits + 17) / 18;
+}
+
+// r[i] = a[i] + b[i] over the longer operand's words (the shorter one read
+// as far as it goes), without carries: every byte of a sum read and written
+// once. The result run exists before the timing, so that neither its
+// allocation nor its first touch is counted.
+double TimeMemoryPass(const std::string& op, const std::string& at, const std::string& bt) {
+  if (op != "add" && op != "sub") return -1;
+  std::vector<std::uint64_t> a(WordsOf(at), 123456789012345678u);
+  std::vector<std::uint64_t> b(WordsOf(bt), 876543210987654321u);
+  if (a.size() < b.size()) a.swap(b);
+  std::vector<std::uint64_t> r(a.size(), 1);
+  return Median([&] {
+    std::size_t i = 0;
+    for (; i < b.size(); ++i) r[i] = a[i] + b[i];
+    for (; i < a.size(); ++i) r[i] = a[i];
+    // The stores are kept: the compiler cannot see that r is unused.
+    asm volatile("" : : "r"(r.data()) : "memory");
+    sink = r.back();
+  });
 }
 
 #if defined(CORVELANTH_BENCH_GMP)
@@ -103,7 +152,11 @@ double TimeGmp(const std::string& op, const std::string& at, const std::string& 
   mpz_set_str(a, ca.c_str(), 10);
   long n = static_cast<long>(ca.size() - (ca[0] == '-'));
   double time = -1;
-  if (op == "tostring") {
+  if (op == "quotient") {
+    std::string cb = Coefficient(bt, &sb);
+    mpz_set_str(b, cb.c_str(), 10);
+    time = Median([&] { mpz_tdiv_q(r, a, b); });
+  } else if (op == "tostring") {
     std::vector<char> buffer(ca.size() + 2);
     time = Median([&] { mpz_get_str(buffer.data(), 10, a); });
   } else if (op == "parse") {
@@ -178,8 +231,69 @@ double TimeMpfr(const std::string& op, const std::string& at, const std::string&
       mpfr_set_prec(r, bits(n + n / 2));
       time = Median([&] { mpfr_div(r, a, b, MPFR_RNDZ); });
     }
+    if (op == "quotient") {
+      // As many bits as the integer quotient's digits.
+      long nb = static_cast<long>(Decimal::Parse(bt).Digits());
+      mpfr_set_prec(r, bits(n - nb + 1));
+      time = Median([&] { mpfr_div(r, a, b, MPFR_RNDZ); });
+    }
   }
   mpfr_clears(a, b, r, static_cast<mpfr_ptr>(nullptr));
+  return time;
+}
+
+#endif
+
+#if defined(CORVELANTH_BENCH_FLINT)
+
+double TimeFlint(const std::string& op, const std::string& at, const std::string& bt) {
+  long sa = 0;
+  long sb = 0;
+  std::string ca = Coefficient(at, &sa);
+  std::string cb = Coefficient(bt, &sb);
+  fmpz_t a, b, r;
+  fmpz_init(a);
+  fmpz_init(b);
+  fmpz_init(r);
+  fmpz_set_str(a, ca.c_str(), 10);
+  fmpz_set_str(b, cb.c_str(), 10);
+  // The operands at a common scale, outside the timing, as for GMP.
+  if (op == "add" || op == "sub") {
+    fmpz_t t;
+    fmpz_init(t);
+    fmpz_set_ui(t, 10);
+    fmpz_pow_ui(t, t, static_cast<unsigned long>(std::max(sa, sb) - std::min(sa, sb)));
+    fmpz_mul(sa < sb ? a : b, sa < sb ? a : b, t);
+    fmpz_clear(t);
+  }
+  double time = -1;
+  if (op == "add") time = Median([&] { fmpz_add(r, a, b); });
+  if (op == "sub") time = Median([&] { fmpz_sub(r, a, b); });
+  if (op == "quotient") time = Median([&] { fmpz_tdiv_q(r, a, b); });
+  if (op == "mul") {
+    time = Median([&] { fmpz_mul(r, a, b); });
+    // FLINT's FFT on the limbs, when the operands are long enough for it
+    // to be a multiplication of its own (fmpz keeps small values inline).
+    mpz_t ga, gb;
+    mpz_init(ga);
+    mpz_init(gb);
+    fmpz_get_mpz(ga, a);
+    fmpz_get_mpz(gb, b);
+    const mp_size_t la = static_cast<mp_size_t>(mpz_size(ga));
+    const mp_size_t lb = static_cast<mp_size_t>(mpz_size(gb));
+    if (la >= lb && lb >= 64) {
+      std::vector<mp_limb_t> product(static_cast<std::size_t>(la + lb));
+      time = std::min(time, Median([&] {
+                        flint_mpn_mul_fft_main(product.data(), mpz_limbs_read(ga), la,
+                                               mpz_limbs_read(gb), lb);
+                      }));
+    }
+    mpz_clear(ga);
+    mpz_clear(gb);
+  }
+  fmpz_clear(a);
+  fmpz_clear(b);
+  fmpz_clear(r);
   return time;
 }
 
@@ -198,9 +312,13 @@ int main(int argc, char** argv) {
   std::string b = ReadFile(argv[4]);
   double time = -1;
   if (engine == "corvelanth") time = TimeCorvelanth(op, a, b);
+  if (engine == "memory") time = TimeMemoryPass(op, a, b);
 #if defined(CORVELANTH_BENCH_GMP)
   if (engine == "gmp") time = TimeGmp(op, a, b);
   if (engine == "mpfr") time = TimeMpfr(op, a, b);
+#endif
+#if defined(CORVELANTH_BENCH_FLINT)
+  if (engine == "flint") time = TimeFlint(op, a, b);
 #endif
   if (time < 0) {
     std::fprintf(stderr, "corvelanth-decimal-bench: no %s %s here\n", engine.c_str(), op.c_str());

@@ -32,8 +32,11 @@ fraction digits and mixed signs. Each case is one whole job, text to text:
 Every answer is compared with Corvelanth's after both are put in one form (no
 "+", no leading zeros, no trailing fraction zeros). The table shows the
 medians and Corvelanth's time over the best of the text-to-text peers (below
-1: Corvelanth is faster). For the 1,000,000-digit jobs the peak resident
-memory of the Corvelanth and the Python decimal processes is shown too.
+1: Corvelanth is faster) and the target that ratio is held to: at most 0.5
+for every case, at most 1.0 for the cases whose operands have at most 100
+digits (10 and 100 digits, 10 / 5 and 100 / 50), and whether it is met. For
+the 1,000,000-digit jobs the peak resident memory of the Corvelanth and the
+Python decimal processes is shown too.
 
 --quick stops at 100,000 digits and shortens the timing. Exit status 1 when
 an answer differs.
@@ -109,6 +112,13 @@ def canonical(text):
     if integer == "0" and not fraction:
         return "0"
     return ("-" if negative else "") + integer + ("." + fraction if fraction else "")
+
+
+def target_of(label):
+    """The ratio a case is held to: 1.0 when its operands have at most 100
+    digits, 0.5 otherwise."""
+    longest = max(int(part.replace(",", "")) for part in label.split(" / "))
+    return 1.0 if longest <= 100 else 0.5
 
 
 def scale_of(text):
@@ -493,6 +503,7 @@ def main():
     rows = []
     memory = []
     mismatches = 0
+    misses = 0
     try:
         # One untimed round of the first case for each program, so that the
         # first row is not measured on a cold machine (clock speed, caches).
@@ -538,8 +549,11 @@ def main():
             timed = [s for s in peers.values() if isinstance(s, float)]
             best = min(timed) if timed else None
             ratio = f"{ours / best:.2f}" if best else "-"
+            target = target_of(label)
+            met = "-" if not best else ("yes" if ours / best <= target else "no")
+            misses += met == "no"
             rows.append([op, label, show(ours), show(peers.get("bc")), show(peers.get("decimal")),
-                         show(peers.get("GMP text")), show(arith), ratio,
+                         show(peers.get("GMP text")), show(arith), ratio, f"<= {target:g}", met,
                          "ok" if not agree else "DIFFERS: " + ", ".join(agree)])
             if "1,000,000" in label:
                 memory.append((op, label) + peak_memory(bench, op, path, tmp))
@@ -548,7 +562,7 @@ def main():
         shutil.rmtree(tmp, ignore_errors=True)
     print(file=sys.stderr)
     header = ["op", "digits", "Corvelanth", "bc", "decimal", "GMP text", "GMP arith",
-              "ratio", "answers"]
+              "ratio", "target", "met", "answers"]
     widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
     line = lambda r: "  ".join(str(c).ljust(w) for c, w in zip(r, widths)).rstrip()
     print(line(header))
@@ -557,6 +571,7 @@ def main():
         print(line(r))
     print("ratio: Corvelanth over the fastest text-to-text peer (bc, decimal, GMP text); "
           "GMP arith is its arithmetic without the text conversions.")
+    print(f"target: the ratio at most 0.5, at most 1.0 up to 100 digits; {misses} case(s) miss it.")
     if memory:
         print()
         print("Peak resident memory of a process doing the job (max RSS):")

@@ -1,4 +1,7 @@
 // Sums, differences and products of decimals, and the compound assignments.
+#include <cstdint>
+#include <utility>
+
 #include "decimal/access.h"
 
 namespace corvelanth {
@@ -8,23 +11,39 @@ using internal::Natural;
 
 namespace {
 
-// a + b, or a - b when `subtract`: both coefficients brought to the larger
-// scale, then the magnitudes added or the smaller taken from the larger.
+// a + b, or a - b when `subtract`. Equal scales: the magnitudes added, or
+// the smaller taken from the larger. Otherwise the coefficient at the
+// smaller scale is brought up to the larger inside the sum or difference
+// (AddShiftedNatural, SubShiftedNatural), not written out first.
 Decimal AddSigned(const Decimal& a, const Decimal& b, bool subtract) {
-  Natural storage;
-  internal::AlignedPair aligned = internal::AlignScales(a, b, &storage);
-  const Natural* ca = aligned.a;
-  const Natural* cb = aligned.b;
-  std::int64_t scale = aligned.scale;
+  const Natural& ca = DecimalAccess::Coefficient(a);
+  const Natural& cb = DecimalAccess::Coefficient(b);
   bool negative_a = a.IsNegative();
   bool negative_b = b.IsNegative() != (subtract && !b.IsZero());
-  if (negative_a == negative_b) {
-    return DecimalAccess::Make(internal::AddNatural(*ca, *cb), scale, negative_a);
+  if (a.Scale() == b.Scale()) {
+    std::int64_t scale = a.Scale();
+    if (negative_a == negative_b) {
+      return DecimalAccess::Make(internal::AddNatural(ca, cb), scale, negative_a);
+    }
+    if (internal::CompareNatural(ca, cb) >= 0) {
+      return DecimalAccess::Make(internal::SubNatural(ca, cb), scale, negative_a);
+    }
+    return DecimalAccess::Make(internal::SubNatural(cb, ca), scale, negative_b);
   }
-  if (internal::CompareNatural(*ca, *cb) >= 0) {
-    return DecimalAccess::Make(internal::SubNatural(*ca, *cb), scale, negative_a);
+  // x at the larger scale, y 10^s beside it.
+  bool a_up = a.Scale() < b.Scale();
+  const Natural& x = a_up ? cb : ca;
+  const Natural& y = a_up ? ca : cb;
+  bool negative_x = a_up ? negative_b : negative_a;
+  bool negative_y = a_up ? negative_a : negative_b;
+  std::int64_t scale = a_up ? b.Scale() : a.Scale();
+  auto s = static_cast<std::uint64_t>(a_up ? b.Scale() - a.Scale() : a.Scale() - b.Scale());
+  if (negative_x == negative_y) {
+    return DecimalAccess::Make(internal::AddShiftedNatural(x, y, s), scale, negative_x);
   }
-  return DecimalAccess::Make(internal::SubNatural(*cb, *ca), scale, negative_b);
+  bool shifted_larger = false;
+  Natural r = internal::SubShiftedNatural(x, y, s, &shifted_larger);
+  return DecimalAccess::Make(std::move(r), scale, shifted_larger ? negative_y : negative_x);
 }
 
 }  // namespace

@@ -48,6 +48,19 @@ Word SubWordsChained(Word* r, const Word* a, const Word* b, std::size_t n);
 Word AddWordsFourChains(Word* r, const Word* a, const Word* b, std::size_t n);
 Word SubWordsFourChains(Word* r, const Word* a, const Word* b, std::size_t n);
 
+// out[t] = (y_t mod 10^(18 - k)) 10^k + floor(y_(t-1) / 10^(18 - k)) for t
+// < n and 1 <= k < 18, with carried standing for floor(y_(-1) / 10^(18 -
+// k)); returns floor(y_(n-1) / 10^(18 - k)). The words of y 10^k, one at a
+// time (word_add_shifted.cpp; ShiftWordsAvx512 does eight). out is not y.
+Word ShiftWordsPortable(Word* out, const Word* y, std::size_t n, std::size_t k, Word carried);
+
+// x + y 10^s, and |x - y 10^s| with *shifted_larger set when y 10^s > x:
+// one pass over the words, y's shifted words made a block at a time
+// (word_add_shifted.cpp).
+Natural AddShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s);
+Natural SubShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s,
+                          bool* shifted_larger);
+
 // a + b; a - b for a >= b; a * b; a * m + c for words m and c.
 Natural AddNatural(const Natural& a, const Natural& b);
 Natural SubNatural(const Natural& a, const Natural& b);

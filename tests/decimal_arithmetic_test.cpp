@@ -94,6 +94,38 @@ TEST(SumProductTest, CarriesAndBorrowsThroughLongRuns) {
   }
 }
 
+// Scales 1, 17, 18 and 19 digits apart: the integer's words are brought up
+// inside the sum, and carries and borrows run through all of them (and past
+// blocks of words at 10,000 digits), on both signs.
+TEST(SumProductTest, ScalesApartCarryAndBorrowThroughEveryWord) {
+  for (std::size_t digits : {40u, 10'000u}) {
+    for (std::size_t apart : {1u, 17u, 18u, 19u}) {
+      const std::string nines(digits, '9');
+      const std::string zeros(apart - 1, '0');
+      Decimal a = D(nines);                               // 10^n - 1
+      Decimal b = D("1." + zeros + "1");                  // 1 + 10^-d
+      Decimal tiny = D("0." + zeros + "1");               // 10^-d
+      Decimal power = D("1" + std::string(digits, '0'));  // 10^n
+      const std::string sum = "1" + std::string(digits, '0') + "." + zeros + "1";
+      const std::string difference = nines.substr(1) + "7." + std::string(apart, '9');
+      EXPECT_EQ((a + b).ToString(), sum) << digits << " " << apart;
+      EXPECT_EQ((b + a).ToString(), sum) << digits << " " << apart;
+      EXPECT_EQ((a - b).ToString(), difference) << digits << " " << apart;
+      EXPECT_EQ((b - a).ToString(), "-" + difference) << digits << " " << apart;
+      EXPECT_EQ((-a + b).ToString(), "-" + difference) << digits << " " << apart;
+      EXPECT_EQ((-a - b).ToString(), "-" + sum) << digits << " " << apart;
+      EXPECT_EQ((power - tiny).ToString(), nines + "." + std::string(apart, '9'))
+          << digits << " " << apart;
+      EXPECT_EQ((tiny - power).ToString(), "-" + nines + "." + std::string(apart, '9'))
+          << digits << " " << apart;
+      // Equal values at different scales: zero, at the larger scale.
+      EXPECT_EQ((D(nines + "." + std::string(apart, '0')) - a).ToString(),
+                "0." + std::string(apart, '0'))
+          << digits << " " << apart;
+    }
+  }
+}
+
 struct DivModCase {
   const char* a;
   const char* b;

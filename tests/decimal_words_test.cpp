@@ -3,11 +3,15 @@
 // layer's one-chain AddWords and SubWords, and the integer square root.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "decimal/natural.h"
 #include "decimal/word_add_avx2.h"
+#include "decimal/word_add_avx512.h"
 
 namespace {
 
@@ -66,6 +70,123 @@ TEST(DecimalWordsTest, SumsAndDifferencesAgreeWithOneChain) {
     }
   }
 }
+
+// x + y 10^s and |x - y 10^s| in one pass against y brought up first
+// (ShiftUp) and then added or subtracted. Shifts of 0, 1, 17, 18, 19 and 37
+// digits and past a block of words; x shorter and longer than the shifted y;
+// words all 10^18 - 1 or all 0, so that carries and borrows run through the
+// blocks; y 10^s equal to x.
+struct ShiftedCase {
+  std::size_t nx;
+  std::size_t ny;
+  std::uint64_t shift;
+};
+
+class ShiftedSumTest : public ::testing::TestWithParam<ShiftedCase> {};
+
+TEST_P(ShiftedSumTest, AgreesWithShiftingFirst) {
+  const ShiftedCase c = GetParam();
+  std::mt19937_64 rng(c.nx * 1000 + c.ny + c.shift);
+  for (int round = 0; round < 12; ++round) {
+    Natural x = Words(rng, c.nx, round % 2 ? 0 : kWordBase - 1);
+    Natural y = Words(rng, c.ny, round % 3 ? kWordBase - 1 : 0);
+    if (round == 0) std::fill(x.begin(), x.end(), kWordBase - 1);
+    if (round == 1) std::fill(y.begin(), y.end(), kWordBase - 1);
+    corvelanth::internal::Trim(x);
+    corvelanth::internal::Trim(y);
+    const Natural up = corvelanth::internal::ShiftUp(y, c.shift);
+    if (round == 2) x = up;  // a difference of zero
+    EXPECT_EQ(corvelanth::internal::AddShiftedNatural(x, y, c.shift),
+              corvelanth::internal::AddNatural(x, up))
+        << round;
+    bool shifted_larger = true;
+    const Natural difference =
+        corvelanth::internal::SubShiftedNatural(x, y, c.shift, &shifted_larger);
+    const int order = corvelanth::internal::CompareNatural(x, up);
+    EXPECT_EQ(shifted_larger, order < 0) << round;
+    EXPECT_EQ(difference, order < 0 ? corvelanth::internal::SubNatural(up, x)
+                                    : corvelanth::internal::SubNatural(x, up))
+        << round;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DecimalWordsTest, ShiftedSumTest,
+    ::testing::Values(ShiftedCase{1, 1, 1}, ShiftedCase{3, 2, 17}, ShiftedCase{5, 3, 18},
+                      ShiftedCase{5, 3, 19}, ShiftedCase{2, 4, 37}, ShiftedCase{0, 4, 5},
+                      ShiftedCase{4, 0, 5}, ShiftedCase{600, 600, 0}, ShiftedCase{600, 600, 1},
+                      ShiftedCase{1300, 1200, 17}, ShiftedCase{1200, 1300, 18},
+                      ShiftedCase{1025, 1024, 19}, ShiftedCase{513, 511, 18 * 2 + 9},
+                      ShiftedCase{700, 100, 18 * 520 + 3}, ShiftedCase{20, 700, 18 * 600 + 11},
+                      ShiftedCase{2000, 3, 18 * 1500}));
+
+// The split of words by 10^(18 - k), one word at a time and eight at a
+// time with AVX-512, against the plain division, on words at and around
+// multiples of 10^(18 - k) (where the estimate in double precision is
+// corrected), 0 and 10^18 - 1, for every k each serves and runs of 0 to 19
+// words and a long one (partial groups).
+using ShiftWordsFn = Word (*)(Word*, const Word*, std::size_t, std::size_t, Word);
+struct SplitCase {
+  const char* name;
+  ShiftWordsFn split;
+  std::size_t max_k;
+};
+
+class ShiftWordsTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(ShiftWordsTest, AgreesWithDivision) {
+  const SplitCase c = GetParam();
+  if (c.split == nullptr) GTEST_SKIP() << "not on this processor";
+  std::mt19937_64 rng(11);
+  for (std::size_t k = 1; k <= c.max_k; ++k) {
+    const Word low = corvelanth::internal::Pow10Word(18 - k);
+    const Word high = corvelanth::internal::Pow10Word(k);
+    for (std::size_t n : {0u, 1u, 7u, 8u, 9u, 16u, 19u, 1000u}) {
+      std::vector<Word> y(n);
+      for (Word& v : y) {
+        switch (rng() % 4) {
+          case 0:
+            v = rng() % kWordBase;
+            break;
+          case 1: {  // a multiple of low, or one off it
+            Word m = (rng() % high) * low;
+            Word off = rng() % 3;
+            v = off == 1 && m > 0 ? m - 1 : (off == 2 && m + 1 < kWordBase ? m + 1 : m);
+            break;
+          }
+          case 2:
+            v = kWordBase - 1 - rng() % 2;
+            break;
+          default:
+            v = rng() % 2;
+        }
+      }
+      const Word carried = rng() % high;
+      std::vector<Word> expected(n);
+      Word top = carried;
+      for (std::size_t t = 0; t < n; ++t) {
+        expected[t] = (y[t] % low) * high + top;
+        top = y[t] / low;
+      }
+      std::vector<Word> out(n);
+      EXPECT_EQ(c.split(out.data(), y.data(), n, k, carried), top) << k << " " << n;
+      EXPECT_EQ(out, expected) << k << " " << n;
+    }
+  }
+}
+
+const SplitCase kSplits[] = {
+    {"Portable", corvelanth::internal::ShiftWordsPortable, 17},
+#if defined(CORVELANTH_DECIMAL_AVX512)
+    {"Avx512", corvelanth::internal::HasAvx512() ? corvelanth::internal::ShiftWordsAvx512 : nullptr,
+     corvelanth::internal::kShiftAvx512MaxDigits},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(DecimalWordsTest, ShiftWordsTest, ::testing::ValuesIn(kSplits),
+                         [](const ::testing::TestParamInfo<SplitCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(DecimalWordsTest, SquareRootAndRemainder) {
   std::mt19937_64 rng(7);

@@ -7,7 +7,8 @@
 //   thousand digits, any scale, runs of nines, powers of ten, zeros with a
 //   scale), a rounding mode and a scale, and one operation checked against
 //   its defining identities in Decimal arithmetic (sums undone by
-//   differences, products divided back, q b + r = a with |r| < |b|, a
+//   differences and equal to the sums of the operands first brought to one
+//   scale, products divided back, q b + r = a with |r| < |b|, a
 //   quotient or root between its truncation and the next unit, the rounding
 //   mode decided by the remainder against half a unit), and against 128-bit
 //   integer arithmetic when the operands are short.
@@ -194,6 +195,13 @@ Decimal Operand(corvelanth::fuzz::Input& in) {
   return d;
 }
 
+// d with `scale` >= d.Scale() fraction digits, by a product with 1.00...0,
+// so that a sum of two values at one scale need not align them.
+Decimal AtScale(const Decimal& d, std::int64_t scale) {
+  if (scale == d.Scale()) return d;
+  return d * Decimal::Parse("1." + std::string(static_cast<std::size_t>(scale - d.Scale()), '0'));
+}
+
 std::string Show(const Decimal& a, const Decimal& b) {
   return a.ToString().substr(0, 600) + " , " + b.ToString().substr(0, 600);
 }
@@ -307,6 +315,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(s - b == a && s - a == b, "sum", shown);
       Check(s.Scale() == std::max(a.Scale(), b.Scale()), "sum scale", shown);
       Check((a - b) == -(b - a) && !(s.IsZero() && s.IsNegative()), "difference", shown);
+      // Against the operands brought to the common scale first: the sum and
+      // difference of values at one scale, which shift nothing.
+      Decimal x = AtScale(a, s.Scale());
+      Decimal y = AtScale(b, s.Scale());
+      Check((x + y).ToString() == s.ToString(), "aligned sum", shown);
+      Check((x - y).ToString() == (a - b).ToString(), "aligned difference", shown);
       Decimal c = a;
       c += b;
       Check(c.ToString() == s.ToString(), "compound sum", shown);

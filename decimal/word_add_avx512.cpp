@@ -1,0 +1,85 @@
+// The split of words by a power of ten with AVX-512 F and DQ, eight words
+// at a time: each word's top digits from a product in double precision,
+// corrected by the exact remainder.
+#include "decimal/word_add_avx512.h"
+
+#if defined(CORVELANTH_DECIMAL_AVX512)
+
+#include <immintrin.h>
+
+#include <cassert>
+
+namespace corvelanth::internal {
+
+bool HasAvx512() noexcept {
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+}
+
+namespace {
+
+// 1 / 10^(18 - k) rounded to double, by the compiler.
+struct Inverses {
+  double of[kShiftAvx512MaxDigits + 1] = {};
+  constexpr Inverses() {
+    for (std::size_t k = 1; k <= kShiftAvx512MaxDigits; ++k) {
+      of[k] = 1.0 / static_cast<double>(kPow10[kWordDigits - k]);
+    }
+  }
+};
+constexpr Inverses kInverses;
+
+}  // namespace
+
+// For L = 10^(18 - k) and v < 10^18 the top T = floor(v / L) is below 10^k
+// <= 10^15 < 2^50. v converted to double, times 1 / L rounded, is v / L
+// within three roundings of 2^-53 each, an error below 10^15 2^-51 < 1/2:
+// the truncated estimate q is T - 1, T or T + 1, and the remainder r = v -
+// q L (exact in 64 bits, read as signed) says which. Then the word is r 10^k
+// plus the previous word's top, which comes from the lane below (the last
+// lane of the previous group for lane 0). Words past the last whole group
+// of eight are done one at a time.
+__attribute__((target("avx512f,avx512dq"))) Word ShiftWordsAvx512(Word* out, const Word* y,
+                                                                  std::size_t n, std::size_t k,
+                                                                  Word carried) {
+  assert(k >= 1 && k <= kShiftAvx512MaxDigits);
+  const Word low = kPow10[kWordDigits - k];
+  const Word high = kPow10[k];
+  const __m512i l = _mm512_set1_epi64(static_cast<long long>(low));
+  const __m512i h = _mm512_set1_epi64(static_cast<long long>(high));
+  const __m512i one = _mm512_set1_epi64(1);
+  const __m512d inverse = _mm512_set1_pd(kInverses.of[k]);
+  __m512i previous = _mm512_set1_epi64(static_cast<long long>(carried));
+  std::size_t t = 0;
+  for (; t + 8 <= n; t += 8) {
+    const __m512i v = _mm512_loadu_si512(y + t);
+    __m512i q = _mm512_cvttpd_epu64(_mm512_mul_pd(_mm512_cvtepu64_pd(v), inverse));
+    __m512i r = _mm512_sub_epi64(v, _mm512_mullo_epi64(q, l));
+    const __mmask8 under = _mm512_cmplt_epi64_mask(r, _mm512_setzero_si512());
+    q = _mm512_mask_sub_epi64(q, under, q, one);
+    r = _mm512_mask_add_epi64(r, under, r, l);
+    const __mmask8 over = _mm512_cmpge_epi64_mask(r, l);
+    q = _mm512_mask_add_epi64(q, over, q, one);
+    r = _mm512_mask_sub_epi64(r, over, r, l);
+    // Lane j takes the top of lane j - 1; lane 0 that of the last lane of
+    // the previous group.
+    const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, previous, 7);
+    _mm512_storeu_si512(out + t, _mm512_add_epi64(_mm512_mullo_epi64(r, h), tops));
+    previous = q;
+  }
+  if (t > 0) {
+    alignas(64) Word lanes[8];
+    _mm512_store_si512(lanes, previous);
+    carried = lanes[7];
+  }
+  for (; t < n; ++t) {
+    const Word v = y[t];
+    const Word top = v / low;
+    out[t] = (v - top * low) * high + carried;
+    carried = top;
+  }
+  return carried;
+}
+
+}  // namespace corvelanth::internal
+
+#endif

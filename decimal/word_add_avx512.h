@@ -1,0 +1,30 @@
+// The AVX-512 form of the split of words by a power of ten that brings a
+// coefficient up inside a sum (word_add_shifted.cpp), built on x86-64 ELF
+// targets with GCC or Clang (the processor is asked at run time).
+#ifndef CORVELANTH_DECIMAL_WORD_ADD_AVX512_H_
+#define CORVELANTH_DECIMAL_WORD_ADD_AVX512_H_
+
+#include <cstddef>
+
+#include "decimal/natural.h"
+
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+#define CORVELANTH_DECIMAL_AVX512 1
+
+namespace corvelanth::internal {
+
+// Whether the processor (and the system) runs AVX-512 F and DQ.
+bool HasAvx512() noexcept;
+
+// out[t] = (y_t mod 10^(18 - k)) 10^k + floor(y_(t-1) / 10^(18 - k)) for t
+// < n, with carried standing for floor(y_(-1) / 10^(18 - k)); returns
+// floor(y_(n-1) / 10^(18 - k)) (carried when n = 0). Words y_t < 10^18, 1
+// <= k <= kShiftAvx512MaxDigits; out is not y.
+inline constexpr std::size_t kShiftAvx512MaxDigits = 15;
+Word ShiftWordsAvx512(Word* out, const Word* y, std::size_t n, std::size_t k, Word carried);
+
+}  // namespace corvelanth::internal
+
+#endif
+
+#endif  // CORVELANTH_DECIMAL_WORD_ADD_AVX512_H_

@@ -1,0 +1,257 @@
+// Sums and differences of a run of decimal words and another brought up by a
+// power of ten, in one pass: the decimal type's + and - of values whose
+// scales differ. The shifted operand is never written out whole; its words
+// are made a block at a time, in cache (eight at a time with AVX-512 where
+// the processor has it, word_add_avx512.cpp), and added there.
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <utility>
+
+#include "decimal/natural.h"
+#include "decimal/word_add_avx512.h"
+
+namespace corvelanth::internal {
+namespace {
+
+// Words made and added per block: two blocks of this size on the stack stay
+// in the first-level cache, and a block is long enough for the four chains
+// (and AVX2) of AddWordsChained.
+constexpr std::size_t kBlockWords = 512;
+
+// ceil(2^(64 + s) / d) for 2^s < d < 2^(s + 1), by long division on 64 bits
+// (the quotient is below 2^64 because d > 2^s).
+constexpr Word CeilReciprocal(Word d, int s) {
+  Word q = 0;
+  Word r = 1;
+  for (int i = 0; i < 64 + s; ++i) {
+    r <<= 1;
+    q <<= 1;
+    if (r >= d) {
+      r -= d;
+      q |= 1;
+    }
+  }
+  return r != 0 ? q + 1 : q;
+}
+
+// floor(v / 10^(18 - k)) for words v < 10^18, as the high word of v m
+// shifted right by s, with s = floor(log2 10^(18 - k)) and m = ceil(2^(64 +
+// s) / 10^(18 - k)): m d - 2^(64 + s) < d < 2^(s + 1) and v < 2^60, so the
+// error v (m d - 2^(64 + s)) / (d 2^(64 + s)) < 2^-3 / d never reaches the
+// next multiple of 1 / d. One multiplication instead of a division.
+struct DigitSplit {
+  Word low = 1;   // 10^(18 - k)
+  Word high = 1;  // 10^k
+  Word magic = 0;
+  int shift = 0;
+
+  Word Top(Word v) const noexcept { return MulHigh(v, magic) >> shift; }
+};
+
+constexpr DigitSplit MakeSplit(std::size_t k) {
+  DigitSplit split;
+  for (std::size_t i = 0; i < kWordDigits - k; ++i) split.low *= 10;
+  for (std::size_t i = 0; i < k; ++i) split.high *= 10;
+  if (k == 0) return split;
+  while ((Word{2} << split.shift) <= split.low) ++split.shift;
+  split.magic = CeilReciprocal(split.low, split.shift);
+  return split;
+}
+
+struct SplitTable {
+  DigitSplit splits[kWordDigits];
+  constexpr SplitTable() {
+    for (std::size_t k = 0; k < kWordDigits; ++k) splits[k] = MakeSplit(k);
+  }
+};
+constexpr SplitTable kSplits;
+
+// out[t] = (y_t mod 10^(18 - K)) 10^K + floor(y_(t-1) / 10^(18 - K)) for t <
+// n, with floor(y_(-1) / 10^(18 - K)) = carried; returns floor(y_(n-1) /
+// 10^(18 - K)). 0 < K < 18, a constant, so that the compiler divides by
+// 10^(18 - K) with a multiplication and multiplies by 10^K with shifts and
+// additions where that is shorter. out is not y.
+template <std::size_t K>
+Word ShiftLoop(Word* out, const Word* y, std::size_t n, Word carried) {
+  constexpr Word kLow = kSplits.splits[K].low;
+  constexpr Word kHigh = kSplits.splits[K].high;
+  for (std::size_t t = 0; t < n; ++t) {
+    const Word v = y[t];
+    const Word top = v / kLow;
+    out[t] = (v - top * kLow) * kHigh + carried;
+    carried = top;
+  }
+  return carried;
+}
+
+using ShiftLoopFn = Word (*)(Word*, const Word*, std::size_t, Word);
+
+template <std::size_t... K>
+constexpr std::array<ShiftLoopFn, kWordDigits> MakeShiftLoops(std::index_sequence<K...>) {
+  return {nullptr, &ShiftLoop<K + 1>...};
+}
+constexpr std::array<ShiftLoopFn, kWordDigits> kShiftLoops =
+    MakeShiftLoops(std::make_index_sequence<kWordDigits - 1>());
+
+}  // namespace
+
+Word ShiftWordsPortable(Word* out, const Word* y, std::size_t n, std::size_t k, Word carried) {
+  assert(k >= 1 && k < kWordDigits);
+  return kShiftLoops[k](out, y, n, carried);
+}
+
+namespace {
+
+// y 10^(18 w + k) for k < 18, y of ny words: word j is 0 for j < w and, for
+// i = j - w, (y_i mod 10^(18 - k)) 10^k + floor(y_(i-1) / 10^(18 - k)), with
+// y_i = 0 outside 0..ny-1. Its size counts a top word that may be zero.
+class ShiftedRun {
+ public:
+  ShiftedRun(const Word* y, std::size_t ny, std::size_t w, std::size_t k) noexcept
+      : y_(y), ny_(ny), w_(w), k_(k), split_(kSplits.splits[k]) {
+    assert(k < kWordDigits);
+#if defined(CORVELANTH_DECIMAL_AVX512)
+    avx512_ = k >= 1 && k <= kShiftAvx512MaxDigits && HasAvx512();
+#endif
+  }
+
+  std::size_t size() const noexcept { return w_ + ny_ + (k_ != 0); }
+
+  // Words [j, j + m) of the run, m <= kBlockWords: y's own words in place
+  // when k = 0 and they lie inside y, otherwise written to out.
+  const Word* Block(std::size_t j, std::size_t m, Word* out) const noexcept {
+    if (k_ == 0 && j >= w_ && j - w_ + m <= ny_) return y_ + (j - w_);
+    std::size_t t = 0;
+    for (; t < m && j + t < w_; ++t) out[t] = 0;
+    if (t == m) return out;
+    std::size_t i = j + t - w_;
+    const std::size_t end = j + m - w_;
+    if (k_ == 0) {
+      for (; i < end; ++i, ++t) out[t] = i < ny_ ? y_[i] : 0;
+      return out;
+    }
+    Word carried = (i >= 1 && i - 1 < ny_) ? split_.Top(y_[i - 1]) : 0;
+    const std::size_t inside = std::min(end, ny_);
+    if (i < inside) {
+#if defined(CORVELANTH_DECIMAL_AVX512)
+      if (avx512_) {
+        carried = ShiftWordsAvx512(out + t, y_ + i, inside - i, k_, carried);
+      } else {
+        carried = ShiftWordsPortable(out + t, y_ + i, inside - i, k_, carried);
+      }
+#else
+      carried = ShiftWordsPortable(out + t, y_ + i, inside - i, k_, carried);
+#endif
+      t += inside - i;
+    }
+    for (; t < m; ++t) {
+      out[t] = carried;
+      carried = 0;
+    }
+    return out;
+  }
+
+  // Word j alone.
+  Word At(std::size_t j) const noexcept {
+    Word word = 0;
+    return *Block(j, 1, &word);
+  }
+
+ private:
+  const Word* y_;
+  std::size_t ny_;
+  std::size_t w_;
+  std::size_t k_;
+  DigitSplit split_;
+#if defined(CORVELANTH_DECIMAL_AVX512)
+  bool avx512_ = false;  // the split by ShiftWordsAvx512
+#endif
+};
+
+// r[0..n-1] = x op ys (or ys op x when `shifted_first`) over n words, block
+// by block, returning the carry (or borrow) out of the top. The carry into a
+// block goes in after the block's own sum: it runs past the block only when
+// the block's words are all 10^18 - 1 (all 0 for a borrow), which its own sum
+// cannot have carried out of, so the two combine by OR.
+template <Word (*Op)(Word*, const Word*, const Word*, std::size_t),
+          Word (*Propagate)(Word*, std::size_t, Word)>
+Word Blocks(Word* r, std::size_t n, const Word* x, std::size_t nx, const ShiftedRun& ys,
+            bool shifted_first) {
+  Word x_block[kBlockWords];
+  Word y_block[kBlockWords];
+  Word carry = 0;
+  // No block straddles the top of x, so that x's words are read in place.
+  const std::size_t common = std::min(n, nx);
+  std::size_t j = 0;
+  while (j < common) {
+    const std::size_t m = std::min(kBlockWords, common - j);
+    const Word* yb = ys.Block(j, m, y_block);
+    Word out = shifted_first ? Op(r + j, yb, x + j, m) : Op(r + j, x + j, yb, m);
+    if (carry != 0) out |= Propagate(r + j, m, 1);
+    carry = out;
+    j += m;
+  }
+  // Above x (usually one word, the shifted top): ys op 0 or 0 op ys.
+  while (j < n) {
+    const std::size_t m = std::min(kBlockWords, n - j);
+    const Word* yb = ys.Block(j, m, y_block);
+    Word out;
+    if (shifted_first || Op == &AddWordsChained) {
+      // ys + 0 and ys - 0: ys's words, and the carry or borrow into them.
+      std::copy(yb, yb + m, r + j);
+      out = 0;
+    } else {
+      std::fill(x_block, x_block + m, Word{0});
+      out = Op(r + j, x_block, yb, m);
+    }
+    if (carry != 0) out |= Propagate(r + j, m, 1);
+    carry = out;
+    j += m;
+  }
+  return carry;
+}
+
+// -1, 0 or 1 as x < ys, from the top word down.
+int CompareWithShifted(const Word* x, std::size_t nx, const ShiftedRun& ys) noexcept {
+  for (std::size_t j = std::max(nx, ys.size()); j-- > 0;) {
+    const Word xj = j < nx ? x[j] : 0;
+    const Word yj = ys.At(j);
+    if (xj != yj) return xj < yj ? -1 : 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+Natural AddShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s) {
+  if (y.empty()) return x;
+  const std::size_t w = SizeOrThrow(s / kWordDigits);
+  const ShiftedRun ys(y.data(), y.size(), w, static_cast<std::size_t>(s % kWordDigits));
+  const std::size_t n = std::max(x.size(), SizeOrThrow(std::uint64_t{w} + y.size() + 1));
+  Natural r(SizeOrThrow(std::uint64_t{n} + 1));
+  r[n] = Blocks<AddWordsChained, AddWordInPlace>(r.data(), n, x.data(), x.size(), ys, false);
+  Trim(r);
+  return r;
+}
+
+Natural SubShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s,
+                          bool* shifted_larger) {
+  *shifted_larger = false;
+  if (y.empty()) return x;
+  const std::size_t w = SizeOrThrow(s / kWordDigits);
+  const ShiftedRun ys(y.data(), y.size(), w, static_cast<std::size_t>(s % kWordDigits));
+  const std::size_t n = std::max(x.size(), SizeOrThrow(std::uint64_t{w} + y.size() + 1));
+  const int order = CompareWithShifted(x.data(), x.size(), ys);
+  if (order == 0) return {};
+  *shifted_larger = order < 0;
+  Natural r(n);
+  [[maybe_unused]] const Word borrow =
+      Blocks<SubWordsChained, SubWordInPlace>(r.data(), n, x.data(), x.size(), ys, *shifted_larger);
+  assert(borrow == 0);
+  Trim(r);
+  return r;
+}
+
+}  // namespace corvelanth::internal
