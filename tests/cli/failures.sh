@@ -10,7 +10,7 @@
 # possible (sanitizer builds).
 source "$(dirname "$0")/support.bash"
 
-if ldd "$prog" 2>/dev/null | grep -q 'libasan\|libtsan'; then
+if ldd "$prog" 2>/dev/null | grep 'libasan\|libtsan' >/dev/null; then
   echo "skipped: the program is built with a sanitizer runtime"
   exit 0
 fi

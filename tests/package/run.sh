@@ -77,7 +77,9 @@ check_output() {
 }
 
 # Whether a program needs the shared library at run time.
-uses_shared() { ldd "$1" | grep -q libcorvelanth; }
+# (grep reads all of ldd's output: with pipefail, a grep -q that stops at the
+# first match can leave ldd killed by SIGPIPE and the pipe failed.)
+uses_shared() { ldd "$1" | grep libcorvelanth >/dev/null; }
 
 # Configures and builds a CMake project: NAME SOURCE [ARGS...]. Every
 # configuration stands for a machine without GoogleTest and Google
