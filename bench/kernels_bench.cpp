@@ -292,6 +292,16 @@ BENCHMARK(BM_ShortDivision)
     ->ArgsProduct({{1, 2}, {4, 8, 16, 32, 64, 128, 256, 512, 1024, 55'556}})
     ->Unit(benchmark::kMicrosecond);
 
+// The remainder alone of the same dividends by one word (RemWord), against
+// BM_ShortDivision/1 and BM_GmpShortRemainder (bench/peers_gmp.cpp).
+void BM_ShortRemainder(benchmark::State& state) {
+  const std::size_t na = static_cast<std::size_t>(state.range(0));
+  WordVector a = Words(na, 15), b = Words(1, 16);
+  for (auto _ : state) benchmark::DoNotOptimize(RemWord(a.data(), na, b[0]));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * na));
+}
+BENCHMARK(BM_ShortRemainder)->Arg(64)->Arg(1024)->Arg(55'556)->Unit(benchmark::kMicrosecond);
+
 // The estimated quotient of the same shapes, against BM_WordDivision<DivideWords>.
 void BM_WordDivisionEstimate(benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));

@@ -34,6 +34,10 @@ void DivideWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
 // kernels/short_div.h; a divisor below 2^64 by OneWordDivisor). O(na).
 void DivideByTwoWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b);
 
+// a[0..n-1] mod d for a word d > 0, without the quotient: what DivWord
+// returns in about half its time. n may be 0 (the remainder is 0).
+Word RemWord(const Word* a, std::size_t n, Word d);
+
 // An estimate of q[0..na-nb] = floor(a / b), for the sizes of DivideWords:
 // at least the quotient and at most the returned bound above it (a few
 // times the levels of the recursive division; 0 for divisors of fewer than

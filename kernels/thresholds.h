@@ -146,6 +146,13 @@ inline constexpr std::size_t kShortDivisionRunWords = 64;
 inline constexpr std::size_t kShortDivisionBlockWords = 2048;
 inline constexpr std::size_t kOneWordDivisionChains = 8;
 
+// The remainder alone by one word (RemWord) folds kRemainderFoldWords
+// words into one division at a time (at most 17, which keeps the sum below
+// d 2^64). Measured with BM_ShortRemainder against DivWord's remainder
+// (BM_ShortDivision/1): 8 words 0.13 us at 64 words, 1.35 at 1,024 and 68
+// at 55,556 (DivWord 0.36, 4.6 and 252); 16 words 0.16, 0.93 and 45.5.
+inline constexpr std::size_t kRemainderFoldWords = 16;
+
 // --- The quotient of digit runs (kernels/quotient.cpp) ---------------------
 
 // Divisors of kLowHalfMinWords words or more, when the quotient has more

@@ -714,7 +714,8 @@ TEST(NewtonDivisionTest, SmallShapesAgreeWithSchoolbook) {
 // ---------------------------------------------------------------------------
 // Divisors of one and two words.
 
-// DivWord against the word-by-word reference, in place and not, at and
+// DivWord and RemWord against the word-by-word reference, DivWord in place
+// and not, at and
 // around the sizes where it goes to runs side by side
 // (kShortDivisionRunWords, kOneWordDivisionChains) and to blocks
 // (kShortDivisionBlockWords), for the smallest and largest divisors, powers
@@ -741,6 +742,7 @@ TEST(ShortDivisionTest, OneWordDivisorsAgreeWithWordByWord) {
         if (variant == 2) std::fill(a.begin(), a.end(), Word{0});
         WordVector q(n), expected(n);
         const Word expected_rem = DivWordByWord(expected.data(), a.data(), n, d);
+        ASSERT_EQ(RemWord(a.data(), n, d), expected_rem);
         ASSERT_EQ(DivWord(q.data(), a.data(), n, d), expected_rem);
         ASSERT_EQ(q, expected);
         WordVector in_place = a;
@@ -749,6 +751,7 @@ TEST(ShortDivisionTest, OneWordDivisorsAgreeWithWordByWord) {
       }
     }
   }
+  EXPECT_EQ(RemWord(nullptr, 0, 7), 0u);
 }
 
 // DivideWords by two words (DivideByTwoWords) against the schoolbook route

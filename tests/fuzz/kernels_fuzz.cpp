@@ -15,9 +15,9 @@
 //   step per fraction digit after bringing down a zero, until the remainder
 //   is zero or the fraction limit is reached;
 // - DivideWords against DivideWordsSchoolbook, and q b + r = a with r < b
-//   (DivWord also against one word at a time, the divisors of two words
-//   also around 2^64, the short divisors' dividends also around DivWord's
-//   blocks);
+//   (DivWord also against one word at a time and RemWord against its
+//   remainder, the divisors of two words also around 2^64, the short
+//   divisors' dividends also around DivWord's blocks);
 //   DivideWordsEstimate between q and q plus its bound; NewtonDivide with
 //   small reciprocal bases on the balanced shapes;
 // - CarryColumns, the split of column sums into words, on sums built from
@@ -384,6 +384,7 @@ void CheckWordDivision(Input& in) {
       if (by.DivRem(MulWide(rem, kWordBase) + a[i], &rem) != q[i]) Fail("DivWord", Sizes(na, 1));
     }
     if (rem != r[0]) Fail("DivWord's remainder", Sizes(na, 1));
+    if (RemWord(a.data(), na, b[0]) != rem) Fail("RemWord", Sizes(na, 1));
   }
   if (CompareWords(r.data(), b.data(), nb) >= 0) Fail("remainder below the divisor", Sizes(na, nb));
   WordVector back(q.size() + nb);
