@@ -33,39 +33,11 @@ void DivideByTwoWords(Word* q, Word* r, const Word* a, std::size_t na, const Wor
   r[1] = SplitWord(rem, &r[0]);
 }
 
-// RemWord (kernels/div.h): the words folded k = kRemainderFoldWords at a
-// time. With c_j = 10^(18 j) mod d, a block a[i..i+k-1] below the remainder R of
-// the words above it leaves S = R c_k + sum a[i+j] c_j (c_0 = 1), which is
-// congruent to R 10^(18 k) + the block modulo d, and below
-// d^2 + k 10^18 d <= (k + 1) 10^18 d < d 2^64: one division by d with its
-// reciprocal (WideDivisor) per block. The k + 1 products of a block do not
-// wait on each other, so the chain from one remainder to the next is one
-// product and the division, once per k words.
-static_assert(kRemainderFoldWords + 1 <= ~Word{0} / kWordBase,
-              "a block's sum must stay below d 2^64");
+// RemWord (kernels/div.h): by WordFolder, k = kRemainderFoldWords words a
+// division.
 Word RemWord(const Word* a, std::size_t n, Word d) {
   assert(d > 0 && d < kWordBase);
-  constexpr std::size_t k = kRemainderFoldWords;
-  const WideDivisor by(d);
-  // c_j = c_(j/2) c_(j - j/2) mod d: a chain of about log2 k divisions.
-  Word c[k + 1];
-  c[0] = 1;
-  by.DivRem(MulWide(1 % d, kWordBase), &c[1]);
-  for (std::size_t j = 2; j <= k; ++j) by.DivRem(MulWide(c[j / 2], c[j - j / 2]), &c[j]);
-  Word r = 0;
-  std::size_t i = n;
-  for (; i >= k; i -= k) {
-    const Word* block = a + (i - k);
-    U128 s = MulWide(r, c[k]);
-    for (std::size_t j = 0; j < k; ++j) s += MulWide(block[j], c[j]);
-    by.DivRem(s, &r);
-  }
-  if (i > 0) {  // the lowest i < k words: S = R c_i + sum a[j] c_j
-    U128 s = MulWide(r, c[i]);
-    for (std::size_t j = 0; j < i; ++j) s += MulWide(a[j], c[j]);
-    by.DivRem(s, &r);
-  }
-  return r;
+  return WordFolder(WideDivisor(d)).Remainder(a, n, 0);
 }
 
 }  // namespace corvelanth::internal
