@@ -53,17 +53,6 @@ class OneWordDivisor {
     const U128 n = MulWide(rs, kWordBase) + ShiftWordLeft(a, by_.shift());
     return by_.DivRemShifted(n, &rs);
   }
-  // x y mod d for shifted x and y, shifted.
-  State MulMod(State xs, State ys) const {
-    State r;
-    by_.DivRemShifted(MulWide(xs, ys >> by_.shift()), &r);
-    return r;
-  }
-  // x + y mod d for shifted x, y < d.
-  State AddMod(State xs, State ys) const {
-    const State s = xs + ys;
-    return (s < xs || s >= by_.normalized()) ? s - by_.normalized() : s;
-  }
   State Shifted(Word x) const { return x << by_.shift(); }
   Word Unshifted(State rs) const { return rs >> by_.shift(); }
   const WideDivisor& divisor() const { return by_; }
@@ -210,11 +199,9 @@ class WordFolder {
 // runs or more, the dividend is cut into Chains runs of L = n / Chains
 // words from the top (the last run also taking the words left over), which
 // are divided side by side, the processor overlapping their steps: first
-// the remainder of each run but the last on its own, ρ_j, folded
-// (WordFolder, about a quarter of a step a word), then the remainder
-// entering run j, e_j = e_(j-1) 10^(18 L) + ρ_(j-1) mod d (e_0 = R,
-// 10^(18 L) mod d by squaring), then the runs' quotient words from those,
-// in Chains chains.
+// the remainder entering each run, e_j = (e_(j-1) 10^(18 L) + run j - 1)
+// mod d from e_0 = R, by folding (WordFolder, about a quarter of a step a
+// word), then the runs' quotient words from those, in Chains chains.
 template <std::size_t Chains>
 Word DivideRuns(Word* q, const Word* a, std::size_t n, Word rs, const OneWordDivisor& by) {
   const std::size_t length = n / Chains;
@@ -222,23 +209,12 @@ Word DivideRuns(Word* q, const Word* a, std::size_t n, Word rs, const OneWordDiv
     for (std::size_t i = n; i-- > 0;) q[i] = by.Step(rs, a[i]);
     return rs;
   }
-  Word s[Chains];
   const WordFolder fold(by.divisor());
-  for (std::size_t j = 0; j + 1 < Chains; ++j) {
-    s[j] = by.Shifted(fold.Remainder(a + (n - (j + 1) * length), length, 0));
-  }
-  // 10^(18 length) mod d, shifted.
-  Word power = by.Shifted(1);
-  Word base = power;
-  by.Step(base, 0);
-  for (std::size_t e = length; e != 0; e >>= 1) {
-    if (e & 1) power = by.MulMod(power, base);
-    base = by.MulMod(base, base);
-  }
   Word enter[Chains];
   enter[0] = rs;
   for (std::size_t j = 1; j < Chains; ++j) {
-    enter[j] = by.AddMod(by.MulMod(enter[j - 1], power), s[j - 1]);
+    const Word e = fold.Remainder(a + (n - j * length), length, by.Unshifted(enter[j - 1]));
+    enter[j] = by.Shifted(e);
   }
   for (std::size_t k = 1; k <= length; ++k) {
     for (std::size_t j = 0; j < Chains; ++j) {
