@@ -5,6 +5,7 @@
 // the digit steps of Division against QuotientRun.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -12,9 +13,11 @@
 #include "divide/divide.h"
 #include "kernels/digits.h"
 #include "kernels/div.h"
+#include "kernels/div_steps.h"
 #include "kernels/mul.h"
 #include "kernels/ntt.h"
 #include "kernels/quotient.h"
+#include "kernels/scratch.h"
 #include "kernels/words.h"
 #include "multiply/product.h"
 #include "support/reference.h"
@@ -404,9 +407,33 @@ void BM_BalancedDivision(benchmark::State& state) {
     benchmark::DoNotOptimize(q.data());
   }
 }
+// NewtonDivide on the normalised shapes of BM_BalancedDivision in 1, 2 or
+// 3 blocks (kNewtonHalvedWords); the dividend copied back each time (a pass
+// over its words, small beside the division).
+void BM_NewtonBlocks(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const std::size_t blocks = static_cast<std::size_t>(state.range(1));
+  WordVector a = Words(2 * n, 7), b = Words(n, 8), q(n + 1);
+  Normalised norm(a.data(), 2 * n, b.data(), n);
+  WordVector u(norm.u.data(), norm.u.data() + 2 * n + 1);
+  const WordVector v(norm.v.data(), norm.v.data() + n);
+  WordVector work(u.size());
+  ScratchArena arena(DivisionScratchWords(2 * n, n));
+  for (auto _ : state) {
+    std::copy(u.begin(), u.end(), work.begin());
+    NewtonDivide(q.data(), work.data(), 2 * n + 1, v.data(), n, kNewtonReciprocalWords, blocks);
+    benchmark::DoNotOptimize(q.data());
+  }
+}
+BENCHMARK(BM_NewtonBlocks)
+    ->ArgsProduct({{1000, 1389, 2000, 2778, 4000, 10000, 27778, 277778}, {1, 2, 3, 4}})
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_BalancedDivision)
+    ->Arg(28)
     ->Arg(278)
     ->Arg(1000)
+    ->Arg(1389)
     ->Arg(2778)
     ->Arg(5000)
     ->Arg(10000)

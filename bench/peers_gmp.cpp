@@ -119,8 +119,10 @@ void BM_GmpBalancedDivision(benchmark::State& state) {
   mpz_clear(r);
 }
 BENCHMARK(BM_GmpBalancedDivision)
+    ->Arg(28)
     ->Arg(278)
     ->Arg(1000)
+    ->Arg(1389)
     ->Arg(2778)
     ->Arg(5000)
     ->Arg(10000)

@@ -94,12 +94,26 @@ inline constexpr std::size_t kRecursiveDivisionWords = 20;
 // Newton's iteration (kernels/div_newton.cpp); reciprocals of fewer than
 // kNewtonReciprocalWords words are found by one division. Measured on 2N /
 // N words, Newton's time over the recursive division's (one run, minimum of
-// five): 1.23 at 1,000 words, 1.16 at 2,000, 1.09 at 3,000, 1.01 at 4,000,
-// 0.86 at 5,000, 0.75 at 10,000, 0.68 at 27,778; with reciprocals from one
-// division below 125, 250, 500, 1,000 or 2,000 words, 0.88, 0.86, 0.87,
-// 0.88 and 0.93 of it at 5,000 words, all within 3% at 27,778.
-inline constexpr std::size_t kNewtonDivisionWords = 4000;
+// five), with the quotient in one block: 1.23 at 1,000 words, 1.16 at
+// 2,000, 1.09 at 3,000, 1.01 at 4,000, 0.86 at 5,000, 0.75 at 10,000, 0.68
+// at 27,778; with reciprocals from one division below 125, 250, 500, 1,000
+// or 2,000 words, 0.88, 0.86, 0.87, 0.88 and 0.93 of it at 5,000 words, all
+// within 3% at 27,778. In blocks (kNewtonThreeBlockWords below) even at
+// 1,000 words and 0.8 to 0.9 of it at 1,389 and 2,778.
+inline constexpr std::size_t kNewtonDivisionWords = 1200;
 inline constexpr std::size_t kNewtonReciprocalWords = 250;
+
+// Newton's division finds quotients of kNewtonThreeBlockWords words or more
+// in three blocks by a reciprocal of a third of the length, from
+// kNewtonTwoBlockWords in two by one of half the length (NewtonDivide),
+// shorter ones in one. Measured with BM_NewtonBlocks, 1, 2, 3 and 4 blocks
+// (one run): 1,389 words 0.61, 0.56 and 0.68 ms for 2 to 4 (the recursive
+// division 0.61); 2,778 words 2.1 to 2.3, 1.4, 1.2, 1.4 ms (recursive
+// 1.55); 4,000 2.6 to 3.6, 2.2, 2.0, 2.3; 10,000 7.0, 5.5, 5.6, 6.2; 27,778
+// 19.9, 17.3, 19.1; 277,778 335, 294, 302. 1,000 words all within 5% of
+// the recursive division's 0.38 ms.
+inline constexpr std::size_t kNewtonThreeBlockWords = 1200;
+inline constexpr std::size_t kNewtonTwoBlockWords = 6000;
 
 // Divisors of kShiftedMinWords to kShiftedMaxWords - 1 words, when the
 // dividend ends in kShiftedMinZeros zero words or more (the zeros brought
