@@ -155,16 +155,23 @@ inline constexpr std::size_t kShiftedOneWordChains = 8;
 // alike, without blocks 55,556 words 1.2 times slower; eight chains better
 // than four. Against the shifted remainder one word at a time (itself 1.25
 // times faster than before, about 5.9 ns a word): 0.36 us both at 64
-// words, 0.66 against 0.76 us at 128, 2.3 against 3.1 us at 512.
+// words, 0.66 against 0.76 us at 128, 2.3 against 3.1 us at 512. With the
+// remainders entering the runs folded (WordFolder), the same sizes remeasured
+// (one run, alternating builds): runs from 24 words 0.186 us at 32 words
+// against 0.143 one word at a time, even at 64 and above; twelve chains
+// 0.29 us at 64 words and 0.44 at 128 against eight's 0.26 and 0.41.
 inline constexpr std::size_t kShortDivisionRunWords = 64;
 inline constexpr std::size_t kShortDivisionBlockWords = 2048;
 inline constexpr std::size_t kOneWordDivisionChains = 8;
 
 // The remainder alone by one word (RemWord) folds kRemainderFoldWords
 // words into one division at a time (at most 17, which keeps the sum below
-// d 2^64). Measured with BM_ShortRemainder against DivWord's remainder
-// (BM_ShortDivision/1): 8 words 0.13 us at 64 words, 1.35 at 1,024 and 68
-// at 55,556 (DivWord 0.36, 4.6 and 252); 16 words 0.16, 0.93 and 45.5.
+// d 2^64); DivideRuns folds each run's entering remainder the same way.
+// Measured with BM_ShortRemainder against DivWord's remainder
+// (BM_ShortDivision/1, then with its runs still stepped): 8 words 0.13 us
+// at 64 words, 1.35 at 1,024 and 68 at 55,556 (DivWord 0.36, 4.6 and 252);
+// 16 words 0.16, 0.93 and 45.5 (0.114 with the powers c_j found in a tree
+// of products).
 inline constexpr std::size_t kRemainderFoldWords = 16;
 
 // --- The quotient of digit runs (kernels/quotient.cpp) ---------------------

@@ -540,10 +540,11 @@ TEST(WordDivisionTest, ZeroTailsAgreeWithSchoolbook) {
 
 // Divisions whose temporaries outgrow the scratch arena part-way take the
 // rest from the heap, in any order: arenas from none to just short of what
-// the division needs, against the schoolbook route.
+// the division needs (the recursive division, a short divisor's and
+// Newton's in blocks), against the schoolbook route.
 TEST(WordDivisionTest, ArenasTooSmallForTheDivision) {
   std::mt19937_64 rng(14);
-  const std::size_t sizes[][2] = {{600, 300}, {1100, 556}, {700, 20}};
+  const std::size_t sizes[][2] = {{600, 300}, {1100, 556}, {700, 20}, {2800, 1400}};
   for (const auto& size : sizes) {
     const std::size_t na = size[0], nb = size[1];
     const WordVector a = RandomWords(rng, na, false);
