@@ -149,6 +149,9 @@ void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
   const std::size_t nq = m - n;
   if (blocks == 0) {
     blocks = nq >= kNewtonTwoBlockWords ? 2 : nq >= kNewtonThreeBlockWords ? 3 : 1;
+    // Each block's remainder takes a product by the whole divisor: no more
+    // blocks than three times the quotient's share of the divisor's length.
+    blocks = std::max<std::size_t>(std::min(blocks, 3 * nq / n), 1);
   }
   blocks = std::min(blocks, nq);
   const std::size_t s = (nq + blocks - 1) / blocks;

@@ -101,6 +101,16 @@ inline constexpr std::size_t kRecursiveDivisionWords = 20;
 // within 3% at 27,778. In blocks (kNewtonThreeBlockWords below) even at
 // 1,000 words and 0.8 to 0.9 of it at 1,389 and 2,778.
 inline constexpr std::size_t kNewtonDivisionWords = 1200;
+// ... when the quotient has at least two thirds of the divisor's words, or
+// from kNewtonShortQuotientWords divisor words on whatever its length:
+// shorter quotients of shorter divisors are faster by the recursive
+// division. Measured (one run, best of seven, one block against the
+// recursive division): 1,300 words by quotients of 300, 1,000 and 1,199
+// words 1.20, 1.26 and 1.22 times slower; 3,500 by 300 to 1,500 words 1.09
+// to 1.37 times slower, by 2,500 even; 5,000 by 300 to 1,199 words 1.10
+// to 1.13 slower, by 2,500 0.92 of it; 10,000 words by 300 to 1,199 within
+// 5%, by 5,000 0.82 of it; 27,778 by 6,945 0.94.
+inline constexpr std::size_t kNewtonShortQuotientWords = 4000;
 inline constexpr std::size_t kNewtonReciprocalWords = 250;
 
 // Newton's division finds quotients of kNewtonThreeBlockWords words or more
@@ -111,7 +121,13 @@ inline constexpr std::size_t kNewtonReciprocalWords = 250;
 // division 0.61); 2,778 words 2.1 to 2.3, 1.4, 1.2, 1.4 ms (recursive
 // 1.55); 4,000 2.6 to 3.6, 2.2, 2.0, 2.3; 10,000 7.0, 5.5, 5.6, 6.2; 27,778
 // 19.9, 17.3, 19.1; 277,778 335, 294, 302. 1,000 words all within 5% of
-// the recursive division's 0.38 ms.
+// the recursive division's 0.38 ms. A block's remainder is a product by
+// the whole divisor, so a quotient shorter than the divisor takes no more
+// blocks than three times its share of the divisor's words: 1, 2 and 3
+// blocks for 5,000 / 3,750 words 2.35, 1.89, 2.10 ms; 10,000 / 5,000 3.47,
+// 3.41, 4.06; 10,000 / 7,500 5.12, 4.07, 4.61; 27,778 / 13,889 10.5, 11.2,
+// 11.8; 27,778 / 20,834 16.7, 14.4, 14.8; 100,000 / 50,000 47.8, 43.8,
+// 46.3.
 inline constexpr std::size_t kNewtonThreeBlockWords = 1200;
 inline constexpr std::size_t kNewtonTwoBlockWords = 6000;
 

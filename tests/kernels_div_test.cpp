@@ -657,8 +657,9 @@ std::pair<WordVector, WordVector> HardDivision(std::mt19937_64& rng, std::size_t
 }
 
 // DivideWords at and around kNewtonDivisionWords and the quotients' sizes
-// that change the blocks (kNewtonThreeBlockWords, kNewtonTwoBlockWords), the
-// quotient as long as the divisor, a word more, and shorter, against the
+// that change the route or the blocks (two thirds of the divisor,
+// kNewtonShortQuotientWords, kNewtonThreeBlockWords, kNewtonTwoBlockWords),
+// the quotient as long as the divisor, a word more, and shorter, against the
 // recursive route and the identity: random words, all-high and all-low
 // divisors, exact quotients (remainder zero) and remainders of the divisor
 // less one (the quotient's estimate at its farthest, the corrections all
@@ -667,10 +668,23 @@ TEST(NewtonDivisionTest, AgreesWithTheRecursiveDivision) {
   std::mt19937_64 rng(32);
   const std::size_t t = kNewtonDivisionWords;
   const std::size_t three = kNewtonThreeBlockWords, two = kNewtonTwoBlockWords;
-  const std::size_t sizes[][2] = {{2 * t - 2, t - 1}, {2 * t, t},         {2 * t - 1, t},
-                                  {2 * t + 1, t + 1}, {2 * t + 3, t + 1}, {t + 40, t + 1},
-                                  {3 * t, 3 * t / 2}, {t + three - 2, t}, {t + three - 1, t},
-                                  {2 * two - 2, two}, {2 * two - 1, two}};
+  const std::size_t short_quotient = kNewtonShortQuotientWords;
+  const std::size_t sizes[][2] = {{2 * t - 2, t - 1},
+                                  {2 * t, t},
+                                  {2 * t - 1, t},
+                                  {2 * t + 1, t + 1},
+                                  {2 * t + 3, t + 1},
+                                  {t + 40, t + 1},
+                                  {3 * t, 3 * t / 2},
+                                  {t + three - 2, t},
+                                  {t + three - 1, t},
+                                  {2 * two - 2, two},
+                                  {2 * two - 1, two},
+                                  {t + 2 * t / 3 - 2, t},
+                                  {t + 2 * t / 3 - 1, t},
+                                  {short_quotient + 99, short_quotient - 1},
+                                  {short_quotient + 99, short_quotient},
+                                  {two + 3 * two / 4, two}};
   for (const auto& size : sizes) {
     for (int variant = 0; variant < 5; ++variant) {
       const std::size_t na = size[0], nb = size[1];
