@@ -86,7 +86,10 @@ inline constexpr std::size_t kNttCacheBlock = 2048;
 // Divisors with fewer words than this are divided by the schoolbook method
 // (Knuth's algorithm D); longer ones by recursive halving of the quotient
 // (Burnikel and Ziegler) with MulWords for the products. Measured with
-// BM_WordDivision for DivideWordsSchoolbook against DivideWords.
+// BM_WordDivision for DivideWordsSchoolbook against DivideWords. Remeasured
+// with 20, 32 and 48 (three runs, alternating builds): 20 as fast or faster
+// at 32 and 64 words and for 2N / N at 278, 1,000 and 2,778 words (278:
+// 58, 61 and 66 us at best).
 inline constexpr std::size_t kRecursiveDivisionWords = 20;
 
 // Divisors of kNewtonDivisionWords words or more, with a quotient of at
@@ -101,6 +104,7 @@ inline constexpr std::size_t kRecursiveDivisionWords = 20;
 // within 3% at 27,778. In blocks (kNewtonThreeBlockWords below) even at
 // 1,000 words and 0.8 to 0.9 of it at 1,389 and 2,778.
 inline constexpr std::size_t kNewtonDivisionWords = 1200;
+inline constexpr std::size_t kNewtonReciprocalWords = 250;
 // ... when the quotient has at least two thirds of the divisor's words, or
 // from kNewtonShortQuotientWords divisor words on whatever its length:
 // shorter quotients of shorter divisors are faster by the recursive
@@ -111,7 +115,6 @@ inline constexpr std::size_t kNewtonDivisionWords = 1200;
 // to 1.13 slower, by 2,500 0.92 of it; 10,000 words by 300 to 1,199 within
 // 5%, by 5,000 0.82 of it; 27,778 by 6,945 0.94.
 inline constexpr std::size_t kNewtonShortQuotientWords = 4000;
-inline constexpr std::size_t kNewtonReciprocalWords = 250;
 
 // Newton's division finds quotients of kNewtonThreeBlockWords words or more
 // in three blocks by a reciprocal of a third of the length, from
