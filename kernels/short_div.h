@@ -64,7 +64,11 @@ class OneWordDivisor {
 // A divisor of two binary words, 2^64 <= D < 2^128 (two decimal words,
 // high 10^18 + low, from 2^64 on): the state is the shifted remainder, 128
 // bits. Each step is bound by its products (five, four of them full), which
-// a division in runs (DivideRuns) would double: it has none.
+// a division in runs (DivideRuns) would double: it has none. Nor does it
+// pay with the remainders entering the runs folded as for one word (16
+// words a 3/2 division, the runs' own steps alone): BM_ShortDivision/2
+// 1,024 words 6.3 -> 5.8 us with 4 runs, 6.0 with 8, 55,556 words 330 ->
+// 306 us, 128 words no faster, within the noise of a run.
 class TwoWordDivisor {
  public:
   using State = U128;
