@@ -5,6 +5,7 @@
 // the digit steps of Division against QuotientRun.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -12,9 +13,11 @@
 #include "divide/divide.h"
 #include "kernels/digits.h"
 #include "kernels/div.h"
+#include "kernels/div_steps.h"
 #include "kernels/mul.h"
 #include "kernels/ntt.h"
 #include "kernels/quotient.h"
+#include "kernels/scratch.h"
 #include "kernels/words.h"
 #include "multiply/product.h"
 #include "support/reference.h"
@@ -292,6 +295,16 @@ BENCHMARK(BM_ShortDivision)
     ->ArgsProduct({{1, 2}, {4, 8, 16, 32, 64, 128, 256, 512, 1024, 55'556}})
     ->Unit(benchmark::kMicrosecond);
 
+// The remainder alone of the same dividends by one word (RemWord), against
+// BM_ShortDivision/1 and BM_GmpShortRemainder (bench/peers_gmp.cpp).
+void BM_ShortRemainder(benchmark::State& state) {
+  const std::size_t na = static_cast<std::size_t>(state.range(0));
+  WordVector a = Words(na, 15), b = Words(1, 16);
+  for (auto _ : state) benchmark::DoNotOptimize(RemWord(a.data(), na, b[0]));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * na));
+}
+BENCHMARK(BM_ShortRemainder)->Arg(64)->Arg(1024)->Arg(55'556)->Unit(benchmark::kMicrosecond);
+
 // The estimated quotient of the same shapes, against BM_WordDivision<DivideWords>.
 void BM_WordDivisionEstimate(benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
@@ -394,9 +407,33 @@ void BM_BalancedDivision(benchmark::State& state) {
     benchmark::DoNotOptimize(q.data());
   }
 }
+// NewtonDivide on the normalised shapes of BM_BalancedDivision in 1, 2 or
+// 3 blocks (kNewtonHalvedWords); the dividend copied back each time (a pass
+// over its words, small beside the division).
+void BM_NewtonBlocks(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const std::size_t blocks = static_cast<std::size_t>(state.range(1));
+  WordVector a = Words(2 * n, 7), b = Words(n, 8), q(n + 1);
+  Normalised norm(a.data(), 2 * n, b.data(), n);
+  WordVector u(norm.u.data(), norm.u.data() + 2 * n + 1);
+  const WordVector v(norm.v.data(), norm.v.data() + n);
+  WordVector work(u.size());
+  ScratchArena arena(DivisionScratchWords(2 * n, n));
+  for (auto _ : state) {
+    std::copy(u.begin(), u.end(), work.begin());
+    NewtonDivide(q.data(), work.data(), 2 * n + 1, v.data(), n, kNewtonReciprocalWords, blocks);
+    benchmark::DoNotOptimize(q.data());
+  }
+}
+BENCHMARK(BM_NewtonBlocks)
+    ->ArgsProduct({{1000, 1389, 2000, 2778, 4000, 10000, 27778, 277778}, {1, 2, 3, 4}})
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_BalancedDivision)
+    ->Arg(28)
     ->Arg(278)
     ->Arg(1000)
+    ->Arg(1389)
     ->Arg(2778)
     ->Arg(5000)
     ->Arg(10000)

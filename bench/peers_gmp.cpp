@@ -50,6 +50,20 @@ BENCHMARK(BM_GmpShortDivision)
     ->ArgsProduct({{1, 2}, {4, 8, 16, 32, 64, 256, 1024, 55'556}})
     ->Unit(benchmark::kMicrosecond);
 
+// The remainder alone of NA words of 18 digits by one word (mpz_tdiv_r_ui
+// for a divisor below 2^64): against BM_ShortRemainder.
+void BM_GmpShortRemainder(benchmark::State& state) {
+  const auto na = static_cast<std::size_t>(state.range(0));
+  Number a(18 * na, 15), b(18, 16);
+  const unsigned long d = mpz_get_ui(b.value);
+  mpz_t r;
+  mpz_init(r);
+  for (auto _ : state) benchmark::DoNotOptimize(mpz_tdiv_r_ui(r, a.value, d));
+  mpz_clear(r);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * na));
+}
+BENCHMARK(BM_GmpShortRemainder)->Arg(64)->Arg(1024)->Arg(55'556)->Unit(benchmark::kMicrosecond);
+
 // N x N words of 18 digits: the product of two numbers of 18 N digits, or
 // (kSquare) the square of one.
 template <bool kSquare>
@@ -105,8 +119,10 @@ void BM_GmpBalancedDivision(benchmark::State& state) {
   mpz_clear(r);
 }
 BENCHMARK(BM_GmpBalancedDivision)
+    ->Arg(28)
     ->Arg(278)
     ->Arg(1000)
+    ->Arg(1389)
     ->Arg(2778)
     ->Arg(5000)
     ->Arg(10000)

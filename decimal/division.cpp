@@ -49,6 +49,13 @@ DivModResult DivMod(const Decimal& a, const Decimal& b) {
   return result;
 }
 
-Decimal operator%(const Decimal& a, const Decimal& b) { return DivMod(a, b).remainder; }
+// The remainder of DivMod without its quotient.
+Decimal operator%(const Decimal& a, const Decimal& b) {
+  if (b.IsZero()) throw DivisionByZero();
+  Natural storage;
+  internal::AlignedPair aligned = internal::AlignScales(a, b, &storage);
+  return DecimalAccess::Make(internal::RemNatural(*aligned.a, *aligned.b), aligned.scale,
+                             a.IsNegative());
+}
 
 }  // namespace corvelanth

@@ -106,6 +106,19 @@ void DivRemNatural(const Natural& a, const Natural& b, Natural* q, Natural* r) {
   *r = std::move(rem);
 }
 
+Natural RemNatural(const Natural& a, const Natural& b) {
+  assert(!b.empty());
+  if (b.size() != 1) {
+    Natural q, r;
+    DivRemNatural(a, b, &q, &r);
+    return r;
+  }
+  Natural r(1);
+  r[0] = RemWord(a.data(), a.size(), b[0]);
+  Trim(r);
+  return r;
+}
+
 Natural ShiftUp(const Natural& a, std::uint64_t k) {
   if (a.empty() || k == 0) return a;
   std::size_t words = SizeOrThrow(k / kWordDigits + a.size() + 1) - a.size() - 1;

@@ -71,6 +71,10 @@ Natural MulWordNatural(const Natural& a, Word m, Word c = 0);
 // DivideWords for divisors of more than one word, DivWord for one.
 void DivRemNatural(const Natural& a, const Natural& b, Natural* q, Natural* r);
 
+// a mod b for b != 0: RemWord for a divisor of one word, without the
+// quotient; DivRemNatural's remainder otherwise.
+Natural RemNatural(const Natural& a, const Natural& b);
+
 // a * 10^k: k / 18 zero words below and the rest by one word product.
 Natural ShiftUp(const Natural& a, std::uint64_t k);
 

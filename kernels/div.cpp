@@ -160,7 +160,9 @@ void DivideShifted(Word* q, std::size_t z, Word* r, const Word* v, std::size_t n
 // DivideWords by `route`: two-word divisors by DivideByTwoWords; zero tails
 // of the dividend first (by blocks, or in runs for a divisor of one word),
 // then by the divisor's length: one word by DivWord, the schoolbook method
-// below kRecursiveDivisionWords words, the recursive one beyond.
+// below kRecursiveDivisionWords words, the recursive one beyond, or
+// Newton's for long divisors and quotients (kNewtonDivisionWords,
+// kNewtonShortQuotientWords).
 void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
             Route route) {
   assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
@@ -193,7 +195,9 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
     return;
   }
   Normalised n(a, na, b, nb);
-  if (nb >= kNewtonDivisionWords && na - nb + 1 <= nb + 1) {
+  const std::size_t nq = na - nb + 1;
+  if (nb >= kNewtonDivisionWords && nq <= nb + 1 &&
+      (3 * nq >= 2 * nb || nb >= kNewtonShortQuotientWords)) {
     NewtonDivide(q, n.u.data(), na + 1, n.v.data(), nb);
   } else {
     RecursiveDivide(q, n.u.data(), na + 1, n.v.data(), nb, false);

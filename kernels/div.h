@@ -16,8 +16,10 @@ namespace corvelanth::internal {
 // they all fit on the stack, otherwise with room to spare. Measured peaks
 // for dividends of 2 nb words: na + 11.4 nb at nb = 10,000, na + 10.8 nb at
 // 2,778, na + 6.3 nb at 1,000 (the recursive division); short divisors
-// na + nb or less; Newton's division, from kNewtonDivisionWords on, 21.8 nb
-// all told at 4,000, 23.3 nb at 27,778, 24.0 nb at 277,778.
+// na + nb or less; Newton's division, from kNewtonDivisionWords on, in
+// blocks, 15.4 nb all told at 1,389 and 2,778, 15.7 nb at 4,000, 17.7 nb
+// at 27,778, 14.0 nb at 277,778 (in one block 21.6, 23.3 and 16.8 from
+// 4,000 on).
 std::size_t DivisionScratchWords(std::size_t na, std::size_t nb);
 
 // q[0..na-nb] = a / b and r[0..nb-1] = a mod b, for na >= nb >= 1 and
@@ -33,6 +35,10 @@ void DivideWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
 // division with a precomputed reciprocal per quotient word (TwoWordDivisor,
 // kernels/short_div.h; a divisor below 2^64 by OneWordDivisor). O(na).
 void DivideByTwoWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b);
+
+// a[0..n-1] mod d for a word d > 0, without the quotient: what DivWord
+// returns in about half its time. n may be 0 (the remainder is 0).
+Word RemWord(const Word* a, std::size_t n, Word d);
 
 // An estimate of q[0..na-nb] = floor(a / b), for the sizes of DivideWords:
 // at least the quotient and at most the returned bound above it (a few

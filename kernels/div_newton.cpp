@@ -94,13 +94,70 @@ void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one, std:
   }
 }
 
-// NewtonDivide (kernels/div_steps.h).
-void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n, std::size_t base) {
-  assert(n >= 2 && m > n && v[n - 1] >= kWordBase / 2 && CompareWords(u + (m - n), v, n) < 0);
+namespace {
+
+// One block of NewtonDivide: q[0..sb-1] = a / v with the remainder in
+// a[0..n-1] and the words above it zero, for a of n + sb words with
+// a[sb..n+sb-1] < v, 1 <= sb <= t - 1, and inverse[0..ni-1] the reciprocal
+// I <= b^(2t) / V_t' of v's top t words (plus one when cut off). product
+// has room for max(sb + t + 2, n + sb) words.
+//
+// q' = floor(floor(A / b^(n-1)) I / b^(t+1)) <= A / V, since V_t' b^(n-t)
+// >= V; it falls short of the quotient by a few units at most, from I's
+// error and the words cut off, each of relative size b^(1-t) against a
+// quotient below b^(t-1). R = A - q' V over the n + sb words, then the
+// corrections.
+void NewtonBlock(Word* q, Word* a, std::size_t sb, const Word* v, std::size_t n,
+                 const Word* inverse, std::size_t ni, std::size_t t, Word* product) {
+  assert(sb >= 1 && sb + 1 <= t && CompareWords(a + sb, v, n) < 0);
+  const std::size_t na = n + sb;
+  const Word* atop = a + (n - 1);  // sb + 1 words
+  MulWordsFast(product, atop, sb + 1, inverse, ni);
+  std::fill(product + sb + 1 + ni, product + sb + t + 2, Word{0});
+  std::copy(product + t + 1, product + t + 1 + sb, q);
+  assert(product[t + 1 + sb] == 0);
+  Word* qv = product;  // na words
+  const std::size_t nqs = SignificantWords(q, sb);
+  if (nqs != 0) {
+    MulWordsFast(qv, q, nqs, v, n);
+    std::fill(qv + nqs + n, qv + na, Word{0});
+    const Word borrow = SubWords(a, a, na, qv, na);
+    assert(borrow == 0);
+    (void)borrow;
+  }
+  while (SignificantWords(a + n, sb) != 0 || CompareWords(a, v, n) >= 0) {
+    SubWords(a, a, na, v, n);
+    const Word carry = AddWordInPlace(q, sb, 1);
+    assert(carry == 0);
+    (void)carry;
+  }
+}
+
+}  // namespace
+
+// NewtonDivide (kernels/div_steps.h): the quotient in `blocks` blocks of s
+// = ceil(nq / blocks) words from the top (the top one taking what is left
+// over), all by one reciprocal of t = s + 1 words. Two blocks take a
+// reciprocal of half the length, which saves its last Newton step, for
+// products of half the length in its place; the transforms' lengths, in
+// steps of 2^k and 3 2^k, decide which count is fastest
+// (kNewtonThreeBlockWords, kNewtonTwoBlockWords).
+void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n, std::size_t base,
+                  std::size_t blocks) {
+  assert(n >= 2 && m > n && m - n <= n + 1 && v[n - 1] >= kWordBase / 2 &&
+         CompareWords(u + (m - n), v, n) < 0);
   const std::size_t nq = m - n;
-  // V's top t = nq + 1 words (V shifted up when it is shorter), plus one
-  // when words are cut off, and the reciprocal I <= b^(2t) / V_t.
-  const std::size_t t = nq + 1;
+  if (blocks == 0) {
+    blocks = nq >= kNewtonTwoBlockWords ? 2 : nq >= kNewtonThreeBlockWords ? 3 : 1;
+    // Each block's remainder takes a product by the whole divisor: no more
+    // blocks than three times the quotient's share of the divisor's length.
+    blocks = std::max<std::size_t>(std::min(blocks, 3 * nq / n), 1);
+  }
+  blocks = std::min(blocks, nq);
+  const std::size_t s = (nq + blocks - 1) / blocks;
+  // V's top t words (V shifted up when it is shorter), plus one when words
+  // are cut off, and the reciprocal I <= b^(2t) / V_t'.
+  const std::size_t t = s + 1;
   WordBuffer<1> work(t + (t + 1));
   Word* vt = work.data();
   Word* inverse = vt + t;
@@ -111,32 +168,13 @@ void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
     std::copy(v, v + n, vt + (t - n));
   }
   NewtonReciprocal(inverse, vt, t, t < n, base);
-  // Taken after the reciprocal, so that its temporaries come before.
-  WordBuffer<1> products(std::max(nq + t + 2, m));
-  Word* product = products.data();  // U_top I, then q V
-  // q' = floor(floor(U / b^(n-1)) I / b^(t+1)) <= U / V: since
-  // V_t' b^(n-t) >= V, the quotient is at most a few units above q'.
-  const Word* utop = u + (n - 1);  // nq + 1 words
   const std::size_t ni = std::max<std::size_t>(SignificantWords(inverse, t + 1), 1);
-  MulWordsFast(product, utop, nq + 1, inverse, ni);
-  std::fill(product + nq + 1 + ni, product + nq + t + 2, Word{0});
-  std::copy(product + t + 1, product + t + 1 + nq, q);
-  assert(product[t + 1 + nq] == 0);
-  // R = U - q' V over all m words, then the corrections.
-  Word* qv = product;  // m words
-  const std::size_t nqs = SignificantWords(q, nq);
-  if (nqs != 0) {
-    MulWordsFast(qv, q, nqs, v, n);
-    std::fill(qv + nqs + n, qv + m, Word{0});
-    const Word borrow = SubWords(u, u, m, qv, m);
-    assert(borrow == 0);
-    (void)borrow;
-  }
-  while (SignificantWords(u + n, m - n) != 0 || CompareWords(u, v, n) >= 0) {
-    SubWords(u, u, m, v, n);
-    const Word carry = AddWordInPlace(q, nq, 1);
-    assert(carry == 0);
-    (void)carry;
+  // Taken after the reciprocal, so that its temporaries come before.
+  WordBuffer<1> products(std::max(s + t + 2, n + s));
+  for (std::size_t pos = nq; pos > 0;) {
+    const std::size_t sb = pos % s == 0 ? s : pos % s;
+    pos -= sb;
+    NewtonBlock(q + pos, u + pos, sb, v, n, inverse, ni, t, products.data());
   }
 }
 

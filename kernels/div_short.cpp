@@ -1,9 +1,11 @@
-// The division of decimal words by a divisor of two words.
+// The division of decimal words by a divisor of two words, and the
+// remainder alone by one word.
 #include <cassert>
 #include <cstddef>
 
 #include "kernels/div.h"
 #include "kernels/short_div.h"
+#include "kernels/thresholds.h"
 #include "kernels/wide.h"
 #include "kernels/words.h"
 
@@ -29,6 +31,13 @@ void DivideByTwoWords(Word* q, Word* r, const Word* a, std::size_t na, const Wor
   }
   // The remainder, below b < 10^36, in two words.
   r[1] = SplitWord(rem, &r[0]);
+}
+
+// RemWord (kernels/div.h): by WordFolder, k = kRemainderFoldWords words a
+// division.
+Word RemWord(const Word* a, std::size_t n, Word d) {
+  assert(d > 0 && d < kWordBase);
+  return WordFolder(WideDivisor(d)).Remainder(a, n, 0);
 }
 
 }  // namespace corvelanth::internal

@@ -64,13 +64,14 @@ void ScaleWords(Word* scaled, const Word* v, std::size_t n);
 Word RecursiveDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n, bool estimate);
 
 // q[0..m-n-1] = u / v, remainder in u[0..n-1] and the words above it zero,
-// for n >= 2, m - n <= n + 1, u[m-n..m-1] < v and v normalised: by a
-// reciprocal of v's top m - n + 1 words from Newton's iteration
-// (kernels/div_newton.cpp), found from below, the quotient from one product
-// with it, then the remainder and the few corrections it needs. `base` is
-// NewtonReciprocal's.
+// for n >= 2, m - n <= n + 1, u[m-n..m-1] < v and v normalised: the quotient in
+// `blocks` blocks (0: by the size, kNewtonThreeBlockWords and
+// kNewtonTwoBlockWords), each from one product with a reciprocal of v's top s + 1
+// words, s the longest block's words, from Newton's iteration
+// (kernels/div_newton.cpp, found from below), then the remainder and the
+// few corrections it needs. `base` is NewtonReciprocal's.
 void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
-                  std::size_t base = kNewtonReciprocalWords);
+                  std::size_t base = kNewtonReciprocalWords, std::size_t blocks = 0);
 
 // y[0..k] = Y, an approximation of b^(2k) / W' from below, W' = w[0..k-1] +
 // plus_one, k >= 1, w[k-1] >= 10^18 / 2: Y <= b^(2k) / W' < 2 b^k, and a

@@ -1,6 +1,6 @@
 // Division of decimal words (kernels/words.h) by a divisor of one or two
 // words with a precomputed reciprocal, and the division of long dividends in
-// several runs at once.
+// several runs at once; remainders by one word several words a division.
 //
 // The divisor D (below 10^18 or 10^36) is shifted left by s bits to set its
 // top binary bit, and the partial remainder R is kept shifted the same way,
@@ -18,6 +18,7 @@
 #include <cassert>
 #include <cstddef>
 
+#include "kernels/thresholds.h"
 #include "kernels/wide.h"
 #include "kernels/words.h"
 
@@ -52,19 +53,9 @@ class OneWordDivisor {
     const U128 n = MulWide(rs, kWordBase) + ShiftWordLeft(a, by_.shift());
     return by_.DivRemShifted(n, &rs);
   }
-  // x y mod d for shifted x and y, shifted.
-  State MulMod(State xs, State ys) const {
-    State r;
-    by_.DivRemShifted(MulWide(xs, ys >> by_.shift()), &r);
-    return r;
-  }
-  // x + y mod d for shifted x, y < d.
-  State AddMod(State xs, State ys) const {
-    const State s = xs + ys;
-    return (s < xs || s >= by_.normalized()) ? s - by_.normalized() : s;
-  }
   State Shifted(Word x) const { return x << by_.shift(); }
   Word Unshifted(State rs) const { return rs >> by_.shift(); }
+  const WideDivisor& divisor() const { return by_; }
 
  private:
   WideDivisor by_;
@@ -73,7 +64,11 @@ class OneWordDivisor {
 // A divisor of two binary words, 2^64 <= D < 2^128 (two decimal words,
 // high 10^18 + low, from 2^64 on): the state is the shifted remainder, 128
 // bits. Each step is bound by its products (five, four of them full), which
-// a division in runs (DivideRuns) would double: it has none.
+// a division in runs (DivideRuns) would double: it has none. Nor does it
+// pay with the remainders entering the runs folded as for one word (16
+// words a 3/2 division, the runs' own steps alone): BM_ShortDivision/2
+// 1,024 words 6.3 -> 5.8 us with 4 runs, 6.0 with 8, 55,556 words 330 ->
+// 306 us, 128 words no faster, within the noise of a run.
 class TwoWordDivisor {
  public:
   using State = U128;
@@ -151,44 +146,79 @@ class TwoWordDivisor {
   Word v_ = 0;
 };
 
+// Remainders by a fixed divisor 0 < d < 10^18 of one word, k =
+// kRemainderFoldWords words folded into one division at a time. With c_j =
+// 10^(18 j) mod d, a block a[i..i+k-1] below the remainder R of the words
+// above it leaves S = R c_k + sum a[i+j] c_j (c_0 = 1), which is congruent
+// to R 10^(18 k) + the block modulo d, and below d^2 + k 10^18 d <= (k + 1)
+// 10^18 d < d 2^64: one division by d with its reciprocal (WideDivisor) per
+// block. The k + 1 products of a block do not wait on each other, so the
+// chain from one remainder to the next is one product and the division,
+// once per k words.
+class WordFolder {
+ public:
+  static constexpr std::size_t kFold = kRemainderFoldWords;
+  static_assert(kFold >= 1 && kFold + 1 <= ~Word{0} / kWordBase,
+                "a block's sum must stay below d 2^64");
+
+  // c_j = c_(j/2) c_(j - j/2) mod d: a chain of about log2 k divisions.
+  explicit WordFolder(const WideDivisor& by) : by_(by) {
+    assert(by.divisor() < kWordBase);
+    c_[0] = 1;
+    by_.DivRem(MulWide(1 % by.divisor(), kWordBase), &c_[1]);
+    for (std::size_t j = 2; j <= kFold; ++j) {
+      by_.DivRem(MulWide(c_[j / 2], c_[j - j / 2]), &c_[j]);
+    }
+  }
+
+  // (r 10^(18 n) + a[0..n-1]) mod d for r < d; n may be 0.
+  Word Remainder(const Word* a, std::size_t n, Word r) const {
+    assert(r < by_.divisor());
+    std::size_t i = n;
+    for (; i >= kFold; i -= kFold) {
+      const Word* block = a + (i - kFold);
+      U128 s = MulWide(r, c_[kFold]);
+      for (std::size_t j = 0; j < kFold; ++j) s += MulWide(block[j], c_[j]);
+      by_.DivRem(s, &r);
+    }
+    if (i > 0) {  // the lowest i < k words: S = R c_i + sum a[j] c_j
+      U128 s = MulWide(r, c_[i]);
+      for (std::size_t j = 0; j < i; ++j) s += MulWide(a[j], c_[j]);
+      by_.DivRem(s, &r);
+    }
+    return r;
+  }
+
+ private:
+  WideDivisor by_;
+  Word c_[kFold + 1];
+};
+
 // q[i] = the quotient words of the dividend a[0..n-1] below a remainder
-// (shifted) rs < D, for a OneWordDivisor `by`: q[0..n-1] =
-// floor((R 10^(18 n) + a) / D); returns the remainder, shifted. q may be a.
+// (shifted) rs < d, for a OneWordDivisor `by` of a divisor d < 10^18:
+// q[0..n-1] = floor((R 10^(18 n) + a) / d); returns the remainder, shifted.
+// q may be a.
 //
 // Each step waits on the remainder of the one before. For n of `Chains`
 // runs or more, the dividend is cut into Chains runs of L = n / Chains
 // words from the top (the last run also taking the words left over), which
 // are divided side by side, the processor overlapping their steps: first
-// the remainder of each run but the last on its own, ρ_j, then the
-// remainder entering run j, e_j = e_(j-1) 10^(18 L) + ρ_(j-1) mod D (e_0 =
-// R, 10^(18 L) mod D by squaring), then the runs' quotient words from those.
-// Twice the steps, but in Chains chains.
-template <std::size_t Chains, class Divisor>
-typename Divisor::State DivideRuns(Word* q, const Word* a, std::size_t n,
-                                   typename Divisor::State rs, const Divisor& by) {
-  using State = typename Divisor::State;
+// the remainder entering each run, e_j = (e_(j-1) 10^(18 L) + run j - 1)
+// mod d from e_0 = R, by folding (WordFolder, about a quarter of a step a
+// word), then the runs' quotient words from those, in Chains chains.
+template <std::size_t Chains>
+Word DivideRuns(Word* q, const Word* a, std::size_t n, Word rs, const OneWordDivisor& by) {
   const std::size_t length = n / Chains;
   if (length == 0) {
     for (std::size_t i = n; i-- > 0;) q[i] = by.Step(rs, a[i]);
     return rs;
   }
-  State s[Chains];
-  for (std::size_t j = 0; j + 1 < Chains; ++j) s[j] = State{0};
-  for (std::size_t k = 1; k <= length; ++k) {
-    for (std::size_t j = 0; j + 1 < Chains; ++j) by.Step(s[j], a[n - j * length - k]);
-  }
-  // 10^(18 length) mod D, shifted.
-  State power = by.Shifted(1);
-  State base = power;
-  by.Step(base, 0);
-  for (std::size_t e = length; e != 0; e >>= 1) {
-    if (e & 1) power = by.MulMod(power, base);
-    base = by.MulMod(base, base);
-  }
-  State enter[Chains];
+  const WordFolder fold(by.divisor());
+  Word enter[Chains];
   enter[0] = rs;
   for (std::size_t j = 1; j < Chains; ++j) {
-    enter[j] = by.AddMod(by.MulMod(enter[j - 1], power), s[j - 1]);
+    const Word e = fold.Remainder(a + (n - j * length), length, by.Unshifted(enter[j - 1]));
+    enter[j] = by.Shifted(e);
   }
   for (std::size_t k = 1; k <= length; ++k) {
     for (std::size_t j = 0; j < Chains; ++j) {
@@ -196,7 +226,7 @@ typename Divisor::State DivideRuns(Word* q, const Word* a, std::size_t n,
       q[i] = by.Step(enter[j], a[i]);
     }
   }
-  State last = enter[Chains - 1];
+  Word last = enter[Chains - 1];
   for (std::size_t i = n - Chains * length; i-- > 0;) q[i] = by.Step(last, a[i]);
   return last;
 }

@@ -86,7 +86,10 @@ inline constexpr std::size_t kNttCacheBlock = 2048;
 // Divisors with fewer words than this are divided by the schoolbook method
 // (Knuth's algorithm D); longer ones by recursive halving of the quotient
 // (Burnikel and Ziegler) with MulWords for the products. Measured with
-// BM_WordDivision for DivideWordsSchoolbook against DivideWords.
+// BM_WordDivision for DivideWordsSchoolbook against DivideWords. Remeasured
+// with 20, 32 and 48 (three runs, alternating builds): 20 as fast or faster
+// at 32 and 64 words and for 2N / N at 278, 1,000 and 2,778 words (278:
+// 58, 61 and 66 us at best).
 inline constexpr std::size_t kRecursiveDivisionWords = 20;
 
 // Divisors of kNewtonDivisionWords words or more, with a quotient of at
@@ -94,12 +97,42 @@ inline constexpr std::size_t kRecursiveDivisionWords = 20;
 // Newton's iteration (kernels/div_newton.cpp); reciprocals of fewer than
 // kNewtonReciprocalWords words are found by one division. Measured on 2N /
 // N words, Newton's time over the recursive division's (one run, minimum of
-// five): 1.23 at 1,000 words, 1.16 at 2,000, 1.09 at 3,000, 1.01 at 4,000,
-// 0.86 at 5,000, 0.75 at 10,000, 0.68 at 27,778; with reciprocals from one
-// division below 125, 250, 500, 1,000 or 2,000 words, 0.88, 0.86, 0.87,
-// 0.88 and 0.93 of it at 5,000 words, all within 3% at 27,778.
-inline constexpr std::size_t kNewtonDivisionWords = 4000;
+// five), with the quotient in one block: 1.23 at 1,000 words, 1.16 at
+// 2,000, 1.09 at 3,000, 1.01 at 4,000, 0.86 at 5,000, 0.75 at 10,000, 0.68
+// at 27,778; with reciprocals from one division below 125, 250, 500, 1,000
+// or 2,000 words, 0.88, 0.86, 0.87, 0.88 and 0.93 of it at 5,000 words, all
+// within 3% at 27,778. In blocks (kNewtonThreeBlockWords below) even at
+// 1,000 words and 0.8 to 0.9 of it at 1,389 and 2,778.
+inline constexpr std::size_t kNewtonDivisionWords = 1200;
 inline constexpr std::size_t kNewtonReciprocalWords = 250;
+// ... when the quotient has at least two thirds of the divisor's words, or
+// from kNewtonShortQuotientWords divisor words on whatever its length:
+// shorter quotients of shorter divisors are faster by the recursive
+// division. Measured (one run, best of seven, one block against the
+// recursive division): 1,300 words by quotients of 300, 1,000 and 1,199
+// words 1.20, 1.26 and 1.22 times slower; 3,500 by 300 to 1,500 words 1.09
+// to 1.37 times slower, by 2,500 even; 5,000 by 300 to 1,199 words 1.10
+// to 1.13 slower, by 2,500 0.92 of it; 10,000 words by 300 to 1,199 within
+// 5%, by 5,000 0.82 of it; 27,778 by 6,945 0.94.
+inline constexpr std::size_t kNewtonShortQuotientWords = 4000;
+
+// Newton's division finds quotients of kNewtonThreeBlockWords words or more
+// in three blocks by a reciprocal of a third of the length, from
+// kNewtonTwoBlockWords in two by one of half the length (NewtonDivide),
+// shorter ones in one. Measured with BM_NewtonBlocks, 1, 2, 3 and 4 blocks
+// (one run): 1,389 words 0.61, 0.56 and 0.68 ms for 2 to 4 (the recursive
+// division 0.61); 2,778 words 2.1 to 2.3, 1.4, 1.2, 1.4 ms (recursive
+// 1.55); 4,000 2.6 to 3.6, 2.2, 2.0, 2.3; 10,000 7.0, 5.5, 5.6, 6.2; 27,778
+// 19.9, 17.3, 19.1; 277,778 335, 294, 302. 1,000 words all within 5% of
+// the recursive division's 0.38 ms. A block's remainder is a product by
+// the whole divisor, so a quotient shorter than the divisor takes no more
+// blocks than three times its share of the divisor's words: 1, 2 and 3
+// blocks for 5,000 / 3,750 words 2.35, 1.89, 2.10 ms; 10,000 / 5,000 3.47,
+// 3.41, 4.06; 10,000 / 7,500 5.12, 4.07, 4.61; 27,778 / 13,889 10.5, 11.2,
+// 11.8; 27,778 / 20,834 16.7, 14.4, 14.8; 100,000 / 50,000 47.8, 43.8,
+// 46.3.
+inline constexpr std::size_t kNewtonThreeBlockWords = 1200;
+inline constexpr std::size_t kNewtonTwoBlockWords = 6000;
 
 // Divisors of kShiftedMinWords to kShiftedMaxWords - 1 words, when the
 // dividend ends in kShiftedMinZeros zero words or more (the zeros brought
@@ -141,10 +174,24 @@ inline constexpr std::size_t kShiftedOneWordChains = 8;
 // alike, without blocks 55,556 words 1.2 times slower; eight chains better
 // than four. Against the shifted remainder one word at a time (itself 1.25
 // times faster than before, about 5.9 ns a word): 0.36 us both at 64
-// words, 0.66 against 0.76 us at 128, 2.3 against 3.1 us at 512.
+// words, 0.66 against 0.76 us at 128, 2.3 against 3.1 us at 512. With the
+// remainders entering the runs folded (WordFolder), the same sizes remeasured
+// (one run, alternating builds): runs from 24 words 0.186 us at 32 words
+// against 0.143 one word at a time, even at 64 and above; twelve chains
+// 0.29 us at 64 words and 0.44 at 128 against eight's 0.26 and 0.41.
 inline constexpr std::size_t kShortDivisionRunWords = 64;
 inline constexpr std::size_t kShortDivisionBlockWords = 2048;
 inline constexpr std::size_t kOneWordDivisionChains = 8;
+
+// The remainder alone by one word (RemWord) folds kRemainderFoldWords
+// words into one division at a time (at most 17, which keeps the sum below
+// d 2^64); DivideRuns folds each run's entering remainder the same way.
+// Measured with BM_ShortRemainder against DivWord's remainder
+// (BM_ShortDivision/1, then with its runs still stepped): 8 words 0.13 us
+// at 64 words, 1.35 at 1,024 and 68 at 55,556 (DivWord 0.36, 4.6 and 252);
+// 16 words 0.16, 0.93 and 45.5 (0.114 with the powers c_j found in a tree
+// of products).
+inline constexpr std::size_t kRemainderFoldWords = 16;
 
 // --- The quotient of digit runs (kernels/quotient.cpp) ---------------------
 

@@ -162,6 +162,30 @@ INSTANTIATE_TEST_SUITE_P(
                       DivModCase{"10.000000000000000000001", "0.000000000000000000003",
                                  "3333333333333333333333", "0.000000000000000000002"}));
 
+// The remainder by a divisor of one word (its own route, without the
+// quotient) against DivMod's, for dividends of every length around the
+// blocks it folds (16 words of 18 digits) and the divisor's extremes, with
+// signs and fraction digits on either side.
+TEST(DivModTest, RemaindersByOneWordAgreeWithDivMod) {
+  const std::size_t lengths[] = {1, 17, 18, 19, 288, 289, 306, 900, 2000};
+  const char* const divisors[] = {
+      "1",     "7",    "1000000007",        "999999999999999999", "-500000000000000000",
+      "0.003", "12.5", "100000000000000000"};
+  for (std::size_t n : lengths) {
+    std::string nines(n, '9');
+    std::string mixed;
+    for (std::size_t i = 0; i < n; ++i) mixed += static_cast<char>('1' + (i * 7 + 3) % 9);
+    for (const std::string& digits : {nines, mixed, "-" + mixed + ".25"}) {
+      const Decimal a = D(digits);
+      for (const char* divisor : divisors) {
+        const Decimal b = D(divisor);
+        EXPECT_EQ((a % b).ToString(), corvelanth::DivMod(a, b).remainder.ToString())
+            << n << " digits % " << divisor;
+      }
+    }
+  }
+}
+
 struct DivideCase {
   const char* a;
   const char* b;

@@ -540,10 +540,11 @@ TEST(WordDivisionTest, ZeroTailsAgreeWithSchoolbook) {
 
 // Divisions whose temporaries outgrow the scratch arena part-way take the
 // rest from the heap, in any order: arenas from none to just short of what
-// the division needs, against the schoolbook route.
+// the division needs (the recursive division, a short divisor's and
+// Newton's in blocks), against the schoolbook route.
 TEST(WordDivisionTest, ArenasTooSmallForTheDivision) {
   std::mt19937_64 rng(14);
-  const std::size_t sizes[][2] = {{600, 300}, {1100, 556}, {700, 20}};
+  const std::size_t sizes[][2] = {{600, 300}, {1100, 556}, {700, 20}, {2800, 1400}};
   for (const auto& size : sizes) {
     const std::size_t na = size[0], nb = size[1];
     const WordVector a = RandomWords(rng, na, false);
@@ -655,17 +656,35 @@ std::pair<WordVector, WordVector> HardDivision(std::mt19937_64& rng, std::size_t
   return {a, b};
 }
 
-// DivideWords at and around kNewtonDivisionWords, the quotient as long as
-// the divisor, a word more, and shorter, against the recursive route and the
-// identity: random words, all-high and all-low divisors, exact quotients
-// (remainder zero) and remainders of the divisor less one (the quotient's
-// estimate at its farthest, the corrections all needed).
+// DivideWords at and around kNewtonDivisionWords and the quotients' sizes
+// that change the route or the blocks (two thirds of the divisor,
+// kNewtonShortQuotientWords, kNewtonThreeBlockWords, kNewtonTwoBlockWords),
+// the quotient as long as the divisor, a word more, and shorter, against the
+// recursive route and the identity: random words, all-high and all-low
+// divisors, exact quotients (remainder zero) and remainders of the divisor
+// less one (the quotient's estimate at its farthest, the corrections all
+// needed).
 TEST(NewtonDivisionTest, AgreesWithTheRecursiveDivision) {
   std::mt19937_64 rng(32);
   const std::size_t t = kNewtonDivisionWords;
-  const std::size_t sizes[][2] = {{2 * t - 2, t - 1}, {2 * t, t},         {2 * t - 1, t},
-                                  {2 * t + 1, t + 1}, {2 * t + 3, t + 1}, {t + 40, t + 1},
-                                  {3 * t, 3 * t / 2}};
+  const std::size_t three = kNewtonThreeBlockWords, two = kNewtonTwoBlockWords;
+  const std::size_t short_quotient = kNewtonShortQuotientWords;
+  const std::size_t sizes[][2] = {{2 * t - 2, t - 1},
+                                  {2 * t, t},
+                                  {2 * t - 1, t},
+                                  {2 * t + 1, t + 1},
+                                  {2 * t + 3, t + 1},
+                                  {t + 40, t + 1},
+                                  {3 * t, 3 * t / 2},
+                                  {t + three - 2, t},
+                                  {t + three - 1, t},
+                                  {2 * two - 2, two},
+                                  {2 * two - 1, two},
+                                  {t + 2 * t / 3 - 2, t},
+                                  {t + 2 * t / 3 - 1, t},
+                                  {short_quotient + 99, short_quotient - 1},
+                                  {short_quotient + 99, short_quotient},
+                                  {two + 3 * two / 4, two}};
   for (const auto& size : sizes) {
     for (int variant = 0; variant < 5; ++variant) {
       const std::size_t na = size[0], nb = size[1];
@@ -684,23 +703,24 @@ TEST(NewtonDivisionTest, AgreesWithTheRecursiveDivision) {
   }
 }
 
-// NewtonDivide with a reciprocal base of 3 words (many Newton steps) on
-// small shapes against the schoolbook division of the same normalised
-// operands: quotients of one word to one more than the divisor, random,
-// all-high and all-low words, exact quotients and remainders of the divisor
-// less one.
+// NewtonDivide with a reciprocal base of 3 words (many Newton steps) in one
+// to four blocks on small shapes against the schoolbook division of the
+// same normalised operands: quotients of one word to one more than the
+// divisor, random, all-high and all-low words, exact quotients and
+// remainders of the divisor less one.
 TEST(NewtonDivisionTest, SmallShapesAgreeWithSchoolbook) {
   std::mt19937_64 rng(33);
   for (std::size_t nb = 2; nb <= 40; nb += 1 + nb / 6) {
     for (std::size_t nq : {std::size_t{1}, std::size_t{2}, nb / 2 + 1, nb, nb + 1}) {
       for (int variant = 0; variant < 5; ++variant) {
         const std::size_t na = nb + nq - 1;
+        const std::size_t blocks = 1 + static_cast<std::size_t>(variant + nb) % 4;
         SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
-                     std::to_string(variant));
+                     std::to_string(variant) + ", " + std::to_string(blocks) + " blocks");
         const auto [a, b] = HardDivision(rng, na, nb, variant);
         Normalised n(a.data(), na, b.data(), nb), n2(a.data(), na, b.data(), nb);
         WordVector q(nq), q2(nq), scaled(nb);
-        NewtonDivide(q.data(), n.u.data(), na + 1, n.v.data(), nb, 3);
+        NewtonDivide(q.data(), n.u.data(), na + 1, n.v.data(), nb, 3, blocks);
         ScaleWords(scaled.data(), n2.v.data(), nb);
         SchoolbookDivide(q2.data(), n2.u.data(), na + 1, n2.v.data(), scaled.data(),
                          WideDivisor(n2.v[nb - 1]), nb);
@@ -714,8 +734,8 @@ TEST(NewtonDivisionTest, SmallShapesAgreeWithSchoolbook) {
 // ---------------------------------------------------------------------------
 // Divisors of one and two words.
 
-// DivWord against the word-by-word reference, in place and not, at and
-// around the sizes where it goes to runs side by side
+// DivWord and RemWord against the word-by-word reference, DivWord in place
+// and not, at and around the sizes where it goes to runs side by side
 // (kShortDivisionRunWords, kOneWordDivisionChains) and to blocks
 // (kShortDivisionBlockWords), for the smallest and largest divisors, powers
 // of two and their neighbours (each shift of the reciprocal) and random
@@ -741,6 +761,7 @@ TEST(ShortDivisionTest, OneWordDivisorsAgreeWithWordByWord) {
         if (variant == 2) std::fill(a.begin(), a.end(), Word{0});
         WordVector q(n), expected(n);
         const Word expected_rem = DivWordByWord(expected.data(), a.data(), n, d);
+        ASSERT_EQ(RemWord(a.data(), n, d), expected_rem);
         ASSERT_EQ(DivWord(q.data(), a.data(), n, d), expected_rem);
         ASSERT_EQ(q, expected);
         WordVector in_place = a;
@@ -749,6 +770,7 @@ TEST(ShortDivisionTest, OneWordDivisorsAgreeWithWordByWord) {
       }
     }
   }
+  EXPECT_EQ(RemWord(nullptr, 0, 7), 0u);
 }
 
 // DivideWords by two words (DivideByTwoWords) against the schoolbook route

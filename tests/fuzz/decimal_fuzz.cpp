@@ -8,10 +8,10 @@
 //   scale), a rounding mode and a scale, and one operation checked against
 //   its defining identities in Decimal arithmetic (sums undone by
 //   differences and equal to the sums of the operands first brought to one
-//   scale, products divided back, q b + r = a with |r| < |b|, a
-//   quotient or root between its truncation and the next unit, the rounding
-//   mode decided by the remainder against half a unit), and against 128-bit
-//   integer arithmetic when the operands are short.
+//   scale, products divided back, q b + r = a with |r| < |b| and a % b that
+//   r, a quotient or root between its truncation and the next unit, the
+//   rounding mode decided by the remainder against half a unit), and against
+//   128-bit integer arithmetic when the operands are short.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -349,6 +349,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(r.quotient * b + r.remainder == a, "q b + r", shown);
       Check(corvelanth::Abs(r.remainder) < corvelanth::Abs(b), "|r| < |b|", shown);
       Check(r.remainder.IsZero() || r.remainder.Sign() == a.Sign(), "remainder sign", shown);
+      Check((a % b).ToString() == r.remainder.ToString(), "% against DivMod", shown);
       Check(r.quotient.Scale() == 0 && r.remainder.Scale() == std::max(a.Scale(), b.Scale()),
             "divmod scales", shown);
       break;

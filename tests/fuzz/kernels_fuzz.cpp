@@ -15,11 +15,11 @@
 //   step per fraction digit after bringing down a zero, until the remainder
 //   is zero or the fraction limit is reached;
 // - DivideWords against DivideWordsSchoolbook, and q b + r = a with r < b
-//   (DivWord also against one word at a time, the divisors of two words
-//   also around 2^64, the short divisors' dividends also around DivWord's
-//   blocks);
+//   (DivWord also against one word at a time and RemWord against its
+//   remainder, the divisors of two words also around 2^64, the short
+//   divisors' dividends also around DivWord's blocks);
 //   DivideWordsEstimate between q and q plus its bound; NewtonDivide with
-//   small reciprocal bases on the balanced shapes;
+//   small reciprocal bases in one to four blocks on the balanced shapes;
 // - CarryColumns, the split of column sums into words, on sums built from
 //   their words, on, just below and just above multiples of 10^36.
 // The bytes after it give the lengths (now and then around the sizes where
@@ -384,6 +384,7 @@ void CheckWordDivision(Input& in) {
       if (by.DivRem(MulWide(rem, kWordBase) + a[i], &rem) != q[i]) Fail("DivWord", Sizes(na, 1));
     }
     if (rem != r[0]) Fail("DivWord's remainder", Sizes(na, 1));
+    if (RemWord(a.data(), na, b[0]) != rem) Fail("RemWord", Sizes(na, 1));
   }
   if (CompareWords(r.data(), b.data(), nb) >= 0) Fail("remainder below the divisor", Sizes(na, nb));
   WordVector back(q.size() + nb);
@@ -403,11 +404,12 @@ void CheckWordDivision(Input& in) {
     Fail("DivideWordsEstimate past its bound", Sizes(na, nb));
   }
   // NewtonDivide on the balanced shapes, with a reciprocal base of 3 to 10
-  // words: many Newton steps at these sizes.
+  // words (many Newton steps at these sizes), in one to four blocks.
   if (nb >= 2 && na - nb + 1 <= nb + 1) {
     Normalised n(a.data(), na, b.data(), nb);
     WordVector qn(na - nb + 1), rn(nb);
-    NewtonDivide(qn.data(), n.u.data(), na + 1, n.v.data(), nb, 3 + in.Byte() % 8);
+    const std::size_t base = 3 + in.Byte() % 8, blocks = 1 + in.Byte() % 4;
+    NewtonDivide(qn.data(), n.u.data(), na + 1, n.v.data(), nb, base, blocks);
     if (DivWord(rn.data(), n.u.data(), nb, n.f) != 0 || qn != q || rn != r) {
       Fail("NewtonDivide", Sizes(na, nb));
     }
