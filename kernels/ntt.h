@@ -244,15 +244,16 @@ void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod, U64* sp
 // The forward transform of x[0..n-1] modulo c.p, n = m (a power of two, at
 // least 2) or 3m: roots is the table of BuildRoots for length m, r3 those of
 // BuildRadix3Roots when n = 3m. Values in [0, 2p) in and out; the output in
-// bit-reversed order (within each third for n = 3m).
+// bit-reversed order (within each third for n = 3m). On up to `threads`
+// threads (kernels/parallel.h), in two steps: columns, then blocks.
 void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
-             RootConstants c);
+             RootConstants c, unsigned threads);
 
 // The inverse of Forward without its factor 1/n, with the same tables:
 // bit-reversed order in, natural order out; values in [0, 2p) in, [0, 4p)
-// out for n = m and [0, 2p) for n = 3m.
+// out for n = m and [0, 2p) for n = 3m. On up to `threads` threads.
 void Inverse(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
-             RootConstants c);
+             RootConstants c, unsigned threads);
 
 // --- Products (kernels/mul_ntt.cpp) -----------------------------------------
 

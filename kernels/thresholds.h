@@ -81,6 +81,13 @@ inline constexpr std::size_t kShortProductDigits = 36;
 // values (16 KiB).
 inline constexpr std::size_t kNttCacheBlock = 2048;
 
+// --- Threads (kernels/parallel.h, kernels/mul_ntt.cpp) ---------------------
+
+// Transforms of kNttThreadsMinLength values or more run their passes on the
+// process-wide count of threads (SetThreadCount); shorter ones on the
+// caller alone.
+inline constexpr std::size_t kNttThreadsMinLength = 1 << 14;
+
 // --- Division of words (kernels/div.cpp) -----------------------------------
 
 // Divisors with fewer words than this are divided by the schoolbook method
