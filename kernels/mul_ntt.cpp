@@ -122,8 +122,8 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
                     std::size_t n, std::size_t m, U64* roots, U64* roots3, const Modulus& mod,
                     unsigned threads) {
   Radix3Roots r3;
-  if (n != m) ntt::BuildRadix3Roots(r3, m, mod, roots3);
-  ntt::BuildRoots(roots, m, mod, n != m ? &r3 : nullptr);
+  if (n != m) ntt::BuildRadix3Roots(r3, m, mod, roots3, threads);
+  ntt::BuildRoots(roots, m, mod, n != m ? &r3 : nullptr, threads);
   const RootConstants c(mod);
   const U64 p = mod.p, inv = mod.inv;  // in registers for the loop below
   // The pointwise products carry a factor 1/R and the inverse transform a

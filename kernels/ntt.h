@@ -231,13 +231,16 @@ struct Radix3Roots {
 // j < h. Only the top row is computed, or taken as every third power of
 // the radix-3 roots `thirds` of length 3n when given (W^3 is the primitive
 // n-th root); the rows below take every other root of the row above. The
-// inverse transforms use the same table (InverseLevel).
-void BuildRoots(U64* r, std::size_t n, const Modulus& m, const Radix3Roots* thirds);
+// inverse transforms use the same table (InverseLevel). The top row on up
+// to `threads` threads.
+void BuildRoots(U64* r, std::size_t n, const Modulus& m, const Radix3Roots* thirds,
+                unsigned threads);
 
 // The roots of the radix-3 stage of a transform of length 3m (m a power of
 // two, m >= 2) into r, its two tables in space[0..4m-1] (see
-// kernels/ntt_roots.cpp).
-void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod, U64* space);
+// kernels/ntt_roots.cpp), on up to `threads` threads.
+void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod, U64* space,
+                      unsigned threads);
 
 // --- The transforms (kernels/ntt_transform.cpp) ------------------------------
 
