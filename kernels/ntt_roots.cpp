@@ -31,7 +31,7 @@ void RootPowerRange(U64 omega, std::size_t begin, std::size_t end, const Modulus
     SetRoot(out, k, MakeRoot(w, m));
   }
   if (end > first) {
-    const Root step = MakeRoot(Reduce(MulRoot(w, step1, p), p), m);
+    const Root step = MakeRoot(FromMont(PowMont(ToMont(omega, m), kRun, m), m), m);
     for (std::size_t k = first; k < end; ++k) {
       SetRoot(out, k, MakeRoot(Reduce(MulRoot(out[2 * (k - kRun)], step, p), p), m));
     }

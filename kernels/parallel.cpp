@@ -11,8 +11,15 @@
 // started when a job first asks for them and stopped and joined by the
 // pool's destructor when the process exits. (A child made by fork has no
 // workers; its callers run their tasks themselves.)
+//
+// The steps of a long product follow each other within microseconds, and a
+// thread woken from its condition variable takes tens of them to run: a
+// worker without a job, and a caller whose tasks are all taken, first look
+// again for kSpin, yielding the processor between looks, before they sleep.
 #include "kernels/parallel.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -22,17 +29,34 @@
 namespace corvelanth::internal {
 namespace {
 
+// How long a thread looks for work, or for its tasks to finish, before it
+// sleeps.
+constexpr std::chrono::microseconds kSpin{100};
+
+// Whether done() became true within kSpin, yielding between looks.
+template <class Done>
+bool SpinFor(const Done& done) {
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  for (;;) {
+    for (int i = 0; i < 16; ++i) {
+      if (done()) return true;
+      std::this_thread::yield();
+    }
+    if (std::chrono::steady_clock::now() > until) return done();
+  }
+}
+
 struct Job {
   Job(TaskRef t, std::size_t n, unsigned allowed)
       : task(t), count(n), helpers_allowed(allowed), unfinished(n) {}
   TaskRef task;
   std::size_t count;
-  unsigned helpers_allowed;  // workers that may run its tasks at once
-  unsigned helpers = 0;      // workers running one now
-  std::size_t next = 0;      // the first task not taken
-  std::size_t unfinished;    // tasks taken or not, not finished
-  std::exception_ptr error;  // the first exception of a task
-  Job* later = nullptr;      // the next job in the queue
+  unsigned helpers_allowed;             // workers that may run its tasks at once
+  unsigned helpers = 0;                 // workers running one now
+  std::size_t next = 0;                 // the first task not taken
+  std::atomic<std::size_t> unfinished;  // tasks taken or not, not finished; written under the lock
+  std::exception_ptr error;             // the first exception of a task
+  Job* later = nullptr;                 // the next job in the queue
 };
 
 class Pool {
@@ -66,7 +90,12 @@ class Pool {
       lock.lock();
       Finish(&job, error);
     }
-    done_.wait(lock, [&] { return job.unfinished == 0; });
+    if (job.unfinished != 0) {
+      lock.unlock();
+      SpinFor([&] { return job.unfinished.load(std::memory_order_acquire) == 0; });
+      lock.lock();
+      done_.wait(lock, [&] { return job.unfinished == 0; });
+    }
     if (job.error) std::rethrow_exception(job.error);
   }
 
@@ -86,6 +115,7 @@ class Pool {
   }
 
   void Enqueue(Job* job) {
+    queued_.fetch_add(1, std::memory_order_release);
     if (last_ == nullptr) {
       first_ = job;
     } else {
@@ -95,6 +125,7 @@ class Pool {
   }
 
   void Unlink(Job* job) {
+    queued_.fetch_sub(1, std::memory_order_release);
     Job** link = &first_;
     Job* previous = nullptr;
     while (*link != job) {
@@ -147,13 +178,25 @@ class Pool {
 
   void Work() {
     std::unique_lock<std::mutex> lock(mutex_);
+    bool spin = true;  // whether to look for a job a while before sleeping
     for (;;) {
       Job* job = Available();
       if (job == nullptr) {
         if (stopping_) return;
-        work_.wait(lock);
+        if (spin) {
+          spin = false;
+          lock.unlock();
+          SpinFor([&] { return queued_.load(std::memory_order_acquire) != 0; });
+          lock.lock();
+        } else {
+          // A job enqueued from now on is announced under the lock, after
+          // this thread waits.
+          work_.wait(lock);
+          spin = true;
+        }
         continue;
       }
+      spin = true;
       const std::size_t i = Take(job);
       ++job->helpers;
       lock.unlock();
@@ -169,6 +212,7 @@ class Pool {
   std::condition_variable done_;  // callers wait here for their tasks
   Job* first_ = nullptr;
   Job* last_ = nullptr;
+  std::atomic<std::size_t> queued_{0};  // jobs in the queue; written under the lock
   std::vector<std::thread> workers_;
   bool stopping_ = false;
 };
