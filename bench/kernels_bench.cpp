@@ -412,13 +412,13 @@ namespace {
 // Products, squares and balanced divisions on several threads (SetThreadCount,
 // the count put back to 1 after): N x N words on T threads, the T = 1 case
 // of the same N the one to compare with in the same run. 55,556 and 555,556
-// words are 10^6 and 10^7 digits; 5,000 to 16,000 words have transforms
+// words are 10^6 and 10^7 digits; 3,000 to 16,000 words have transforms
 // around kNttThreadsMinLength.
 void ThreadCounts(benchmark::internal::Benchmark* b) {
   for (int n : {55'556, 555'556}) {
     for (int t : {1, 2, 4, 8}) b->Args({n, t});
   }
-  for (int n : {5'000, 8'000, 11'000, 16'000}) {
+  for (int n : {3'000, 5'000, 8'000, 16'000}) {
     for (int t : {1, 2, 4}) b->Args({n, t});
   }
   b->Unit(benchmark::kMillisecond)->UseRealTime();
