@@ -353,28 +353,37 @@ void WordsFromChunks(Word* r, std::size_t n, const U64* low, const U64* high, st
 #endif
 }
 
-// Garner's reconstruction from two residues, modulo the two larger primes
-// p2 < p3, and the carrying into words of sixteen digits: r[0..count] from
-// the count coefficients, each c = c2 + p2 t, t = (c3 - c2) / p2 mod p3,
-// except the first `wrapped` ones, given exactly in low. The residues of
-// coefficient i are c2[i], c3[i] for i < n, high2[i - n], high3[i - n]
-// beyond (count <= n + wrapped). A coefficient is below p2 p3 < 2^123 and
-// the carry below 2^72, so their sum fits 128 bits; it is split by 10^16 in
-// two steps (the quotient can pass 2^64).
-void Recombine16(Word* r, const U64* c2, const U64* c3, std::size_t n, const U128* low,
-                 const U64* high2, const U64* high3, std::size_t wrapped, std::size_t count) {
-  assert(count <= n + wrapped);
+// The coefficients of a product of words of sixteen digits: residues modulo
+// the two larger primes p2 < p3, c2[i], c3[i] for i < n and high2[i - n],
+// high3[i - n] beyond, except the first `wrapped` ones, given exactly in
+// low.
+struct Residues16 {
+  const U64* c2;
+  const U64* c3;
+  std::size_t n;
+  const U128* low;
+  const U64* high2;
+  const U64* high3;
+  std::size_t wrapped;
+};
+
+// Garner's reconstruction of the coefficients [begin, end), each c = c2 +
+// p2 t, t = (c3 - c2) / p2 mod p3, and the carrying into words r[begin..end-1]
+// with no carry coming in; returns the carry out. A coefficient is below
+// p2 p3 < 2^123 and the carry below 2^72, so their sum fits 128 bits; it is
+// split by 10^16 in two steps (the quotient can pass 2^64).
+U128 Recombine16Range(Word* r, const Residues16& c, std::size_t begin, std::size_t end) {
   const Modulus& m2 = kModuli[1];
   const Modulus& m3 = kModuli[2];
   const Root inv_p2_mod_p3 = MakeRoot(FromMont(PowMont(ToMont(m2.p, m3), m3.p - 2, m3), m3), m3);
   U128 carry = 0;
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = begin; i < end; ++i) {
     U128 v;
-    if (i < wrapped) {
-      v = low[i] + carry;
+    if (i < c.wrapped) {
+      v = c.low[i] + carry;
     } else {
-      const U64 x2 = i < n ? c2[i] : high2[i - n];
-      const U64 x3 = i < n ? c3[i] : high3[i - n];
+      const U64 x2 = i < c.n ? c.c2[i] : c.high2[i - c.n];
+      const U64 x3 = i < c.n ? c.c3[i] : c.high3[i - c.n];
       const U64 t = Reduce(MulRoot(x3 + m3.p - x2, inv_p2_mod_p3, m3.p), m3.p);
       v = MulWide(m2.p, t) + x2 + carry;
     }
@@ -383,6 +392,32 @@ void Recombine16(Word* r, const U64* c2, const U64* c3, std::size_t n, const U12
     const U64 q = kWord16BaseDivisor.DivRem(MakeU128(Hi(v) - top * kWord16Base, Lo(v)), &rem);
     r[i] = rem;
     carry = MakeU128(top, q);
+  }
+  return carry;
+}
+
+// The carry `carry` (below 2^73) added into the words r[begin..end-1] of
+// sixteen digits from begin on; returns what carries out of word end - 1.
+U128 AddCarry16(Word* r, U128 carry, std::size_t begin, std::size_t end) {
+  for (std::size_t i = begin; i < end && carry != 0; ++i) {
+    carry = kWord16BaseDivisor.DivRem(carry + r[i], &r[i]);
+  }
+  return carry;
+}
+
+// r[0..count] from the count coefficients c (count <= c.n + c.wrapped), on
+// up to `threads` threads: each takes a range with no carry coming in, and
+// the carries out of the ranges are added into the next ones after.
+void Recombine16(Word* r, const Residues16& c, std::size_t count, unsigned threads) {
+  assert(count <= c.n + c.wrapped);
+  const Ranges ranges(threads, count, kValueAlign);
+  U128 carries[kMaxThreads];
+  RunTasks(static_cast<unsigned>(ranges.parts), ranges.parts, [&](std::size_t k) {
+    carries[k] = Recombine16Range(r, c, ranges.Begin(k), ranges.End(k));
+  });
+  U128 carry = 0;
+  for (std::size_t k = 0; k < ranges.parts; ++k) {
+    carry = carries[k] + AddCarry16(r, carry, ranges.Begin(k), ranges.End(k));
   }
   assert(Hi(carry) == 0 && Lo(carry) < kWord16Base);
   r[count] = Lo(carry);
@@ -557,8 +592,9 @@ void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
   const std::size_t n = Ntt16Length(na, nb);
   const std::size_t wrapped = count > n ? count - n : 0;
   assert(n >= na && n >= nb && wrapped < std::min(na, nb));
+  const unsigned threads = ThreadsForLength(n);
   WordBuffer<1> residues(ResidueWords(2, n));
-  ConvolveResidues<WordValues>(residues.data(), a, na, b, nb, 1, 2, n, ThreadsForLength(n));
+  ConvolveResidues<WordValues>(residues.data(), a, na, b, nb, 1, 2, n, threads);
   std::vector<U128> low(wrapped);
   std::vector<U64> high(2 * wrapped);
   const WideDivisor p2(kModuli[1].p), p3(kModuli[2].p);
@@ -570,8 +606,9 @@ void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
     high[k] = Reduce(residues[k] + kModuli[1].p - s2, kModuli[1].p);
     high[wrapped + k] = Reduce(residues[n + k] + kModuli[2].p - s3, kModuli[2].p);
   }
-  Recombine16(r, residues.data(), residues.data() + n, n, low.data(), high.data(),
-              high.data() + wrapped, wrapped, count);
+  const Residues16 c{residues.data(), residues.data() + n,   n,      low.data(),
+                     high.data(),     high.data() + wrapped, wrapped};
+  Recombine16(r, c, count, threads);
 }
 
 }  // namespace corvelanth::internal

@@ -222,16 +222,29 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ThreadedProductTest, ::testing::ValuesIn(kProduc
                          });
 
 // Carries across the ranges of the recombination: factors of all nines give
-// coefficients whose chunks carry through long runs.
+// coefficients whose words carry through long runs.
 TEST(ThreadedProductTest, CarriesRunAcrossTheRanges) {
-  for (std::size_t n : {kWordsAtThreshold + 1, 3 * kWordsAtThreshold}) {
-    const WordVector a(n, kWordBase - 1);
-    WordVector b(n, kWordBase - 1);
-    b[0] = kWordBase - 2;
-    const WordVector one = Product(ntt::MulChunks, a, b, false);
+  struct Case {
+    MulFunction mul;
+    Word base;
+    std::size_t n;
+  };
+  for (const Case& k : {Case{ntt::MulChunks, kWordBase, kWordsAtThreshold + 1},
+                        Case{ntt::MulChunks, kWordBase, 3 * kWordsAtThreshold},
+                        Case{MulNtt16, kWord16Base, kNttThreadsMinLength / 2 + 1},
+                        Case{MulNtt16, kWord16Base, 3 * kNttThreadsMinLength}}) {
+    const WordVector a(k.n, k.base - 1);
+    WordVector b(k.n, k.base - 1);
+    b[0] = k.base - 2;
+    // (B^n - 1)(B^n - 2) = B^n (B^n - 3) + 2.
+    WordVector want(2 * k.n, 0);
+    want[0] = 2;
+    want[k.n] = k.base - 3;
+    std::fill(want.begin() + k.n + 1, want.end(), k.base - 1);
+    ASSERT_EQ(Product(k.mul, a, b, false), want) << k.n << " words";
     for (unsigned threads : kCounts) {
       ThreadCountScope scope(threads);
-      ASSERT_EQ(Product(ntt::MulChunks, a, b, false), one) << n << " words, " << threads;
+      ASSERT_EQ(Product(k.mul, a, b, false), want) << k.n << " words, " << threads;
     }
   }
 }
