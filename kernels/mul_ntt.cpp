@@ -140,7 +140,8 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
   const Ranges ranges(threads, n, kValueAlign);
   auto load = [&](U64* f, const Word* w, std::size_t nw, bool scaled) {
     const std::size_t values = Source::Count(nw);
-    ForRanges(ranges, [&](std::size_t begin, std::size_t end) {
+    // The constants by value: a store into f could alias a captured one.
+    ForRanges(ranges, [&, f, c, scale](std::size_t begin, std::size_t end) {
       const std::size_t loaded = std::clamp(values, begin, end);
       Source::Load(f, w, nw, mod, begin, loaded);
       if (scaled) {
@@ -154,7 +155,7 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
     // A square: one forward transform, each value squared (x^2 / R) and
     // scaled by R / n after, in [0, 2p) as the products below.
     ntt::Forward(fa, n, m, roots, r3, c, threads);
-    ForRanges(ranges, [&](std::size_t begin, std::size_t end) {
+    ForRanges(ranges, [fa, c, p, inv, scale](std::size_t begin, std::size_t end) {
       for (std::size_t i = begin; i < end; ++i) {
         fa[i] = c.Mul(MulMont(fa[i], fa[i], p, inv), scale);
       }
@@ -164,14 +165,14 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
     ntt::Forward(fa, n, m, roots, r3, c, threads);
     ntt::Forward(fb, n, m, roots, r3, c, threads);
     // Both in [0, 2p): the product is below 4p^2 < 2^64 p.
-    ForRanges(ranges, [&](std::size_t begin, std::size_t end) {
+    ForRanges(ranges, [fa, fb, p, inv](std::size_t begin, std::size_t end) {
       for (std::size_t i = begin; i < end; ++i) fa[i] = MulMont(fa[i], fb[i], p, inv);
     });
   }
   ntt::Inverse(fa, n, m, roots, r3, c, threads);
   const U64 p2 = 2 * c.p;
-  ForRanges(ranges, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) fa[i] = Reduce(Reduce(fa[i], p2), c.p);
+  ForRanges(ranges, [fa, p2, p](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) fa[i] = Reduce(Reduce(fa[i], p2), p);
   });
 }
 

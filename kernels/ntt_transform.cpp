@@ -20,21 +20,17 @@ namespace corvelanth::internal::ntt {
 namespace {
 
 // The butterflies of a level of span h (a multiple of width) whose index j
-// within its block, 0 <= j < h, has j mod width in [begin, end): all of them
-// for Whole(h).
+// within its block, 0 <= j < h, has j mod width in [begin, end), begin <= end
+// <= width: all of them for Whole(h).
 struct Columns {
   std::size_t begin;
   std::size_t end;
   std::size_t width;
   static Columns Whole(std::size_t h) { return Columns{0, h, h}; }
-  // Calls f(j0, j1) for each run [j0, j1) of indices below h.
-  template <class F>
-  void ForRuns(std::size_t h, const F& f) const {
-    assert(h % width == 0 && begin <= end && end <= width);
-    if (begin == end) return;
-    for (std::size_t row = 0; row < h; row += width) f(row + begin, row + end);
-  }
 };
+// The loops over the columns run j from row + begin to row + end for each
+// row of `width` below h: plain loops, not a function taking the butterflies
+// as a closure, whose captured constants the stores could alias.
 
 // The butterflies whose root is 1 (j = 0 in each block) need no product:
 // the difference, below 4p, is only reduced to [0, 2p).
@@ -47,8 +43,10 @@ inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r, con
   for (std::size_t s = 0; s < n; s += 2 * h) {
     U64* lo = x + s;
     U64* hi = x + s + h;
-    cols.ForRuns(h, [&](std::size_t j, const std::size_t end) {
-      if (j == 0) {
+    for (std::size_t row = 0; row < h; row += cols.width) {
+      std::size_t j = row + cols.begin;
+      const std::size_t end = row + cols.end;
+      if (j == 0 && j < end) {
         const U64 u0 = lo[0], v0 = hi[0];
         lo[0] = Reduce(u0 + v0, p2);
         hi[0] = Reduce(u0 + p2 - v0, p2);
@@ -60,7 +58,7 @@ inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r, con
         lo[j] = Reduce(u + v, p2);
         hi[j] = c.Mul(u + p2 - v, RootAt(rh, j));
       }
-    });
+    }
   }
 }
 
@@ -80,8 +78,10 @@ inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r, con
   for (std::size_t s = 0; s < n; s += 2 * h) {
     U64* lo = x + s;
     U64* hi = x + s + h;
-    cols.ForRuns(h, [&](std::size_t j, const std::size_t end) {
-      if (j == 0) {
+    for (std::size_t row = 0; row < h; row += cols.width) {
+      std::size_t j = row + cols.begin;
+      const std::size_t end = row + cols.end;
+      if (j == 0 && j < end) {
         const U64 u0 = Reduce(lo[0], p2), v0 = Reduce(hi[0], p2);
         lo[0] = u0 + v0;
         hi[0] = u0 + p2 - v0;
@@ -93,7 +93,7 @@ inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r, con
         lo[j] = u + p2 - v;
         hi[j] = u + v;
       }
-    });
+    }
   }
 }
 
@@ -157,8 +157,10 @@ inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
     U64* x1s = x0s + h;
     U64* x2s = x1s + h;
     U64* x3s = x2s + h;
-    cols.ForRuns(h, [&](std::size_t j, const std::size_t end) {
-      if (j == 0) {
+    for (std::size_t row = 0; row < h; row += cols.width) {
+      std::size_t j = row + cols.begin;
+      const std::size_t end = row + cols.end;
+      if (j == 0 && j < end) {
         ForwardFour(x0s[0], x1s[0], x2s[0], x3s[0], i4, c);
         ++j;
       }
@@ -174,7 +176,7 @@ inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
         x2s[j] = Reduce(y2 + y3, p2);
         x3s[j] = c.Mul(y2 + p2 - y3, w);
       }
-    });
+    }
   }
 }
 
@@ -196,8 +198,10 @@ inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
     U64* x1s = x0s + h;
     U64* x2s = x1s + h;
     U64* x3s = x2s + h;
-    cols.ForRuns(h, [&](std::size_t j, const std::size_t end) {
-      if (j == 0) {
+    for (std::size_t row = 0; row < h; row += cols.width) {
+      std::size_t j = row + cols.begin;
+      const std::size_t end = row + cols.end;
+      if (j == 0 && j < end) {
         U64 b0 = Reduce(x0s[0], p2), b1 = Reduce(x1s[0], p2);
         U64 b2 = Reduce(x2s[0], p2), b3 = Reduce(x3s[0], p2);
         InverseFour(b0, b1, b2, b3, i4, c);
@@ -222,7 +226,7 @@ inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
         x1s[j] = y1 + p2 - v3b;
         x3s[j] = y1 + v3b;
       }
-    });
+    }
   }
 }
 
@@ -315,7 +319,9 @@ void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConsta
   const U64 p2 = 2 * c.p;
   U64* x1s = x + m;
   U64* x2s = x + 2 * m;
-  cols.ForRuns(m, [&](const std::size_t begin, const std::size_t end) {
+  for (std::size_t row = 0; row < m; row += cols.width) {
+    const std::size_t begin = row + cols.begin;
+    const std::size_t end = row + cols.end;
     for (std::size_t j = begin; j < end; ++j) {
       const U64 x0 = x[j], x1 = x1s[j], x2 = x2s[j];
       const U64 u = c.Mul(x1 + p2 - x2, r.cube);
@@ -323,7 +329,7 @@ void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConsta
       x1s[j] = c.Mul(Reduce(x0 + p2 - x2, p2) + u, RootAt(r.powers, j));
       x2s[j] = c.Mul(Reduce(x0 + p2 - x1, p2) + p2 - u, r.Power(2 * j));
     }
-  });
+  }
 }
 
 // The inverse stage with the forward powers, the signs folded into the
@@ -337,7 +343,9 @@ void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConsta
   const std::size_t split = std::min(m, half_turn / 2 + 1);  // the first j with 2j > 3m/2
   U64* x1s = x + m;
   U64* x2s = x + 2 * m;
-  cols.ForRuns(m, [&](const std::size_t begin, const std::size_t end) {
+  for (std::size_t row = 0; row < m; row += cols.width) {
+    const std::size_t begin = row + cols.begin;
+    const std::size_t end = row + cols.end;
     for (std::size_t j = begin; j < std::min(end, split); ++j) {
       const U64 z0 = Reduce(x[j], p2);
       const U64 a = c.Mul(x1s[j], r.Power(half_turn - j));
@@ -356,7 +364,7 @@ void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConsta
       x1s[j] = Reduce(Reduce(z0 + p2 - b, p2) + p2 - u, p2);
       x2s[j] = Reduce(Reduce(z0 + a, p2) + u, p2);
     }
-  });
+  }
 }
 
 // Columns of a thread begin on a line of the cache (eight values).
