@@ -81,7 +81,9 @@ class Pool {
     Grow(threads - 1);
     Enqueue(&job);
     lock.unlock();
-    work_.notify_all();
+    // As many sleeping workers woken as the job takes (those looking find it
+    // themselves).
+    for (unsigned i = 0; i < job.helpers_allowed; ++i) work_.notify_one();
     lock.lock();
     while (job.next < job.count) {
       const std::size_t i = Take(&job);
@@ -190,9 +192,8 @@ class Pool {
           lock.lock();
         } else {
           // A job enqueued from now on is announced under the lock, after
-          // this thread waits.
+          // this thread waits. Woken for a job others took, it waits again.
           work_.wait(lock);
-          spin = true;
         }
         continue;
       }

@@ -157,9 +157,9 @@ TEST(RangesTest, CutsIntoAlignedRangesThatCoverTheWhole) {
 // ---------------------------------------------------------------------------
 // Products, squares and divisions on every count.
 
-WordVector RandomWords(std::mt19937_64& rng, std::size_t n) {
+WordVector RandomWords(std::mt19937_64& rng, std::size_t n, Word base = kWordBase) {
   WordVector w(n);
-  for (Word& x : w) x = rng() % kWordBase;
+  for (Word& x : w) x = rng() % base;
   w[n - 1] = std::max<Word>(w[n - 1], 1);
   return w;
 }
@@ -181,6 +181,7 @@ struct ProductCase {
   const char* name;
   MulFunction mul;
   std::size_t na, nb;
+  Word base = kWordBase;  // of the words: 10^16 for MulNtt16
 };
 
 // Words of a transform length around kNttThreadsMinLength: chunks of three
@@ -193,7 +194,9 @@ const ProductCase kProductCases[] = {
     {"chunks above", ntt::MulChunks, kWordsAtThreshold + 700, kWordsAtThreshold + 300},
     {"chunks unbalanced", ntt::MulChunks, 3 * kWordsAtThreshold, kWordsAtThreshold / 3},
     {"words", ntt::MulWordValues, kNttThreadsMinLength / 2 + 5, kNttThreadsMinLength / 2},
-    {"sixteen digits", MulNtt16, kNttThreadsMinLength / 2 + 3, kNttThreadsMinLength / 2 + 1},
+    {"sixteen digits", MulNtt16, kNttThreadsMinLength / 2 + 3, kNttThreadsMinLength / 2 + 1,
+     kWord16Base},
+    {"sixteen digits long", MulNtt16, 60'000, 45'000, kWord16Base},
     {"MulWords large", MulWords, 120'000, 90'001},
     {"MulWordsFast", MulWordsFast, 30'000, 29'999},
 };
@@ -203,7 +206,7 @@ class ThreadedProductTest : public ::testing::TestWithParam<ProductCase> {};
 TEST_P(ThreadedProductTest, ProductsAndSquaresAreTheSameOnEveryCount) {
   const ProductCase& p = GetParam();
   std::mt19937_64 rng(p.na * 31 + p.nb);
-  const WordVector a = RandomWords(rng, p.na), b = RandomWords(rng, p.nb);
+  const WordVector a = RandomWords(rng, p.na, p.base), b = RandomWords(rng, p.nb, p.base);
   for (bool square : {false, true}) {
     const WordVector one = Product(p.mul, a, b, square);
     for (unsigned threads : kCounts) {
