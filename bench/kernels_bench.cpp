@@ -424,28 +424,21 @@ void ThreadCounts(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-void BM_ThreadedProduct(benchmark::State& state) {
+// N x N words on T threads, or the square of the first N words.
+void ThreadedProduct(benchmark::State& state, bool square) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
-  WordVector a = Words(n, 1), b = Words(n, 2), r(2 * n);
+  WordVector a = Words(n, 1), b = square ? a : Words(n, 2), r(2 * n);
+  const Word* second = square ? a.data() : b.data();
   corvelanth::SetThreadCount(static_cast<unsigned>(state.range(1)));
   for (auto _ : state) {
-    MulWords(r.data(), a.data(), n, b.data(), n);
+    MulWords(r.data(), a.data(), n, second, n);
     benchmark::DoNotOptimize(r.data());
   }
   corvelanth::SetThreadCount(1);
 }
+void BM_ThreadedProduct(benchmark::State& state) { ThreadedProduct(state, false); }
+void BM_ThreadedSquare(benchmark::State& state) { ThreadedProduct(state, true); }
 BENCHMARK(BM_ThreadedProduct)->Apply(ThreadCounts);
-
-void BM_ThreadedSquare(benchmark::State& state) {
-  const std::size_t n = static_cast<std::size_t>(state.range(0));
-  WordVector a = Words(n, 1), r(2 * n);
-  corvelanth::SetThreadCount(static_cast<unsigned>(state.range(1)));
-  for (auto _ : state) {
-    MulWords(r.data(), a.data(), n, a.data(), n);
-    benchmark::DoNotOptimize(r.data());
-  }
-  corvelanth::SetThreadCount(1);
-}
 BENCHMARK(BM_ThreadedSquare)
     ->Args({555'556, 1})
     ->Args({555'556, 4})
