@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/fields.h"
+#include "corvelanth/threads.h"
 #include "divide/divide.h"
 #include "kernels/digits.h"
 #include "kernels/div.h"
@@ -440,5 +441,61 @@ BENCHMARK(BM_BalancedDivision)
     ->Arg(27778)
     ->Arg(277778)
     ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Products, squares and balanced divisions on several threads (SetThreadCount,
+// the count put back to 1 after): N x N words on T threads, the T = 1 case
+// of the same N the one to compare with in the same run. 55,556 and 555,556
+// words are 10^6 and 10^7 digits; 3,000 to 16,000 words have transforms
+// around kNttThreadsMinLength.
+void ThreadCounts(benchmark::internal::Benchmark* b) {
+  for (int n : {55'556, 555'556}) {
+    for (int t : {1, 2, 4, 8}) b->Args({n, t});
+  }
+  for (int n : {3'000, 5'000, 8'000, 16'000}) {
+    for (int t : {1, 2, 4}) b->Args({n, t});
+  }
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// N x N words on T threads, or the square of the first N words.
+void ThreadedProduct(benchmark::State& state, bool square) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  WordVector a = Words(n, 1), b = square ? a : Words(n, 2), r(2 * n);
+  const Word* second = square ? a.data() : b.data();
+  corvelanth::SetThreadCount(static_cast<unsigned>(state.range(1)));
+  for (auto _ : state) {
+    MulWords(r.data(), a.data(), n, second, n);
+    benchmark::DoNotOptimize(r.data());
+  }
+  corvelanth::SetThreadCount(1);
+}
+void BM_ThreadedProduct(benchmark::State& state) { ThreadedProduct(state, false); }
+void BM_ThreadedSquare(benchmark::State& state) { ThreadedProduct(state, true); }
+BENCHMARK(BM_ThreadedProduct)->Apply(ThreadCounts);
+BENCHMARK(BM_ThreadedSquare)
+    ->Args({555'556, 1})
+    ->Args({555'556, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_ThreadedDivision(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  WordVector a = Words(2 * n, 7), b = Words(n, 8), q(n + 1), r(n);
+  corvelanth::SetThreadCount(static_cast<unsigned>(state.range(1)));
+  for (auto _ : state) {
+    DivideWords(q.data(), r.data(), a.data(), 2 * n, b.data(), n);
+    benchmark::DoNotOptimize(q.data());
+  }
+  corvelanth::SetThreadCount(1);
+}
+BENCHMARK(BM_ThreadedDivision)
+    ->Args({277'778, 1})
+    ->Args({277'778, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -5,9 +5,11 @@
 //   corvelanth --calls | --about | --help | --version
 //   corvelanth [--time] [-e EXPR]... [FILE...]       the calculator's language
 //   corvelanth [--time]                              (on a terminal) its prompt
+//   --threads N with any of them but --about, --help and --version
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -23,6 +25,7 @@
 #include "cli/program.h"
 #include "cli/quote.h"
 #include "corvelanth/math_operator.h"
+#include "corvelanth/threads.h"
 #include "corvelanth/version.h"
 
 namespace corvelanth::cli {
@@ -37,8 +40,8 @@ constexpr std::string_view kHelp =
     "usage: corvelanth [--strict] [-q] [--time] [--] A OP B\n"
     "       corvelanth [--strict] [-q] [--time] < LINES\n"
     "       corvelanth --calls | --about | --help | --version\n"
-    "       corvelanth [--time] [-e EXPR]... [FILE...]\n"
-    "       corvelanth [--time]                    (standard input a terminal)\n"
+    "       corvelanth [--time] [--threads N] [-e EXPR]... [FILE...]\n"
+    "       corvelanth [--time] [--threads N]      (standard input a terminal)\n"
     "\n"
     "Exact decimal arithmetic on numbers of any length.\n"
     "\n"
@@ -70,9 +73,15 @@ constexpr std::string_view kHelp =
     "error is one line FILE:LINE:COLUMN: MESSAGE; the run goes on, with exit\n"
     "status 1 at the end. --strict and -q apply to A OP B only.\n"
     "\n"
+    "Products and divisions of numbers above about a hundred thousand digits\n"
+    "can use several threads: the calculator uses one for each processor, A OP\n"
+    "B, lines and --calls one, unless --threads says otherwise. The results\n"
+    "are the same for every count.\n"
+    "\n"
     "  --strict       refuse operands that are not plain decimals (exit status 2)\n"
     "  -q, --quiet    no warning about such operands\n"
     "  --time         print the time of each operation on standard error\n"
+    "  --threads N    use up to N threads (1 to 256) for the longest operations\n"
     "  -e EXPR        run the statements EXPR (the calculator)\n"
     "  --calls        read member calls (FirstNum=TEXT, Result, ...) from standard input\n"
     "  --about        print the component's banner\n"
@@ -92,8 +101,21 @@ struct Arguments {
   std::vector<std::string_view> operands;
   // The calculator's -e texts, each with the count of operands before it.
   std::vector<std::pair<std::size_t, std::string_view>> expressions;
-  bool calculator = false;  // -e, or operands that are all files
+  bool calculator = false;          // -e, or operands that are all files
+  std::optional<unsigned> threads;  // --threads N
 };
+
+// The N of --threads N: a count from 1 to kMaxThreadCount in decimal digits.
+std::optional<unsigned> ThreadCountArgument(std::string_view text) {
+  unsigned n = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, n);
+  if (text.empty() || text[0] == '+' || error != std::errc() || stop != end || n < 1 ||
+      n > kMaxThreadCount) {
+    return std::nullopt;
+  }
+  return n;
+}
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -147,6 +169,7 @@ std::optional<std::string> Parse(int argc, char** argv, Arguments& args) {
   bool help = false;
   int options = 0;
   std::string_view unknown;
+  std::optional<std::string> bad_threads;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (options_ended || !LooksLikeOption(arg)) {
@@ -155,6 +178,21 @@ std::optional<std::string> Parse(int argc, char** argv, Arguments& args) {
     }
     if (arg == "--") {
       options_ended = true;
+      continue;
+    }
+    if (arg == "--threads" || arg.substr(0, 10) == "--threads=") {
+      std::string_view count;
+      if (arg == "--threads") {
+        if (i + 1 == argc) return std::string("option '--threads' needs a count");
+        count = argv[++i];
+      } else {
+        count = arg.substr(10);
+      }
+      args.threads = ThreadCountArgument(count);
+      if (!args.threads && !bad_threads) {
+        bad_threads = "'--threads' takes a count from 1 to " + std::to_string(kMaxThreadCount) +
+                      ", not " + Quoted(count);
+      }
       continue;
     }
     ++options;
@@ -185,7 +223,11 @@ std::optional<std::string> Parse(int argc, char** argv, Arguments& args) {
     return std::nullopt;
   }
   if (!unknown.empty()) return "unknown option " + Quoted(unknown);
-  if (args.mode != Mode::kCompute && (options > 1 || !args.operands.empty())) {
+  if (bad_threads) return bad_threads;
+  // --threads goes with --calls, which computes, but not with --about or
+  // --version.
+  const bool threads_apart = args.threads && args.mode != Mode::kCalls;
+  if (args.mode != Mode::kCompute && (options > 1 || threads_apart || !args.operands.empty())) {
     return "'" + std::string(args.mode_option) + "' takes no other arguments";
   }
   args.calculator = args.mode == Mode::kCompute && IsCalculatorRun(args);
@@ -245,6 +287,16 @@ int RunOne(const Arguments& args) {
 int Main(int argc, char** argv) {
   Arguments args;
   if (std::optional<std::string> problem = Parse(argc, argv, args)) return UsageError(*problem);
+  // The calculator on every processor unless told otherwise; the component's
+  // modes (A OP B, lines, --calls) on one, as the component itself.
+  const bool calculator =
+      args.mode == Mode::kCompute &&
+      (args.calculator || (args.operands.empty() && ::isatty(STDIN_FILENO) == 1));
+  if (args.threads) {
+    SetThreadCount(*args.threads);
+  } else if (calculator) {
+    SetThreadCount(0);
+  }
   switch (args.mode) {
     case Mode::kHelp:
       return WriteAll(STDOUT_FILENO, kHelp) ? kExitResult : kExitIoError;

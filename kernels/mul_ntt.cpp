@@ -21,6 +21,7 @@
 
 #include "kernels/mul.h"
 #include "kernels/ntt.h"
+#include "kernels/parallel.h"
 #include "kernels/scratch.h"
 #include "kernels/thresholds.h"
 #include "kernels/wide.h"
@@ -46,11 +47,21 @@ using ntt::RootConstants;
 using ntt::ToMont;
 using ntt::U64;
 
+// The ranges of values of the passes on several threads begin on a line of
+// the cache (eight values).
+inline constexpr std::size_t kValueAlign = 8;
+
+// The threads of a product by transforms of length n: the process-wide
+// count from kNttThreadsMinLength on, read once for the whole product.
+unsigned ThreadsForLength(std::size_t n) { return n >= kNttThreadsMinLength ? ThreadCount() : 1; }
+
 // The operands' words as the coefficients: each word, below 10^18 < p.
+// Load writes the coefficients [begin, end) of Count(n).
 struct WordValues {
   static std::size_t Count(std::size_t n) { return n; }
-  static void Load(U64* out, const Word* w, std::size_t n, const Modulus&) {
-    std::copy(w, w + n, out);
+  static void Load(U64* out, const Word* w, std::size_t, const Modulus&, std::size_t begin,
+                   std::size_t end) {
+    std::copy(w + begin, w + end, out + begin);
   }
 };
 
@@ -68,12 +79,12 @@ struct ChunkValues {
   static std::size_t Count(std::size_t n) { return ChunksForWords(n); }
   // The chunks modulo p, in [0, p): L + M (10^18 mod p), 10^18 being below
   // p, with Shoup's product.
-  static void Load(U64* out, const Word* w, std::size_t n, const Modulus& mod) {
+  static void Load(U64* out, const Word* w, std::size_t n, const Modulus& mod, std::size_t begin,
+                   std::size_t end) {
     const U64 p = mod.p;
     const Root base = MakeRoot(kWordBase, mod);
-    const std::size_t count = ChunksForWords(n);
     auto word = [&](std::size_t i) { return i < n ? w[i] : Word{0}; };
-    for (std::size_t k = 0; k < count; ++k) {
+    for (std::size_t k = begin; k < end; ++k) {
       const std::size_t j = k / 3 * 4;
       U64 low, high;
       switch (k % 3) {
@@ -104,13 +115,15 @@ struct ChunkValues {
 // coefficients (Source::Count(na) values below p for na words: WordValues
 // or ChunkValues). fb, roots (2m words) and, when n = 3m,
 // roots3 (4m words) are clobbered. A square (a == b, na == nb) takes one
-// forward transform instead of two, and leaves fb alone.
+// forward transform instead of two, and leaves fb alone. Each pass on up to
+// `threads` threads.
 template <class Source>
 void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word* b, std::size_t nb,
-                    std::size_t n, std::size_t m, U64* roots, U64* roots3, const Modulus& mod) {
+                    std::size_t n, std::size_t m, U64* roots, U64* roots3, const Modulus& mod,
+                    unsigned threads) {
   Radix3Roots r3;
-  if (n != m) ntt::BuildRadix3Roots(r3, m, mod, roots3);
-  ntt::BuildRoots(roots, m, mod, n != m ? &r3 : nullptr);
+  if (n != m) ntt::BuildRadix3Roots(r3, m, mod, roots3, threads);
+  ntt::BuildRoots(roots, m, mod, n != m ? &r3 : nullptr, threads);
   const RootConstants c(mod);
   const U64 p = mod.p, inv = mod.inv;  // in registers for the loop below
   // The pointwise products carry a factor 1/R and the inverse transform a
@@ -122,26 +135,45 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
     std::swap(a, b);
     std::swap(na, nb);
   }
-  const std::size_t va = Source::Count(na), vb = Source::Count(nb);
-  Source::Load(fa, a, na, mod);
-  std::fill(fa + va, fa + n, U64{0});
+  // The operand's coefficients in f, zero past them, each times `scale`
+  // when scaled.
+  const Ranges ranges(threads, n, kValueAlign);
+  auto load = [&](U64* f, const Word* w, std::size_t nw, bool scaled) {
+    const std::size_t values = Source::Count(nw);
+    // The constants by value: a store into f could alias a captured one.
+    ForRanges(ranges, [&, f, c, scale](std::size_t begin, std::size_t end) {
+      const std::size_t loaded = std::clamp(values, begin, end);
+      Source::Load(f, w, nw, mod, begin, loaded);
+      if (scaled) {
+        for (std::size_t i = begin; i < loaded; ++i) f[i] = c.Mul(f[i], scale);
+      }
+      std::fill(f + loaded, f + end, U64{0});
+    });
+  };
+  load(fa, a, na, false);
   if (a == b && na == nb) {
     // A square: one forward transform, each value squared (x^2 / R) and
     // scaled by R / n after, in [0, 2p) as the products below.
-    ntt::Forward(fa, n, m, roots, r3, c);
-    for (std::size_t i = 0; i < n; ++i) fa[i] = c.Mul(MulMont(fa[i], fa[i], p, inv), scale);
+    ntt::Forward(fa, n, m, roots, r3, c, threads);
+    ForRanges(ranges, [fa, c, p, inv, scale](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        fa[i] = c.Mul(MulMont(fa[i], fa[i], p, inv), scale);
+      }
+    });
   } else {
-    Source::Load(fb, b, nb, mod);
-    for (std::size_t i = 0; i < vb; ++i) fb[i] = c.Mul(fb[i], scale);
-    std::fill(fb + vb, fb + n, U64{0});
-    ntt::Forward(fa, n, m, roots, r3, c);
-    ntt::Forward(fb, n, m, roots, r3, c);
+    load(fb, b, nb, true);
+    ntt::Forward(fa, n, m, roots, r3, c, threads);
+    ntt::Forward(fb, n, m, roots, r3, c, threads);
     // Both in [0, 2p): the product is below 4p^2 < 2^64 p.
-    for (std::size_t i = 0; i < n; ++i) fa[i] = MulMont(fa[i], fb[i], p, inv);
+    ForRanges(ranges, [fa, fb, p, inv](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) fa[i] = MulMont(fa[i], fb[i], p, inv);
+    });
   }
-  ntt::Inverse(fa, n, m, roots, r3, c);
+  ntt::Inverse(fa, n, m, roots, r3, c, threads);
   const U64 p2 = 2 * c.p;
-  for (std::size_t i = 0; i < n; ++i) fa[i] = Reduce(Reduce(fa[i], p2), c.p);
+  ForRanges(ranges, [fa, p2, p](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) fa[i] = Reduce(Reduce(fa[i], p2), p);
+  });
 }
 
 // Garner's reconstruction of a coefficient from its residues modulo the
@@ -227,26 +259,63 @@ struct ChunkResidues {
   }
 };
 
+// The sum v as a chunk, its low 18 digits in low and its high 6 in high,
+// and the carry, v / 10^24.
+inline U128 SplitChunk(const Garner::Sum v, U64& low, U64& high) {
+  static constexpr WideDivisor kTen6Divisor{kTen6};
+  Word rem;
+  const U64 q1 = kWordBaseDivisor.DivRem(MakeU128(v.v2, v.v1), &rem);
+  const U64 q0 = kWordBaseDivisor.DivRem(MakeU128(rem, v.v0), &low);
+  const U64 top = q1 / kTen6;
+  const U64 q = kTen6Divisor.DivRem(MakeU128(q1 - top * kTen6, q0), &high);
+  return MakeU128(top, q);
+}
+
+// The chunks [begin, end) of coefficients with no carry coming in; returns
+// the carry out of chunk end - 1.
+U128 RecombineChunkRange(U64* low, U64* high, const ChunkResidues& c, std::size_t begin,
+                         std::size_t end) {
+  const Garner garner;
+  U128 carry = 0;
+  for (std::size_t i = begin; i < end; ++i) {
+    carry = SplitChunk(garner.Add(c.At(0, i), c.At(1, i), c.At(2, i), carry), low[i], high[i]);
+  }
+  return carry;
+}
+
+// The carry `carry` (below 2^106) added into the chunks [begin, end) from
+// begin on; returns what carries out of chunk end - 1. carry + low[i] is
+// below 2^107, its quotient by 10^18 below 2^89 / 10^18 < 2^30.
+U128 AddCarry(U64* low, U64* high, U128 carry, std::size_t begin, std::size_t end) {
+  for (std::size_t i = begin; i < end && carry != 0; ++i) {
+    const U64 t = kWordBaseDivisor.DivRem(carry + low[i], &low[i]) + high[i];
+    high[i] = t % kTen6;
+    carry = t / kTen6;
+  }
+  return carry;
+}
+
 // Garner's reconstruction of coefficients of 24-digit chunks (ChunkValues)
 // and the carrying into chunks, each left as its low 18 digits in low[i] and
 // its high 6 in high[i]: low, high[0..count] from the count coefficients. A
 // coefficient is below kMaxChunks 10^48 < p1 p2 p3 < 2^183 and the carry
-// below 2^105; the sum is split by 10^18, then by 10^6.
-void RecombineChunks(U64* low, U64* high, const ChunkResidues& c, std::size_t count) {
-  static constexpr WideDivisor kTen6Divisor{kTen6};
-  const Garner garner;
+// below 2^105; the sum is split by 10^18, then by 10^6. On several threads
+// each takes a range of chunks with no carry coming in, and the carries out
+// of the ranges are added into the next ones after.
+void RecombineChunks(U64* low, U64* high, const ChunkResidues& c, std::size_t count,
+                     unsigned threads) {
+  const Ranges ranges(threads, count, kValueAlign);
+  U128 carries[kMaxThreads];
+  RunTasks(static_cast<unsigned>(ranges.parts), ranges.parts, [&](std::size_t k) {
+    carries[k] = RecombineChunkRange(low, high, c, ranges.Begin(k), ranges.End(k));
+  });
   U128 carry = 0;
-  for (std::size_t i = 0; i <= count; ++i) {
-    const Garner::Sum v = i < count ? garner.Add(c.At(0, i), c.At(1, i), c.At(2, i), carry)
-                                    : Garner::Sum{0, Hi(carry), Lo(carry)};
-    Word rem;
-    const U64 q1 = kWordBaseDivisor.DivRem(MakeU128(v.v2, v.v1), &rem);
-    const U64 q0 = kWordBaseDivisor.DivRem(MakeU128(rem, v.v0), &low[i]);
-    const U64 top = q1 / kTen6;
-    const U64 q = kTen6Divisor.DivRem(MakeU128(q1 - top * kTen6, q0), &high[i]);
-    carry = MakeU128(top, q);
+  for (std::size_t k = 0; k < ranges.parts; ++k) {
+    carry = carries[k] + AddCarry(low, high, carry, ranges.Begin(k), ranges.End(k));
   }
-  assert(carry == 0);
+  const U128 last = SplitChunk(Garner::Sum{0, Hi(carry), Lo(carry)}, low[count], high[count]);
+  assert(last == 0);
+  (void)last;
 }
 
 // The words r[0..n-1] of the chunks low, high[0..count-1] (RecombineChunks),
@@ -254,11 +323,14 @@ void RecombineChunks(U64* low, U64* high, const ChunkResidues& c, std::size_t co
 // count), L and M the two parts of each chunk,
 //   w0 = L0,  w1 = M0 + (L1 mod 10^12) 10^6,
 //   w2 = L1 / 10^12 + M1 10^6 + (L2 mod 10^6) 10^12,  w3 = L2 / 10^6 + M2 10^12.
-// The chunks past the n words are zero.
-void WordsFromChunks(Word* r, std::size_t n, const U64* low, const U64* high, std::size_t count) {
+// The chunks past the n words are zero. Words [begin, end) only.
+void WordsFromChunks(Word* r, std::size_t n, const U64* low, const U64* high, std::size_t count,
+                     std::size_t begin, std::size_t end) {
   auto l = [&](std::size_t k) { return k < count ? low[k] : U64{0}; };
   auto h = [&](std::size_t k) { return k < count ? high[k] : U64{0}; };
-  for (std::size_t i = 0; i < n; ++i) {
+  assert(end <= n);
+  (void)n;
+  for (std::size_t i = begin; i < end; ++i) {
     const std::size_t k = i / 4 * 3;
     switch (i % 4) {
       case 0:
@@ -276,32 +348,43 @@ void WordsFromChunks(Word* r, std::size_t n, const U64* low, const U64* high, st
     }
   }
 #ifndef NDEBUG
-  for (std::size_t k = ChunksForWords(n); k < count; ++k) assert(low[k] == 0 && high[k] == 0);
+  if (end == n) {
+    for (std::size_t k = ChunksForWords(n); k < count; ++k) assert(low[k] == 0 && high[k] == 0);
+  }
 #endif
 }
 
-// Garner's reconstruction from two residues, modulo the two larger primes
-// p2 < p3, and the carrying into words of sixteen digits: r[0..count] from
-// the count coefficients, each c = c2 + p2 t, t = (c3 - c2) / p2 mod p3,
-// except the first `wrapped` ones, given exactly in low. The residues of
-// coefficient i are c2[i], c3[i] for i < n, high2[i - n], high3[i - n]
-// beyond (count <= n + wrapped). A coefficient is below p2 p3 < 2^123 and
-// the carry below 2^72, so their sum fits 128 bits; it is split by 10^16 in
-// two steps (the quotient can pass 2^64).
-void Recombine16(Word* r, const U64* c2, const U64* c3, std::size_t n, const U128* low,
-                 const U64* high2, const U64* high3, std::size_t wrapped, std::size_t count) {
-  assert(count <= n + wrapped);
+// The coefficients of a product of words of sixteen digits: residues modulo
+// the two larger primes p2 < p3, c2[i], c3[i] for i < n and high2[i - n],
+// high3[i - n] beyond, except the first `wrapped` ones, given exactly in
+// low.
+struct Residues16 {
+  const U64* c2;
+  const U64* c3;
+  std::size_t n;
+  const U128* low;
+  const U64* high2;
+  const U64* high3;
+  std::size_t wrapped;
+};
+
+// Garner's reconstruction of the coefficients [begin, end), each c = c2 +
+// p2 t, t = (c3 - c2) / p2 mod p3, and the carrying into words r[begin..end-1]
+// with no carry coming in; returns the carry out. A coefficient is below
+// p2 p3 < 2^123 and the carry below 2^72, so their sum fits 128 bits; it is
+// split by 10^16 in two steps (the quotient can pass 2^64).
+U128 Recombine16Range(Word* r, const Residues16& c, std::size_t begin, std::size_t end) {
   const Modulus& m2 = kModuli[1];
   const Modulus& m3 = kModuli[2];
   const Root inv_p2_mod_p3 = MakeRoot(FromMont(PowMont(ToMont(m2.p, m3), m3.p - 2, m3), m3), m3);
   U128 carry = 0;
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = begin; i < end; ++i) {
     U128 v;
-    if (i < wrapped) {
-      v = low[i] + carry;
+    if (i < c.wrapped) {
+      v = c.low[i] + carry;
     } else {
-      const U64 x2 = i < n ? c2[i] : high2[i - n];
-      const U64 x3 = i < n ? c3[i] : high3[i - n];
+      const U64 x2 = i < c.n ? c.c2[i] : c.high2[i - c.n];
+      const U64 x3 = i < c.n ? c.c3[i] : c.high3[i - c.n];
       const U64 t = Reduce(MulRoot(x3 + m3.p - x2, inv_p2_mod_p3, m3.p), m3.p);
       v = MulWide(m2.p, t) + x2 + carry;
     }
@@ -310,6 +393,32 @@ void Recombine16(Word* r, const U64* c2, const U64* c3, std::size_t n, const U12
     const U64 q = kWord16BaseDivisor.DivRem(MakeU128(Hi(v) - top * kWord16Base, Lo(v)), &rem);
     r[i] = rem;
     carry = MakeU128(top, q);
+  }
+  return carry;
+}
+
+// The carry `carry` (below 2^73) added into the words r[begin..end-1] of
+// sixteen digits from begin on; returns what carries out of word end - 1.
+U128 AddCarry16(Word* r, U128 carry, std::size_t begin, std::size_t end) {
+  for (std::size_t i = begin; i < end && carry != 0; ++i) {
+    carry = kWord16BaseDivisor.DivRem(carry + r[i], &r[i]);
+  }
+  return carry;
+}
+
+// r[0..count] from the count coefficients c (count <= c.n + c.wrapped), on
+// up to `threads` threads: each takes a range with no carry coming in, and
+// the carries out of the ranges are added into the next ones after.
+void Recombine16(Word* r, const Residues16& c, std::size_t count, unsigned threads) {
+  assert(count <= c.n + c.wrapped);
+  const Ranges ranges(threads, count, kValueAlign);
+  U128 carries[kMaxThreads];
+  RunTasks(static_cast<unsigned>(ranges.parts), ranges.parts, [&](std::size_t k) {
+    carries[k] = Recombine16Range(r, c, ranges.Begin(k), ranges.End(k));
+  });
+  U128 carry = 0;
+  for (std::size_t k = 0; k < ranges.parts; ++k) {
+    carry = carries[k] + AddCarry16(r, carry, ranges.Begin(k), ranges.End(k));
   }
   assert(Hi(carry) == 0 && Lo(carry) < kWord16Base);
   r[count] = Lo(carry);
@@ -335,10 +444,10 @@ std::size_t ResidueWords(int primes, std::size_t n) {
 // - 1) or Ntt16Length(na, nb)), in residues + k n (each of n values; the
 // first min(n, na + nb - 1) are the coefficients, wrapped around when the
 // product has more). residues has room for ResidueWords(primes, n) words;
-// those past primes n are clobbered.
+// those past primes n are clobbered. On up to `threads` threads.
 template <class Source>
 void ConvolveResidues(U64* residues, const Word* a, std::size_t na, const Word* b, std::size_t nb,
-                      int first, int primes, std::size_t n) {
+                      int first, int primes, std::size_t n, unsigned threads) {
   const std::size_t m = n % 3 == 0 ? n / 3 : n;
   assert(static_cast<U64>(m) <= (U64{1} << kMaxLog));
   U64* fb = residues + primes * n;
@@ -346,7 +455,7 @@ void ConvolveResidues(U64* residues, const Word* a, std::size_t na, const Word* 
   U64* roots3 = roots + 2 * m;
   for (int k = 0; k < primes; ++k) {
     ConvolveModulo<Source>(residues + k * n, fb, a, na, b, nb, n, m, roots, roots3,
-                           kModuli[first + k]);
+                           kModuli[first + k], threads);
   }
 }
 
@@ -371,7 +480,7 @@ void ntt::MulWordValues(Word* r, const Word* a, std::size_t na, const Word* b, s
   const std::size_t count = na + nb - 1;
   const std::size_t n = NttLength(count);
   WordBuffer<1> residues(ResidueWords(3, n));
-  ConvolveResidues<WordValues>(residues.data(), a, na, b, nb, 0, 3, n);
+  ConvolveResidues<WordValues>(residues.data(), a, na, b, nb, 0, 3, n, ThreadsForLength(n));
   Recombine(r, residues.data(), residues.data() + n, residues.data() + 2 * n, count);
 }
 
@@ -437,14 +546,16 @@ void ntt::MulChunks(Word* r, const Word* a, std::size_t na, const Word* b, std::
   const std::size_t count = ca + cb - 1;
   const ChunkPlan plan = PlanChunks(na, nb);
   const std::size_t n = plan.n;
+  const unsigned threads = ThreadsForLength(n);
   WordBuffer<1> residues(std::max(ResidueWords(3, n), 3 * n + 2 * (count + 1)));
-  ConvolveResidues<ChunkValues>(residues.data(), a, na, b, nb, 0, 3, n);
+  ConvolveResidues<ChunkValues>(residues.data(), a, na, b, nb, 0, 3, n, threads);
   ChunkResidues c{residues.data(), n};
   WordBuffer<1> wrapped(plan.wrapped > 0 ? ResidueWords(3, plan.n_low) + 3 * plan.wrapped : 0);
   if (plan.wrapped > 0) {
     U64* low = wrapped.data();
     U64* high = low + ResidueWords(3, plan.n_low);
-    ConvolveResidues<ChunkValues>(low, a, plan.wa, b, plan.wb, 0, 3, plan.n_low);
+    ConvolveResidues<ChunkValues>(low, a, plan.wa, b, plan.wb, 0, 3, plan.n_low,
+                                  plan.n_low >= kNttThreadsMinLength ? threads : 1);
     for (int k = 0; k < 3; ++k) {
       const U64 p = kModuli[k].p;
       for (std::size_t i = 0; i < plan.wrapped; ++i) {
@@ -460,8 +571,11 @@ void ntt::MulChunks(Word* r, const Word* a, std::size_t na, const Word* b, std::
   // the roots, which are done with).
   U64* low = residues.data() + 3 * n;
   U64* high = low + count + 1;
-  RecombineChunks(low, high, c, count);
-  WordsFromChunks(r, na + nb, low, high, count + 1);
+  RecombineChunks(low, high, c, count, threads);
+  // Four words from every three chunks: ranges of whole groups.
+  ForRanges(threads, na + nb, 4 * kValueAlign, [&](std::size_t begin, std::size_t end) {
+    WordsFromChunks(r, na + nb, low, high, count + 1, begin, end);
+  });
 }
 
 // A coefficient of the product is below min(na, nb) (10^16 - 1)^2, which
@@ -479,8 +593,9 @@ void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
   const std::size_t n = Ntt16Length(na, nb);
   const std::size_t wrapped = count > n ? count - n : 0;
   assert(n >= na && n >= nb && wrapped < std::min(na, nb));
+  const unsigned threads = ThreadsForLength(n);
   WordBuffer<1> residues(ResidueWords(2, n));
-  ConvolveResidues<WordValues>(residues.data(), a, na, b, nb, 1, 2, n);
+  ConvolveResidues<WordValues>(residues.data(), a, na, b, nb, 1, 2, n, threads);
   std::vector<U128> low(wrapped);
   std::vector<U64> high(2 * wrapped);
   const WideDivisor p2(kModuli[1].p), p3(kModuli[2].p);
@@ -492,8 +607,9 @@ void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
     high[k] = Reduce(residues[k] + kModuli[1].p - s2, kModuli[1].p);
     high[wrapped + k] = Reduce(residues[n + k] + kModuli[2].p - s3, kModuli[2].p);
   }
-  Recombine16(r, residues.data(), residues.data() + n, n, low.data(), high.data(),
-              high.data() + wrapped, wrapped, count);
+  const Residues16 c{residues.data(), residues.data() + n,   n,      low.data(),
+                     high.data(),     high.data() + wrapped, wrapped};
+  Recombine16(r, c, count, threads);
 }
 
 }  // namespace corvelanth::internal

@@ -231,28 +231,32 @@ struct Radix3Roots {
 // j < h. Only the top row is computed, or taken as every third power of
 // the radix-3 roots `thirds` of length 3n when given (W^3 is the primitive
 // n-th root); the rows below take every other root of the row above. The
-// inverse transforms use the same table (InverseLevel).
-void BuildRoots(U64* r, std::size_t n, const Modulus& m, const Radix3Roots* thirds);
+// inverse transforms use the same table (InverseLevel). The top row on up
+// to `threads` threads.
+void BuildRoots(U64* r, std::size_t n, const Modulus& m, const Radix3Roots* thirds,
+                unsigned threads);
 
 // The roots of the radix-3 stage of a transform of length 3m (m a power of
 // two, m >= 2) into r, its two tables in space[0..4m-1] (see
-// kernels/ntt_roots.cpp).
-void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod, U64* space);
+// kernels/ntt_roots.cpp), on up to `threads` threads.
+void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod, U64* space,
+                      unsigned threads);
 
 // --- The transforms (kernels/ntt_transform.cpp) ------------------------------
 
 // The forward transform of x[0..n-1] modulo c.p, n = m (a power of two, at
 // least 2) or 3m: roots is the table of BuildRoots for length m, r3 those of
 // BuildRadix3Roots when n = 3m. Values in [0, 2p) in and out; the output in
-// bit-reversed order (within each third for n = 3m).
+// bit-reversed order (within each third for n = 3m). On up to `threads`
+// threads (kernels/parallel.h), in two steps: columns, then blocks.
 void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
-             RootConstants c);
+             RootConstants c, unsigned threads);
 
 // The inverse of Forward without its factor 1/n, with the same tables:
 // bit-reversed order in, natural order out; values in [0, 2p) in, [0, 4p)
-// out for n = m and [0, 2p) for n = 3m.
+// out for n = m and [0, 2p) for n = 3m. On up to `threads` threads.
 void Inverse(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
-             RootConstants c);
+             RootConstants c, unsigned threads);
 
 // --- Products (kernels/mul_ntt.cpp) -----------------------------------------
 

@@ -5,31 +5,44 @@
 #include <cstddef>
 
 #include "kernels/ntt.h"
+#include "kernels/parallel.h"
 
 namespace corvelanth::internal::ntt {
 namespace {
 
-// Roots k < count of the table out: omega^k with their quotients, omega in
-// ordinary form below p. A short run of powers is made one at a time, then
-// whole runs at once times omega^run, so that the products do not wait on
-// each other; each power is reduced to [0, p) before its quotient is taken.
-void RootPowers(U64 omega, std::size_t count, const Modulus& m, U64* out) {
+// Ranges of roots of a thread begin on a line of the cache (four roots).
+constexpr std::size_t kRootAlign = 4;
+
+// Roots k in [begin, end) of the table out: omega^k with their quotients,
+// omega in ordinary form below p. A short run of powers from omega^begin is
+// made one at a time, then whole runs at once times omega^run, so that the
+// products do not wait on each other; each power is reduced to [0, p)
+// before its quotient is taken, so every range gives the same roots.
+void RootPowerRange(U64 omega, std::size_t begin, std::size_t end, const Modulus& m, U64* out) {
   constexpr std::size_t kRun = 16;
+  if (begin >= end) return;
   const U64 p = m.p;
-  SetRoot(out, 0, MakeRoot(1, m));
   const Root step1 = MakeRoot(omega, m);
-  const std::size_t first = std::min(count, kRun);
-  U64 w = 1;
-  for (std::size_t k = 1; k < first; ++k) {
+  U64 w = FromMont(PowMont(ToMont(omega, m), begin, m), m);
+  SetRoot(out, begin, MakeRoot(w, m));
+  const std::size_t first = std::min(end, begin + kRun);
+  for (std::size_t k = begin + 1; k < first; ++k) {
     w = Reduce(MulRoot(w, step1, p), p);
     SetRoot(out, k, MakeRoot(w, m));
   }
-  if (count > kRun) {
-    const Root step = MakeRoot(Reduce(MulRoot(w, step1, p), p), m);
-    for (std::size_t k = kRun; k < count; ++k) {
+  if (end > first) {
+    const Root step = MakeRoot(FromMont(PowMont(ToMont(omega, m), kRun, m), m), m);
+    for (std::size_t k = first; k < end; ++k) {
       SetRoot(out, k, MakeRoot(Reduce(MulRoot(out[2 * (k - kRun)], step, p), p), m));
     }
   }
+}
+
+// Roots k < count of the table out (RootPowerRange), ranges of them on up
+// to `threads` threads.
+void RootPowers(U64 omega, std::size_t count, const Modulus& m, U64* out, unsigned threads) {
+  ForRanges(threads, count, kRootAlign,
+            [&](std::size_t begin, std::size_t end) { RootPowerRange(omega, begin, end, m, out); });
 }
 
 // The primitive n-th root of unity in ordinary form, n dividing p - 1.
@@ -50,15 +63,18 @@ U64 PowMont(U64 base, U64 exponent, const Modulus& m) {
   return result;
 }
 
-void BuildRoots(U64* r, std::size_t n, const Modulus& m, const Radix3Roots* thirds) {
+void BuildRoots(U64* r, std::size_t n, const Modulus& m, const Radix3Roots* thirds,
+                unsigned threads) {
   assert(n >= 2 && (n & (n - 1)) == 0);
   const std::size_t half = n / 2;
   U64* top = r + 2 * half;
   if (thirds == nullptr) {
-    RootPowers(RootOfUnity(n, m), half, m, top);
+    RootPowers(RootOfUnity(n, m), half, m, top, threads);
   } else {
     assert(thirds->m == n);
-    for (std::size_t j = 0; j < half; ++j) SetRoot(top, j, thirds->Power(3 * j));
+    ForRanges(threads, half, kRootAlign, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t j = begin; j < end; ++j) SetRoot(top, j, thirds->Power(3 * j));
+    });
   }
   for (std::size_t h = half / 2; h >= 1; h /= 2) {
     for (std::size_t j = 0; j < h; ++j) SetRoot(r, h + j, RootAt(r, 2 * h + 2 * j));
@@ -68,20 +84,26 @@ void BuildRoots(U64* r, std::size_t n, const Modulus& m, const Radix3Roots* thir
 // The powers W^k for k < m are multiplied out, and W^(m + k) = w W^k for
 // k < m/2; beyond, W^(m + k) = -W^(k - m/2), since W^(3m/2) = -1 (m is
 // even). The two tables are space[0..2m-1] and space[2m..4m-1].
-void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod, U64* space) {
+void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod, U64* space,
+                      unsigned threads) {
   assert(m >= 2 && m % 2 == 0);
   U64* low = space;
   U64* high = space + 2 * m;
   r.powers = low;
   r.high_powers = high;
   r.m = m;
-  RootPowers(RootOfUnity(3 * m, mod), m, mod, low);
+  RootPowers(RootOfUnity(3 * m, mod), m, mod, low, threads);
   const U64 w = Reduce(MulRoot(RootAt(low, m - 1).w, RootAt(low, 1), mod.p), mod.p);
   r.cube = MakeRoot(w, mod);
-  for (std::size_t k = 0; k < m / 2; ++k) {
-    SetRoot(high, k, MakeRoot(Reduce(MulRoot(RootAt(low, k).w, r.cube, mod.p), mod.p), mod));
-  }
-  for (std::size_t k = m / 2; k < m; ++k) SetRoot(high, k, Negated(RootAt(low, k - m / 2), mod));
+  const Root cube = r.cube;
+  ForRanges(threads, m, kRootAlign, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < std::min(end, m / 2); ++k) {
+      SetRoot(high, k, MakeRoot(Reduce(MulRoot(RootAt(low, k).w, cube, mod.p), mod.p), mod));
+    }
+    for (std::size_t k = std::max(begin, m / 2); k < end; ++k) {
+      SetRoot(high, k, Negated(RootAt(low, k - m / 2), mod));
+    }
+  });
   r.inverse_cube = Negated(RootAt(low, m / 2), mod);
 }
 

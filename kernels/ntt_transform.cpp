@@ -1,35 +1,63 @@
 // The transforms: radix-2 levels one or two at a time, block by block once
 // the blocks fit the first-level cache, and the radix-3 stage of the lengths
 // 3 2^k.
+//
+// On several threads a transform takes two steps. The levels of spans of
+// kNttCacheBlock or more (and the radix-3 stage) pair only values whose
+// indices agree modulo kNttCacheBlock: the columns of the rows of
+// kNttCacheBlock values are independent through all of them, and each thread
+// takes a range of columns. The levels below work inside blocks of
+// kNttCacheBlock values, and each thread takes a range of blocks.
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
 
 #include "kernels/ntt.h"
+#include "kernels/parallel.h"
 #include "kernels/thresholds.h"
 
 namespace corvelanth::internal::ntt {
 namespace {
 
+// The butterflies of a level of span h (a multiple of width) whose index j
+// within its block, 0 <= j < h, has j mod width in [begin, end), begin <= end
+// <= width: all of them for Whole(h).
+struct Columns {
+  std::size_t begin;
+  std::size_t end;
+  std::size_t width;
+  static Columns Whole(std::size_t h) { return Columns{0, h, h}; }
+};
+// The loops over the columns run j from row + begin to row + end for each
+// row of `width` below h: plain loops, not a function taking the butterflies
+// as a closure, whose captured constants the stores could alias.
+
 // The butterflies whose root is 1 (j = 0 in each block) need no product:
 // the difference, below 4p, is only reduced to [0, 2p).
 
 // One level of the forward transform on x[0..n-1]: butterflies of span h.
-inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
-                         const RootConstants c) {
+inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
+                         const Columns cols) {
   const U64* rh = r + 2 * h;
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 2 * h) {
     U64* lo = x + s;
     U64* hi = x + s + h;
-    const U64 u0 = lo[0], v0 = hi[0];
-    lo[0] = Reduce(u0 + v0, p2);
-    hi[0] = Reduce(u0 + p2 - v0, p2);
-    for (std::size_t j = 1; j < h; ++j) {
-      const U64 u = lo[j];
-      const U64 v = hi[j];
-      lo[j] = Reduce(u + v, p2);
-      hi[j] = c.Mul(u + p2 - v, RootAt(rh, j));
+    for (std::size_t row = 0; row < h; row += cols.width) {
+      std::size_t j = row + cols.begin;
+      const std::size_t end = row + cols.end;
+      if (j == 0 && j < end) {
+        const U64 u0 = lo[0], v0 = hi[0];
+        lo[0] = Reduce(u0 + v0, p2);
+        hi[0] = Reduce(u0 + p2 - v0, p2);
+        ++j;
+      }
+      for (; j < end; ++j) {
+        const U64 u = lo[j];
+        const U64 v = hi[j];
+        lo[j] = Reduce(u + v, p2);
+        hi[j] = c.Mul(u + p2 - v, RootAt(rh, j));
+      }
     }
   }
 }
@@ -43,21 +71,28 @@ inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
 
 // One level of the inverse transform on x[0..n-1]: butterflies of span h,
 // values in [0, 4p) in and out, r the forward roots.
-inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r,
-                         const RootConstants c) {
+inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
+                         const Columns cols) {
   const U64* rh = r + 2 * h;
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 2 * h) {
     U64* lo = x + s;
     U64* hi = x + s + h;
-    const U64 u0 = Reduce(lo[0], p2), v0 = Reduce(hi[0], p2);
-    lo[0] = u0 + v0;
-    hi[0] = u0 + p2 - v0;
-    for (std::size_t j = 1; j < h; ++j) {
-      const U64 u = Reduce(lo[j], p2);
-      const U64 v = c.Mul(hi[j], RootAt(rh, h - j));  // -hi omega^-j
-      lo[j] = u + p2 - v;
-      hi[j] = u + v;
+    for (std::size_t row = 0; row < h; row += cols.width) {
+      std::size_t j = row + cols.begin;
+      const std::size_t end = row + cols.end;
+      if (j == 0 && j < end) {
+        const U64 u0 = Reduce(lo[0], p2), v0 = Reduce(hi[0], p2);
+        lo[0] = u0 + v0;
+        hi[0] = u0 + p2 - v0;
+        ++j;
+      }
+      for (; j < end; ++j) {
+        const U64 u = Reduce(lo[j], p2);
+        const U64 v = c.Mul(hi[j], RootAt(rh, h - j));  // -hi omega^-j
+        lo[j] = u + p2 - v;
+        hi[j] = u + v;
+      }
     }
   }
 }
@@ -112,7 +147,7 @@ inline void InverseFirstLevels(U64* x, std::size_t n, Root i4, const RootConstan
 // The same products as two single levels, with one pass over the data; at
 // j = 0 the roots are 1 and W^h = i (ForwardFour).
 inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
-                             const RootConstants c) {
+                             const RootConstants c, const Columns cols) {
   const U64* r2h = r + 4 * h;
   const U64* rh = r + 2 * h;
   const Root i4 = RootAt(r2h, h);
@@ -122,18 +157,25 @@ inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
     U64* x1s = x0s + h;
     U64* x2s = x1s + h;
     U64* x3s = x2s + h;
-    ForwardFour(x0s[0], x1s[0], x2s[0], x3s[0], i4, c);
-    for (std::size_t j = 1; j < h; ++j) {
-      const U64 x0 = x0s[j], x1 = x1s[j], x2 = x2s[j], x3 = x3s[j];
-      const U64 y0 = Reduce(x0 + x2, p2);
-      const U64 y2 = c.Mul(x0 + p2 - x2, RootAt(r2h, j));
-      const U64 y1 = Reduce(x1 + x3, p2);
-      const U64 y3 = c.Mul(x1 + p2 - x3, RootAt(r2h, j + h));
-      const Root w = RootAt(rh, j);
-      x0s[j] = Reduce(y0 + y1, p2);
-      x1s[j] = c.Mul(y0 + p2 - y1, w);
-      x2s[j] = Reduce(y2 + y3, p2);
-      x3s[j] = c.Mul(y2 + p2 - y3, w);
+    for (std::size_t row = 0; row < h; row += cols.width) {
+      std::size_t j = row + cols.begin;
+      const std::size_t end = row + cols.end;
+      if (j == 0 && j < end) {
+        ForwardFour(x0s[0], x1s[0], x2s[0], x3s[0], i4, c);
+        ++j;
+      }
+      for (; j < end; ++j) {
+        const U64 x0 = x0s[j], x1 = x1s[j], x2 = x2s[j], x3 = x3s[j];
+        const U64 y0 = Reduce(x0 + x2, p2);
+        const U64 y2 = c.Mul(x0 + p2 - x2, RootAt(r2h, j));
+        const U64 y1 = Reduce(x1 + x3, p2);
+        const U64 y3 = c.Mul(x1 + p2 - x3, RootAt(r2h, j + h));
+        const Root w = RootAt(rh, j);
+        x0s[j] = Reduce(y0 + y1, p2);
+        x1s[j] = c.Mul(y0 + p2 - y1, w);
+        x2s[j] = Reduce(y2 + y3, p2);
+        x3s[j] = c.Mul(y2 + p2 - y3, w);
+      }
     }
   }
 }
@@ -146,7 +188,7 @@ inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
 // (W^2)^-j = -(W^2)^(h - j). Values in [0, 4p) in and out; at j = 0 they
 // are reduced to [0, 2p) for InverseFour.
 inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
-                             const RootConstants c) {
+                             const RootConstants c, const Columns cols) {
   const U64* r2h = r + 4 * h;
   const U64* rh = r + 2 * h;
   const Root i4 = RootAt(r2h, h);
@@ -156,86 +198,106 @@ inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
     U64* x1s = x0s + h;
     U64* x2s = x1s + h;
     U64* x3s = x2s + h;
-    U64 b0 = Reduce(x0s[0], p2), b1 = Reduce(x1s[0], p2);
-    U64 b2 = Reduce(x2s[0], p2), b3 = Reduce(x3s[0], p2);
-    InverseFour(b0, b1, b2, b3, i4, c);
-    x0s[0] = b0;
-    x1s[0] = b1;
-    x2s[0] = b2;
-    x3s[0] = b3;
-    for (std::size_t j = 1; j < h; ++j) {
-      // Each v is the negative of the product with the inverse root.
-      const Root w = RootAt(rh, h - j);
-      const U64 x0 = Reduce(x0s[j], p2), x2 = Reduce(x2s[j], p2);
-      const U64 v1 = c.Mul(x1s[j], w);
-      const U64 v3 = c.Mul(x3s[j], w);
-      const U64 y0 = Reduce(x0 + p2 - v1, p2);
-      const U64 y1 = Reduce(x0 + v1, p2);
-      const U64 v2 = c.Mul(x2 + p2 - v3, RootAt(r2h, 2 * h - j));
-      const U64 v3b = c.Mul(x2 + v3, RootAt(r2h, h - j));
-      x0s[j] = y0 + p2 - v2;
-      x2s[j] = y0 + v2;
-      x1s[j] = y1 + p2 - v3b;
-      x3s[j] = y1 + v3b;
+    for (std::size_t row = 0; row < h; row += cols.width) {
+      std::size_t j = row + cols.begin;
+      const std::size_t end = row + cols.end;
+      if (j == 0 && j < end) {
+        U64 b0 = Reduce(x0s[0], p2), b1 = Reduce(x1s[0], p2);
+        U64 b2 = Reduce(x2s[0], p2), b3 = Reduce(x3s[0], p2);
+        InverseFour(b0, b1, b2, b3, i4, c);
+        x0s[0] = b0;
+        x1s[0] = b1;
+        x2s[0] = b2;
+        x3s[0] = b3;
+        ++j;
+      }
+      for (; j < end; ++j) {
+        // Each v is the negative of the product with the inverse root.
+        const Root w = RootAt(rh, h - j);
+        const U64 x0 = Reduce(x0s[j], p2), x2 = Reduce(x2s[j], p2);
+        const U64 v1 = c.Mul(x1s[j], w);
+        const U64 v3 = c.Mul(x3s[j], w);
+        const U64 y0 = Reduce(x0 + p2 - v1, p2);
+        const U64 y1 = Reduce(x0 + v1, p2);
+        const U64 v2 = c.Mul(x2 + p2 - v3, RootAt(r2h, 2 * h - j));
+        const U64 v3b = c.Mul(x2 + v3, RootAt(r2h, h - j));
+        x0s[j] = y0 + p2 - v2;
+        x2s[j] = y0 + v2;
+        x1s[j] = y1 + p2 - v3b;
+        x3s[j] = y1 + v3b;
+      }
     }
   }
 }
 
 // Levels whose blocks of kNttCacheBlock values fit in the first-level
 // cache run block by block; the levels run two at a time where they can
-// (ForwardLevelPair).
+// (ForwardLevelPair). Lengths below 4 take single levels (SmallForward).
 
-void ForwardRadix2(U64* x, std::size_t n, const U64* r, const RootConstants c) {
-  if (n < 4) {
-    for (std::size_t h = n / 2; h >= 1; h /= 2) ForwardLevel(x, n, h, r, c);
-    return;
-  }
-  // Span h still to do; the levels of spans h >= kNttCacheBlock cover the whole
-  // array.
-  std::size_t h = n / 2;
-  for (; h >= kNttCacheBlock; h /= 2) {
+void SmallForward(U64* x, std::size_t n, const U64* r, const RootConstants c) {
+  for (std::size_t h = n / 2; h >= 1; h /= 2) ForwardLevel(x, n, h, r, c, Columns::Whole(h));
+}
+
+void SmallInverse(U64* x, std::size_t n, const U64* r, const RootConstants c) {
+  for (std::size_t g = 1; g < n; g *= 2) InverseLevel(x, n, g, r, c, Columns::Whole(g));
+}
+
+// The levels of spans kNttCacheBlock and more of the forward transform of
+// x[0..n-1] (n a power of two), on the columns `cols` of width
+// kNttCacheBlock.
+void ForwardTop(U64* x, std::size_t n, const U64* r, const RootConstants c, const Columns cols) {
+  for (std::size_t h = n / 2; h >= kNttCacheBlock; h /= 2) {
     if (h / 2 >= kNttCacheBlock) {
-      ForwardLevelPair(x, n, h / 2, r, c);
+      ForwardLevelPair(x, n, h / 2, r, c, cols);
       h /= 2;
     } else {
-      ForwardLevel(x, n, h, r, c);
+      ForwardLevel(x, n, h, r, c, cols);
     }
-  }
-  const std::size_t block = std::min(n, kNttCacheBlock);
-  for (std::size_t s = 0; s < n; s += block) {
-    std::size_t g = h;
-    for (; g >= 8; g /= 4) ForwardLevelPair(x + s, block, g / 2, r, c);
-    if (g == 4) ForwardLevel(x + s, block, 4, r, c);
-    ForwardLastLevels(x + s, block, RootAt(r, 3), c);
   }
 }
 
-void InverseRadix2(U64* x, std::size_t n, const U64* r, const RootConstants c) {
-  if (n < 4) {
-    for (std::size_t g = 1; g < n; g *= 2) InverseLevel(x, n, g, r, c);
-    return;
+// The levels of spans below `block` (a power of two, at least 4), on the
+// blocks [first, last) of x, each of `block` values.
+void ForwardBlocks(U64* x, std::size_t block, const U64* r, const RootConstants c,
+                   std::size_t first, std::size_t last) {
+  for (std::size_t k = first; k < last; ++k) {
+    U64* xs = x + k * block;
+    std::size_t g = block / 2;
+    for (; g >= 8; g /= 4) ForwardLevelPair(xs, block, g / 2, r, c, Columns::Whole(g / 2));
+    if (g == 4) ForwardLevel(xs, block, 4, r, c, Columns::Whole(4));
+    ForwardLastLevels(xs, block, RootAt(r, 3), c);
   }
-  const std::size_t block = std::min(n, kNttCacheBlock);
-  // The spans 4 to block / 2 inside a block: one single level first when
-  // their number is odd.
+}
+
+// The inverse of ForwardBlocks: the first levels of the inverse transform
+// on the blocks [first, last).
+void InverseBlocks(U64* x, std::size_t block, const U64* r, const RootConstants c,
+                   std::size_t first, std::size_t last) {
+  // The spans 4 to block / 2: one single level first when their number is
+  // odd.
   std::size_t levels = 0;
   for (std::size_t g = 4; g < block; g *= 2) ++levels;
-  for (std::size_t s = 0; s < n; s += block) {
-    InverseFirstLevels(x + s, block, RootAt(r, 3), c);
+  for (std::size_t k = first; k < last; ++k) {
+    U64* xs = x + k * block;
+    InverseFirstLevels(xs, block, RootAt(r, 3), c);
     std::size_t g = 4;
     if (levels % 2 == 1) {
-      InverseLevel(x + s, block, g, r, c);
+      InverseLevel(xs, block, g, r, c, Columns::Whole(g));
       g *= 2;
     }
-    for (; g < block; g *= 4) InverseLevelPair(x + s, block, g, r, c);
+    for (; g < block; g *= 4) InverseLevelPair(xs, block, g, r, c, Columns::Whole(g));
   }
-  std::size_t h = block;
-  for (; h < n; h *= 2) {
+}
+
+// The inverse of ForwardTop: the levels of spans kNttCacheBlock and more,
+// on the columns `cols`.
+void InverseTop(U64* x, std::size_t n, const U64* r, const RootConstants c, const Columns cols) {
+  for (std::size_t h = kNttCacheBlock; h < n; h *= 2) {
     if (4 * h <= n) {
-      InverseLevelPair(x, n, h, r, c);
+      InverseLevelPair(x, n, h, r, c, cols);
       h *= 2;
     } else {
-      InverseLevel(x, n, h, r, c);
+      InverseLevel(x, n, h, r, c, cols);
     }
   }
 }
@@ -251,16 +313,22 @@ void InverseRadix2(U64* x, std::size_t n, const U64* r, const RootConstants c) {
 // those of BuildRadix3Roots.
 
 // The forward stage: W^2j is a low power while 2j < m.
-void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c) {
+// On the columns `cols`: the j with j mod cols.width in their range.
+void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c,
+                   const Columns cols) {
   const U64 p2 = 2 * c.p;
   U64* x1s = x + m;
   U64* x2s = x + 2 * m;
-  for (std::size_t j = 0; j < m; ++j) {
-    const U64 x0 = x[j], x1 = x1s[j], x2 = x2s[j];
-    const U64 u = c.Mul(x1 + p2 - x2, r.cube);
-    x[j] = Reduce(Reduce(x0 + x1, p2) + x2, p2);
-    x1s[j] = c.Mul(Reduce(x0 + p2 - x2, p2) + u, RootAt(r.powers, j));
-    x2s[j] = c.Mul(Reduce(x0 + p2 - x1, p2) + p2 - u, r.Power(2 * j));
+  for (std::size_t row = 0; row < m; row += cols.width) {
+    const std::size_t begin = row + cols.begin;
+    const std::size_t end = row + cols.end;
+    for (std::size_t j = begin; j < end; ++j) {
+      const U64 x0 = x[j], x1 = x1s[j], x2 = x2s[j];
+      const U64 u = c.Mul(x1 + p2 - x2, r.cube);
+      x[j] = Reduce(Reduce(x0 + x1, p2) + x2, p2);
+      x1s[j] = c.Mul(Reduce(x0 + p2 - x2, p2) + u, RootAt(r.powers, j));
+      x2s[j] = c.Mul(Reduce(x0 + p2 - x1, p2) + p2 - u, r.Power(2 * j));
+    }
   }
 }
 
@@ -268,52 +336,78 @@ void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConsta
 // sums: W^-j = -W^(3m/2 - j) for j < m, so a = x1 W^(3m/2 - j) is -z1;
 // W^-2j is -W^(3m/2 - 2j) while 2j <= 3m/2 (b = -z2), W^(3m - 2j) beyond
 // (b = z2). Values in [0, 4p) in, [0, 2p) out.
-void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c) {
+void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c,
+                   const Columns cols) {
   const U64 p2 = 2 * c.p;
   const std::size_t half_turn = 3 * m / 2;
   const std::size_t split = std::min(m, half_turn / 2 + 1);  // the first j with 2j > 3m/2
   U64* x1s = x + m;
   U64* x2s = x + 2 * m;
-  for (std::size_t j = 0; j < split; ++j) {
-    const U64 z0 = Reduce(x[j], p2);
-    const U64 a = c.Mul(x1s[j], r.Power(half_turn - j));
-    const U64 b = c.Mul(x2s[j], r.Power(half_turn - 2 * j));
-    const U64 u = c.Mul(b + p2 - a, r.inverse_cube);  // (z1 - z2) / w
-    x[j] = Reduce(Reduce(z0 + p2 - a, p2) + p2 - b, p2);
-    x1s[j] = Reduce(Reduce(z0 + b, p2) + u, p2);
-    x2s[j] = Reduce(Reduce(z0 + a, p2) + p2 - u, p2);
-  }
-  for (std::size_t j = split; j < m; ++j) {
-    const U64 z0 = Reduce(x[j], p2);
-    const U64 a = c.Mul(x1s[j], r.Power(half_turn - j));
-    const U64 b = c.Mul(x2s[j], r.Power(3 * m - 2 * j));
-    const U64 u = c.Mul(a + b, r.inverse_cube);  // -(z1 - z2) / w
-    x[j] = Reduce(Reduce(z0 + p2 - a, p2) + b, p2);
-    x1s[j] = Reduce(Reduce(z0 + p2 - b, p2) + p2 - u, p2);
-    x2s[j] = Reduce(Reduce(z0 + a, p2) + u, p2);
+  for (std::size_t row = 0; row < m; row += cols.width) {
+    const std::size_t begin = row + cols.begin;
+    const std::size_t end = row + cols.end;
+    for (std::size_t j = begin; j < std::min(end, split); ++j) {
+      const U64 z0 = Reduce(x[j], p2);
+      const U64 a = c.Mul(x1s[j], r.Power(half_turn - j));
+      const U64 b = c.Mul(x2s[j], r.Power(half_turn - 2 * j));
+      const U64 u = c.Mul(b + p2 - a, r.inverse_cube);  // (z1 - z2) / w
+      x[j] = Reduce(Reduce(z0 + p2 - a, p2) + p2 - b, p2);
+      x1s[j] = Reduce(Reduce(z0 + b, p2) + u, p2);
+      x2s[j] = Reduce(Reduce(z0 + a, p2) + p2 - u, p2);
+    }
+    for (std::size_t j = std::max(begin, split); j < end; ++j) {
+      const U64 z0 = Reduce(x[j], p2);
+      const U64 a = c.Mul(x1s[j], r.Power(half_turn - j));
+      const U64 b = c.Mul(x2s[j], r.Power(3 * m - 2 * j));
+      const U64 u = c.Mul(a + b, r.inverse_cube);  // -(z1 - z2) / w
+      x[j] = Reduce(Reduce(z0 + p2 - a, p2) + b, p2);
+      x1s[j] = Reduce(Reduce(z0 + p2 - b, p2) + p2 - u, p2);
+      x2s[j] = Reduce(Reduce(z0 + a, p2) + u, p2);
+    }
   }
 }
+
+// Columns of a thread begin on a line of the cache (eight values).
+constexpr std::size_t kColumnAlign = 8;
 
 }  // namespace
 
 void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
-             const RootConstants c) {
-  if (n == m) {
-    ForwardRadix2(x, n, roots, c);
+             const RootConstants c, unsigned threads) {
+  const bool thirds = n != m;
+  if (m < 4) {
+    if (thirds) ForwardRadix3(x, m, r3, c, Columns::Whole(m));
+    for (std::size_t t = 0; t < n / m; ++t) SmallForward(x + t * m, m, roots, c);
     return;
   }
-  ForwardRadix3(x, m, r3, c);
-  for (std::size_t t = 0; t < 3; ++t) ForwardRadix2(x + t * m, m, roots, c);
+  const std::size_t width = std::min(m, kNttCacheBlock);
+  ForRanges(threads, width, kColumnAlign, [&](std::size_t begin, std::size_t end) {
+    const Columns cols{begin, end, width};
+    if (thirds) ForwardRadix3(x, m, r3, c, cols);
+    for (std::size_t t = 0; t < n / m; ++t) ForwardTop(x + t * m, m, roots, c, cols);
+  });
+  ForRanges(threads, n / width, 1, [&](std::size_t first, std::size_t last) {
+    ForwardBlocks(x, width, roots, c, first, last);
+  });
 }
 
 void Inverse(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
-             const RootConstants c) {
-  if (n == m) {
-    InverseRadix2(x, n, roots, c);
+             const RootConstants c, unsigned threads) {
+  const bool thirds = n != m;
+  if (m < 4) {
+    for (std::size_t t = 0; t < n / m; ++t) SmallInverse(x + t * m, m, roots, c);
+    if (thirds) InverseRadix3(x, m, r3, c, Columns::Whole(m));
     return;
   }
-  for (std::size_t t = 0; t < 3; ++t) InverseRadix2(x + t * m, m, roots, c);
-  InverseRadix3(x, m, r3, c);
+  const std::size_t width = std::min(m, kNttCacheBlock);
+  ForRanges(threads, n / width, 1, [&](std::size_t first, std::size_t last) {
+    InverseBlocks(x, width, roots, c, first, last);
+  });
+  ForRanges(threads, width, kColumnAlign, [&](std::size_t begin, std::size_t end) {
+    const Columns cols{begin, end, width};
+    for (std::size_t t = 0; t < n / m; ++t) InverseTop(x + t * m, m, roots, c, cols);
+    if (thirds) InverseRadix3(x, m, r3, c, cols);
+  });
 }
 
 }  // namespace corvelanth::internal::ntt

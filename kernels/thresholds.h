@@ -81,6 +81,18 @@ inline constexpr std::size_t kShortProductDigits = 36;
 // values (16 KiB).
 inline constexpr std::size_t kNttCacheBlock = 2048;
 
+// --- Threads (kernels/parallel.h, kernels/mul_ntt.cpp) ---------------------
+
+// Transforms of kNttThreadsMinLength values or more run their passes on the
+// process-wide count of threads (SetThreadCount); shorter ones on the
+// caller alone. Measured with BM_ThreadedProduct on cores of their own
+// (taskset, medians of five, the threshold lowered to 1,024 for the
+// measurement), 1 against 2 and 4 threads: 3,000 words (length 4,096)
+// 0.527 ms against 0.631 and 0.565; 5,000 words (8,192) 0.791 against 0.647
+// and 0.466; 8,000 words (12,288) 1.34 against 1.04 and 0.716; 16,000 words
+// 2.88 against 2.06 and 1.18.
+inline constexpr std::size_t kNttThreadsMinLength = 1 << 13;
+
 // --- Division of words (kernels/div.cpp) -----------------------------------
 
 // Divisors with fewer words than this are divided by the schoolbook method

@@ -16,7 +16,9 @@
 //
 // Values have regular value semantics: copies are independent, moves are
 // noexcept and leave the source zero, and different values can be used on
-// different threads at once (there is no global or thread-local state).
+// different threads at once (there is no global state but the thread count
+// of <corvelanth/threads.h>, which only says how many threads the longest
+// operations may use).
 //
 // Exact operations (+ - * %, DivMod, Pow with n >= 0, the conversions from
 // integers and doubles) never round. Divide, Sqrt, Pow with a scale and

@@ -44,7 +44,10 @@
 // Threads. Objects share nothing: different objects may be used on
 // different threads at the same time, but one object must not be used by
 // two threads at once (not even for reading). SetMessageBoxSink may be
-// called from any thread.
+// called from any thread. Every call runs on the caller's thread unless
+// SetThreadCount (<corvelanth/threads.h>) has allowed more: then the
+// products and divisions of the longest operands also use worker threads,
+// and the call returns when they are done.
 //
 // Copies and moves. A copy is a whole independent object. Moving is noexcept
 // and leaves the moved-from object a valid new object, as if just

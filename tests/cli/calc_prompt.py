@@ -117,8 +117,9 @@ def main():
         check("error once, with line and column", out.count("division by zero") == 1 and
               re.search(r"\b5:2: division by zero", out) is not None, repr(out))
         # Ctrl-C during a long computation: back at the prompt, the line's
-        # changes dropped, the earlier variables kept.
-        s.send(b"scale = 10000000; y = sqrt(2); x = 0\r")
+        # changes dropped, the earlier variables kept. (40 million digits
+        # take over a second even on all the processors.)
+        s.send(b"scale = 40000000; y = sqrt(2); x = 0\r")
         time.sleep(0.5)
         started = time.monotonic()
         s.send(b"\x03")

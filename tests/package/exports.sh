@@ -39,6 +39,8 @@ expected=(
   'corvelanth::ClearError(corvelanth::MathOperator&)'
   'corvelanth::FirstNumValue'
   'corvelanth::SecondNumValue'
+  'corvelanth::SetThreadCount(unsigned int)'
+  'corvelanth::GetThreadCount()'
 )
 for name in "${expected[@]}"; do
   grep -qF -- "$name" <<<"$symbols" || fail "not exported: $name"
