@@ -67,16 +67,33 @@ BENCHMARK(BM_WordProduct<MulKaratsuba>)
     ->Arg(40)
     ->Arg(48)
     ->Arg(64)
+    ->Arg(96)
     ->Arg(128)
+    ->Arg(139)
+    ->Arg(160)
+    ->Arg(192)
+    ->Arg(224)
+    ->Arg(256)
+    ->Arg(320)
     ->Arg(347)
     ->Arg(400)
     ->Arg(556)
     ->Arg(694)
     ->Arg(1000)
+    ->Arg(1389)
     ->Arg(1400)
     ->Arg(2000)
     ->Arg(2800)
     ->Unit(benchmark::kMicrosecond);
+// Toom-3 one level over MulKaratsuba against MulKaratsuba (which takes it
+// from kToom3Words on, kToom3SquareWords for squares), around the two.
+void ToomSizes(benchmark::internal::Benchmark* b) {
+  for (int n : {64, 96, 128, 139, 160, 192, 224, 256, 320, 400, 556, 1000, 1389, 2000, 2800, 5556})
+    b->Arg(n);
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_WordProduct<MulToom3>)->Apply(ToomSizes);
+
 // The transform, chosen by estimated time from kNttMinWords on (NttPreferred);
 // 556 words are 10,000 digits, 55,556 words 1,000,000.
 BENCHMARK(BM_WordProduct<MulNtt>)
@@ -126,22 +143,36 @@ BENCHMARK(BM_WordSquare<MulKaratsuba>)
     ->Arg(48)
     ->Arg(56)
     ->Arg(64)
+    ->Arg(96)
     ->Arg(128)
+    ->Arg(139)
+    ->Arg(160)
+    ->Arg(192)
+    ->Arg(224)
+    ->Arg(256)
+    ->Arg(320)
     ->Arg(347)
+    ->Arg(400)
     ->Arg(556)
     ->Arg(1000)
+    ->Arg(1389)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordSquare<MulToom3>)->Apply(ToomSizes);
 BENCHMARK(BM_WordSquare<MulWords>)
     ->Arg(56)
+    ->Arg(139)
     ->Arg(556)
+    ->Arg(1389)
     ->Arg(5556)
     ->Arg(55556)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WordProduct<MulWords>)
     ->Arg(56)
+    ->Arg(139)
     ->Arg(556)
     ->Arg(694)
     ->Arg(1000)
+    ->Arg(1389)
     ->Arg(1400)
     ->Arg(2000)
     ->Arg(5556)

@@ -24,6 +24,21 @@ inline std::size_t KaratsubaWords(const Word* a, std::size_t na, const Word* b, 
   return a == b && na == nb ? kKaratsubaSquareWords : kKaratsubaWords;
 }
 
+// Whether MulToom3 takes na x nb words (na >= nb): the third of the longer
+// operand, rounded up, leaves words of the shorter for its top piece.
+inline bool Toom3Fits(std::size_t na, std::size_t nb) { return nb > 2 * ((na + 2) / 3); }
+
+// The words of the shorter operand from which Toom-3 beats Karatsuba:
+// kToom3SquareWords for a square (a == b, na == nb), else kToom3Words.
+inline std::size_t Toom3Words(const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  return a == b && na == nb ? kToom3SquareWords : kToom3Words;
+}
+
+// Whether MulKaratsuba hands na x nb words (na >= nb) to MulToom3.
+inline bool Toom3Preferred(const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  return nb >= Toom3Words(a, na, b, nb) && Toom3Fits(na, nb);
+}
+
 // r[0..na+nb-1] = a[0..na-1] * b[0..nb-1], for na, nb >= 1 in either order;
 // r overlaps neither operand. MulSchoolbook, MulKaratsuba and MulNtt compute
 // the same thing by different means; MulWords takes the fastest by size:
@@ -43,11 +58,20 @@ void MulWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
 void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 // Karatsuba's method: three products of half the size, recursively, down to
-// MulSchoolbook below kKaratsubaWords words, on column sums split into words
+// MulSchoolbook below kKaratsubaWords words and over to MulToom3 where
+// Toom3Preferred, on column sums split into words
 // once up to kColumnRows words; a much shorter operand in pieces of its own
 // length. O(n^1.585). Temporaries from the thread's arena or the heap. A
 // square (a == b, na == nb) by squares at every level.
 void MulKaratsuba(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+
+// Toom-Cook in three pieces: the values of both operands at 0, 1, -1, -2
+// and infinity multiplied (five products of a third of the size, by
+// MulKaratsuba), the product's five coefficients interpolated from them.
+// O(n^1.465). For na >= nb with Toom3Fits(na, nb); r overlaps neither
+// operand. Temporaries from the thread's arena or the heap. A square (a ==
+// b, na == nb) by five squares.
+void MulToom3(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 // The product by number-theoretic transforms modulo three primes below 2^62,
 // of length NttLength(na + nb - 1), recombined by the Chinese remainder

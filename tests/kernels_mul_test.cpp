@@ -271,6 +271,88 @@ TEST(WordProductTest, SquaresAgreeWithProducts) {
   }
 }
 
+// Words for the Toom-3 cases: random, all 10^18 - 1 (the largest values at
+// every point), zero, only the middle third set to 10^18 - 1 (the values at
+// -1 and -2 negative, their words complemented), or only the middle
+// third's top word set to 10^18 / 2 (a value at -2 of exactly -B^k, whose
+// low words are zero).
+enum class ToomWords { kRandom, kNines, kZero, kNegativeMiddle, kHalfMiddle };
+
+WordVector ToomOperand(std::mt19937_64& rng, std::size_t n, ToomWords kind) {
+  if (kind == ToomWords::kRandom || kind == ToomWords::kNines) {
+    return RandomWords(rng, n, kind == ToomWords::kNines);
+  }
+  WordVector w(n, 0);
+  const std::size_t k = (n + 2) / 3;
+  if (kind == ToomWords::kNegativeMiddle) {
+    std::fill(w.begin() + static_cast<std::ptrdiff_t>(std::min(k, n)),
+              w.begin() + static_cast<std::ptrdiff_t>(std::min(2 * k, n)), kWordBase - 1);
+  } else if (kind == ToomWords::kHalfMiddle && 2 * k <= n) {
+    w[2 * k - 1] = kWordBase / 2;
+  }
+  return w;
+}
+
+// MulToom3 forced on small and unbalanced shapes (every piece length and
+// the shortest top pieces Toom3Fits allows), at and around kToom3Words and
+// kToom3SquareWords, where MulKaratsuba hands over to it, and on pieces
+// long enough to take Toom-3 again; products and squares, against the
+// schoolbook product and against MulKaratsuba and MulWords (which take it
+// above the thresholds).
+TEST(WordProductTest, ToomThreeAgrees) {
+  std::mt19937_64 rng(33);
+  const std::size_t sizes[][2] = {
+      {3, 3},
+      {5, 5},
+      {6, 5},  // the shortest top piece of b: one word
+      {7, 7},
+      {9, 7},
+      {10, 10},
+      {30, 21},
+      {kToom3Words - 1, kToom3Words - 1},
+      {kToom3Words, kToom3Words},
+      {kToom3Words + 1, kToom3Words},
+      {kToom3Words + 2, kToom3Words + 1},
+      {kToom3SquareWords - 1, kToom3SquareWords - 1},
+      {kToom3SquareWords + 1, kToom3SquareWords + 1},
+      {3 * kToom3Words / 2 - 1, kToom3Words},  // nearly too short for Toom-3
+      {2 * kToom3Words, kToom3Words},          // Karatsuba in pieces, each by Toom-3
+      {3 * kToom3Words + 1, 3 * kToom3Words},  // pieces that take Toom-3 again
+      {kColumnRows + 1, kColumnRows},
+      {1389, 1389},
+      {1389, 927},
+  };
+  const ToomWords kinds[] = {ToomWords::kRandom, ToomWords::kNines, ToomWords::kZero,
+                             ToomWords::kNegativeMiddle, ToomWords::kHalfMiddle};
+  for (const auto& size : sizes) {
+    const std::size_t na = size[0], nb = size[1];
+    for (ToomWords kind : kinds) {
+      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) + ", kind " +
+                   std::to_string(static_cast<int>(kind)));
+      const WordVector a = ToomOperand(rng, na, kind);
+      const WordVector b = ToomOperand(rng, nb, kind);
+      WordVector expected(na + nb), toom(na + nb, 7), karatsuba(na + nb), best(na + nb);
+      MulSchoolbook(expected.data(), a.data(), na, b.data(), nb);
+      if (Toom3Fits(na, nb)) {
+        MulToom3(toom.data(), a.data(), na, b.data(), nb);
+        EXPECT_EQ(toom, expected);
+      }
+      MulKaratsuba(karatsuba.data(), b.data(), nb, a.data(), na);
+      EXPECT_EQ(karatsuba, expected);
+      MulWords(best.data(), a.data(), na, b.data(), nb);
+      EXPECT_EQ(best, expected);
+      // The square of a, and of a copy of it, by Toom-3.
+      const WordVector copy = a;
+      WordVector square(2 * na), product(2 * na);
+      MulSchoolbook(product.data(), a.data(), na, copy.data(), na);
+      MulToom3(square.data(), a.data(), na, a.data(), na);
+      EXPECT_EQ(square, product);
+      MulKaratsuba(square.data(), a.data(), na, a.data(), na);
+      EXPECT_EQ(square, product);
+    }
+  }
+}
+
 // The schoolbook product against long multiplication of the digits, for
 // columns around the longest short one (kShortColumn products) and shorter
 // operands around one strip (kColumnRows words), of random words and of
