@@ -113,7 +113,7 @@ BENCHMARK(BM_WordProduct<MulNtt>)
 // coefficients, or chunks of 24 digits; MulWordsFast (the two-prime
 // transform on 16-digit words up to its limit) beside them.
 void ChunkSizes(benchmark::internal::Benchmark* b) {
-  for (int n : {1400, 2000, 2800, 5556, 66667, 72223}) b->Arg(n);
+  for (int n : {1400, 2000, 2800, 5556, 58334, 61112, 66667, 72223}) b->Arg(n);
   b->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_WordProduct<ntt::MulWordValues>)->Apply(ChunkSizes);

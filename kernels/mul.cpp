@@ -40,19 +40,26 @@ std::uint64_t KaratsubaCost(std::size_t na, std::size_t nb) {
   return 3 * KaratsubaCost(h, nb - h < h ? h : nb - h) + 10 * std::uint64_t{na};
 }
 
+// The estimated time of transforms of `size` (ntt::TransformSize, or a sum
+// of them) for `primes` primes.
+std::uint64_t SizeCost(std::uint64_t size, unsigned primes) { return size * 7 / 2 * primes; }
+
 // The estimated time of the transforms of length n for `primes` primes.
 std::uint64_t TransformCost(std::size_t n, unsigned primes) {
-  return ntt::TransformSize(n) * 7 / 2 * primes;
+  return SizeCost(ntt::TransformSize(n), primes);
 }
 
 // The estimated time of MulNtt (three primes) for na x nb words; on chunks of
-// 24 digits, where it takes them, a tenth more for making and splitting the
-// chunks (a product of 1,200,000 digits by chunks takes about the time of
-// MulNtt16, whose transforms the estimate makes a twentieth longer).
+// 24 digits, where it takes them, the transforms MulChunks takes (of the
+// shorter length and of the low chunks where the product wraps around) and
+// a tenth more for making and splitting the chunks. (Counting the full
+// length there made a product of 1,200,000 digits by chunks look a
+// twentieth slower than MulNtt16 at 3 2^16, which took 1.23 times as long:
+// BM_WordProduct 66,667 words, <ntt::MulChunks> 13.0 ms, <MulWordsFast>
+// 16.0 ms.)
 std::uint64_t NttCost(std::size_t na, std::size_t nb) {
   if (ntt::Chunked(na, nb)) {
-    const std::size_t n = NttLength(ntt::ChunksForWords(na) + ntt::ChunksForWords(nb) - 1);
-    return TransformCost(n, 3) * 11 / 10;
+    return SizeCost(ntt::ChunkedTransformSize(na, nb), 3) * 11 / 10;
   }
   return TransformCost(NttLength(na + nb - 1), 3);
 }

@@ -161,14 +161,18 @@ TEST(ProductRunTest, TwoPrimeSwitchKeepsTheRun) {
   }
 }
 
-// At the largest runs the transform with two primes takes, and one digit
-// more (three primes), the square of all nines: (10^L - 1)^2 is L - 1 nines,
-// an eight, L - 1 zeros and a one.
+// At the longest runs the transform with two primes takes, and one digit
+// more (three primes on chunks of 24 digits, faster once the two primes
+// need a transform of 3 2^16), the square of all nines: (10^L - 1)^2 is L -
+// 1 nines, an eight, L - 1 zeros and a one.
 TEST(ProductRunTest, TwoPrimeLimitKeepsTheRun) {
   const std::size_t largest = kNtt16MaxWords * kWord16Digits;
-  for (std::size_t length : {largest, largest + 1}) {
+  ASSERT_FALSE(Ntt16Preferred(largest + 1, largest + 1));
+  std::size_t last = largest;
+  while (last > 0 && !Ntt16Preferred(last, last)) --last;
+  ASSERT_GT(last, std::size_t{1'000'000});
+  for (std::size_t length : {last, last + 1}) {
     SCOPED_TRACE(length);
-    ASSERT_EQ(Ntt16Preferred(length, length), length == largest);
     const std::string nines(length, '9');
     const std::string expected =
         std::string(length - 1, '9') + "8" + std::string(length - 1, '0') + "1";
