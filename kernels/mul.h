@@ -49,10 +49,12 @@ inline bool Toom3Preferred(const Word* a, std::size_t na, const Word* b, std::si
 // the transform one forward transform fewer.
 void MulWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
-// Long multiplication by columns (product scanning): each column of the
-// product is summed in 128 bits and split into words on its own, only a
-// small carry running from column to column; a shorter operand of more than
-// kColumnRows words goes in strips of kColumnRows words. O(na nb). A square
+// Long multiplication by columns: each column of the product is summed in
+// 128 bits (by rows of the shorter operand into all the columns at once up
+// to kColumnRows words, column by column beyond) and split into words on
+// its own, only a small carry running from column to column; a shorter
+// operand of more than kColumnRows words goes in strips of kColumnRows
+// words. O(na nb). A square
 // (a == b, na == nb <= kColumnRows) sums each product a[i] a[j], i < j,
 // once and doubles it: half the products, the same column sums.
 void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
@@ -90,8 +92,8 @@ void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
 
 // c[k] = the sum of a[i] b[k - i] modulo 2^128 for k = 0 to na + nb - 2: the
 // column sums of a product, for any words a[0..na-1] and b[0..nb-1] below
-// 2^64, na >= nb >= 1. Column by column, O(na nb); a square (a == b, na ==
-// nb) with half the products.
+// 2^64, na >= nb >= 1. By rows of b, four at a time, O(na nb); a square (a
+// == b, na == nb) column by column with half the products.
 void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 // r[0..na+nb-1] = the product of na x nb words (below 10^18, na >= nb >= 1,

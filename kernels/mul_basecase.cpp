@@ -1,5 +1,6 @@
-// The schoolbook product of decimal words, by columns (product scanning),
-// and the column sums and carrying that Karatsuba on column sums shares.
+// The schoolbook product of decimal words, by columns (their sums formed by
+// rows or column by column), and the column sums and carrying that
+// Karatsuba on column sums shares.
 #include <algorithm>
 #include <cassert>
 #include <utility>
@@ -123,16 +124,72 @@ inline U128 ColumnSum(const Word* a, const Word* b, std::size_t k, std::size_t f
   return s + odd;
 }
 
+// The split and carry of MulColumns for column sums computed beforehand.
+inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t nb) {
+  const std::size_t last = na + nb - 2;
+  ColumnCarry carry;
+  for (std::size_t k = 0; k <= last; ++k) {
+    const std::size_t first = k < nb ? 0 : k - (nb - 1);
+    const std::size_t end = std::min(k, na - 1);
+    r[k] = carry.Next(c[k], end - first < kShortColumn);
+  }
+  r[last + 1] = carry.Top();
+}
+
+// c[0..na+nb-2] = the column sums of a * b modulo 2^128 for any words, na
+// >= nb >= 1, by rows of b (operand scanning) four at a time: each column
+// c[i + j] takes the four products b[i + r] a[j - r], r = 0 to 3, in one
+// read and write. Every row runs the whole length of a, so that the loops'
+// lengths, unlike those of the columns, are the same from row to row and
+// their ends predicted; the four words of b stay in registers.
+void ConvolveRows(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= nb && nb >= 1);
+  std::fill(c, c + na + nb - 1, U128{0});
+  std::size_t i = 0;
+  // A block of four rows has nb >= 4, so na >= 4: the first three and the
+  // last three columns of the block lack some of the four products.
+  for (; i + 4 <= nb; i += 4) {
+    const Word b0 = b[i], b1 = b[i + 1], b2 = b[i + 2], b3 = b[i + 3];
+    U128* row = c + i;
+    row[0] += MulWide(b0, a[0]);
+    row[1] += MulWide(b0, a[1]) + MulWide(b1, a[0]);
+    row[2] += MulWide(b0, a[2]) + MulWide(b1, a[1]) + MulWide(b2, a[0]);
+    for (std::size_t j = 3; j < na; ++j) {
+      const U128 low = MulWide(b0, a[j]) + MulWide(b1, a[j - 1]);
+      const U128 high = MulWide(b2, a[j - 2]) + MulWide(b3, a[j - 3]);
+      row[j] += low + high;
+    }
+    row[na] += MulWide(b1, a[na - 1]) + MulWide(b2, a[na - 2]) + MulWide(b3, a[na - 3]);
+    row[na + 1] += MulWide(b2, a[na - 1]) + MulWide(b3, a[na - 2]);
+    row[na + 2] += MulWide(b3, a[na - 1]);
+  }
+  for (; i < nb; ++i) {
+    const Word bi = b[i];
+    U128* row = c + i;
+    for (std::size_t j = 0; j < na; ++j) row[j] += MulWide(bi, a[j]);
+  }
+}
+
 // r[0..na+nb-1] = a[0..na-1] * b[0..nb-1] for na >= nb, 1 <= nb <=
-// kColumnRows, column by column (product scanning).
+// kColumnRows, by columns.
 //
 // Column k, the sum of a[i] b[k - i], is added up in 128 bits and split into
 // three words independently of the other columns: its low word stays at k,
 // the next word goes to k + 1 and the rest (below 2^10) to k + 2. Only the
 // small carry (0 to 2) of the word sums, each below 2 10^18 + 2^12, runs
-// from column to column, so the splits of successive columns overlap.
+// from column to column, so the splits of successive columns overlap. Up
+// to kColumnRows words of a the sums are formed first, by rows
+// (ConvolveRows, a tenth faster: BM_WordProduct<MulSchoolbook> 0.89 of the
+// time at 16 words, 0.91 at 56, 0.90 at 128), and split after; beyond, each
+// column is summed (product scanning) and split in turn.
 void MulColumns(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= nb && nb >= 1 && nb <= kColumnRows);
+  if (na <= kColumnRows) {
+    U128 columns[2 * kColumnRows];
+    ConvolveRows(columns, a, na, b, nb);
+    CarryColumnsInto(r, columns, na, nb);
+    return;
+  }
   const std::size_t last = na + nb - 2;  // the last column with products
   ColumnCarry carry;
   for (std::size_t k = 0; k <= last; ++k) {
@@ -164,18 +221,6 @@ void SquareColumns(Word* r, const Word* a, std::size_t n) {
     const std::size_t first = k < n ? 0 : k - (n - 1);
     const std::size_t end = std::min(k, n - 1);
     r[k] = carry.Next(SquareColumnSum(a, k, first), end - first < kShortColumn);
-  }
-  r[last + 1] = carry.Top();
-}
-
-// The split and carry of MulColumns for column sums computed beforehand.
-inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t nb) {
-  const std::size_t last = na + nb - 2;
-  ColumnCarry carry;
-  for (std::size_t k = 0; k <= last; ++k) {
-    const std::size_t first = k < nb ? 0 : k - (nb - 1);
-    const std::size_t end = std::min(k, na - 1);
-    r[k] = carry.Next(c[k], end - first < kShortColumn);
   }
   r[last + 1] = carry.Top();
 }
@@ -212,7 +257,7 @@ void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::s
   }
 }
 
-// Column by column, each by ColumnSum (by SquareColumnSum for a square).
+// Column by column by SquareColumnSum for a square, else by ConvolveRows.
 void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= nb && nb >= 1);
   if (a == b && na == nb) {
@@ -221,10 +266,7 @@ void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::s
     }
     return;
   }
-  for (std::size_t k = 0; k <= na + nb - 2; ++k) {
-    const std::size_t first = k < nb ? 0 : k - (nb - 1);
-    c[k] = ColumnSum(a, b, k, first, std::min(k, na - 1));
-  }
+  ConvolveRows(c, a, na, b, nb);
 }
 
 void CarryColumns(Word* r, const U128* c, std::size_t na, std::size_t nb) {

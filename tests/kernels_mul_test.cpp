@@ -358,15 +358,22 @@ TEST(WordProductTest, ToomThreeAgrees) {
 }
 
 // The schoolbook product against long multiplication of the digits, for
-// columns around the longest short one (kShortColumn products) and shorter
-// operands around one strip (kColumnRows words), of random words and of
-// words of eighteen nines, whose columns have the largest sums.
+// columns around the longest short one (kShortColumn products), shorter
+// operands around one strip (kColumnRows words) and around the blocks of
+// four rows of the column sums, of random words and of words of eighteen
+// nines, whose columns have the largest sums.
 TEST(WordProductTest, SchoolbookMatchesLongMultiplication) {
   std::mt19937_64 rng(71);
   const std::size_t sizes[][2] = {
       {1, 1},
       {2, 1},
       {2, 2},
+      {3, 3},  // rows one at a time
+      {4, 4},  // one block of four rows, all at its edges
+      {5, 4},
+      {7, 5},  // a block and a row
+      {9, 7},  // a block and three rows
+      {kColumnRows, 4},
       {kShortColumn, kShortColumn},
       {kShortColumn + 1, kShortColumn},
       {kShortColumn + 1, kShortColumn + 1},
