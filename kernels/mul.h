@@ -54,9 +54,9 @@ void MulWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
 // to kColumnRows words, column by column beyond) and split into words on
 // its own, only a small carry running from column to column; a shorter
 // operand of more than kColumnRows words goes in strips of kColumnRows
-// words. O(na nb). A square
-// (a == b, na == nb <= kColumnRows) sums each product a[i] a[j], i < j,
-// once and doubles it: half the products, the same column sums.
+// words. O(na nb). A square (a == b, na == nb <= kColumnRows) sums each
+// product a[i] a[j], i < j, once and doubles it: half the products, the
+// same column sums.
 void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 // Karatsuba's method: three products of half the size, recursively, down to
@@ -93,7 +93,7 @@ void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
 // c[k] = the sum of a[i] b[k - i] modulo 2^128 for k = 0 to na + nb - 2: the
 // column sums of a product, for any words a[0..na-1] and b[0..nb-1] below
 // 2^64, na >= nb >= 1. By rows of b, four at a time, O(na nb); a square (a
-// == b, na == nb) column by column with half the products.
+// == b, na == nb) by rows two at a time with half the products.
 void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 // r[0..na+nb-1] = the product of na x nb words (below 10^18, na >= nb >= 1,

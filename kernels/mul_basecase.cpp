@@ -170,6 +170,28 @@ void ConvolveRows(U128* c, const Word* a, std::size_t na, const Word* b, std::si
   }
 }
 
+// c[0..2n-2] = the column sums of a * a modulo 2^128 for any words a[0..n-1],
+// n >= 1: the products a[i] a[j], i < j, by rows two at a time (rows i and
+// i + 1 into the columns from 2i + 3 on in one read and write each, the
+// three products at their ends on their own), doubled, and the squares
+// a[i]^2 added at 2i.
+void ConvolveSquareRows(U128* c, const Word* a, std::size_t n) {
+  assert(n >= 1);
+  std::fill(c, c + 2 * n - 1, U128{0});
+  for (std::size_t i = 0; i + 1 < n; i += 2) {
+    const Word x0 = a[i], x1 = a[i + 1];
+    c[2 * i + 1] += MulWide(x0, x1);
+    if (i + 2 >= n) break;
+    c[2 * i + 2] += MulWide(x0, a[i + 2]);
+    for (std::size_t j = i + 3; j < n; ++j) c[i + j] += MulWide(x0, a[j]) + MulWide(x1, a[j - 1]);
+    c[i + n] += MulWide(x1, a[n - 1]);
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    c[2 * k] += c[2 * k] + MulWide(a[k], a[k]);
+    if (k + 1 < n) c[2 * k + 1] += c[2 * k + 1];
+  }
+}
+
 // r[0..na+nb-1] = a[0..na-1] * b[0..nb-1] for na >= nb, 1 <= nb <=
 // kColumnRows, by columns.
 //
@@ -200,29 +222,15 @@ void MulColumns(Word* r, const Word* a, std::size_t na, const Word* b, std::size
   r[last + 1] = carry.Top();
 }
 
-// The column sum of a * a for column k of an n-word square, the products of
-// a[first..end] by a[k - first..k - end]: each product a[i] a[k - i] with
-// i < k - i twice, by one product doubled, and the middle one a[k/2]^2 once.
-// The sum is that of ColumnSum with b = a, so its splits are the same.
-inline U128 SquareColumnSum(const Word* a, std::size_t k, std::size_t first) {
-  U128 s = k == 0 ? U128{0} : ColumnSum(a, a, k, first, (k - 1) / 2);
-  s += s;
-  if (k % 2 == 0) s += MulWide(a[k / 2], a[k / 2]);
-  return s;
-}
-
 // r[0..2n-1] = a[0..n-1]^2 for 1 <= n <= kColumnRows, as MulColumns(r, a,
-// n, a, n) but with half its products (SquareColumnSum).
+// n, a, n) but with half its products (ConvolveSquareRows). By rows, two at
+// a time, 0.80 of the time of summing each column in turn at 16 words, 0.83
+// at 56, 0.90 at 128 (BM_WordSquare<MulSchoolbook>).
 void SquareColumns(Word* r, const Word* a, std::size_t n) {
   assert(n >= 1 && n <= kColumnRows);
-  const std::size_t last = 2 * n - 2;
-  ColumnCarry carry;
-  for (std::size_t k = 0; k <= last; ++k) {
-    const std::size_t first = k < n ? 0 : k - (n - 1);
-    const std::size_t end = std::min(k, n - 1);
-    r[k] = carry.Next(SquareColumnSum(a, k, first), end - first < kShortColumn);
-  }
-  r[last + 1] = carry.Top();
+  U128 columns[2 * kColumnRows];
+  ConvolveSquareRows(columns, a, n);
+  CarryColumnsInto(r, columns, n, n);
 }
 
 }  // namespace
@@ -257,13 +265,11 @@ void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::s
   }
 }
 
-// Column by column by SquareColumnSum for a square, else by ConvolveRows.
+// By ConvolveSquareRows for a square, else by ConvolveRows.
 void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= nb && nb >= 1);
   if (a == b && na == nb) {
-    for (std::size_t k = 0; k <= 2 * na - 2; ++k) {
-      c[k] = SquareColumnSum(a, k, k < na ? 0 : k - (na - 1));
-    }
+    ConvolveSquareRows(c, a, na);
     return;
   }
   ConvolveRows(c, a, na, b, nb);
