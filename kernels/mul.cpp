@@ -104,10 +104,12 @@ bool Ntt16Preferred(std::size_t la, std::size_t lb) {
   const std::size_t wa = WordsForDigits(la), wb = WordsForDigits(lb);
   const std::size_t a16 = Words16ForDigits(la), b16 = Words16ForDigits(lb);
   if (wb < kNttMinWords || b16 > kNtt16MaxWords) return false;
-  // Against the estimates of the word products that the sixteen-digit
-  // transform's crossover was measured with (Karatsuba a fifth too high).
+  // Against the estimate of what MulWords takes, Karatsuba's scaled as in
+  // NttPreferred.
   const std::uint64_t mul_words =
-      NttEstimatedFaster(wa, wb, 5, 6) ? NttCost(wa, wb) : KaratsubaCost(wa, wb) * 5 / 6;
+      NttPreferred(wa, wb)
+          ? NttCost(wa, wb)
+          : KaratsubaCost(wa, wb) * kNttKaratsubaRatio.denominator / kNttKaratsubaRatio.numerator;
   return Ntt16Cost(a16, b16) < mul_words;
 }
 

@@ -55,20 +55,25 @@ inline constexpr std::size_t kToom3SquareWords = 1000;
 inline constexpr std::size_t kNttChunkedMinWords = 2000;
 
 // The cost model's Karatsuba estimate over its transform estimate, divided by
-// the same ratio of measured times, for NttPreferred: the transform is taken
-// where KaratsubaCost / kNttKaratsubaRatio exceeds NttCost. Measured with
-// BM_WordProductBy<MulKaratsuba> against <MulNtt> on 700 to 1,700 words,
-// balanced and 2 and 4 times longer (medians of three): the model's ratio
-// over the measured one from 1.63 to 2.24, median 1.80. With 9/5 the choice
-// is right for 20 of the 21 shapes, the other (1300 x 1300) 3% slower than
-// Karatsuba; with the earlier 6/5 for 14, the worst 700 x 700, 1150 x 1150
-// and 1400 x 700 words 1.32 to 1.36 times slower (and, with kKaratsubaWords
-// 48, 694 x 694 words in 138 us against Karatsuba's 103).
+// the same ratio of measured times, for NttPreferred and Ntt16Preferred: a
+// transform is taken where KaratsubaCost / kNttKaratsubaRatio exceeds its
+// estimate. Measured with BM_WordProductBy<MulKaratsuba> against <MulNtt>
+// on 700 to 1,700 words, balanced and 2 and 4 times longer, one run: the
+// model's ratio over the measured one from 1.82 to 2.40, median 2.11; with
+// the transform with two primes on 16-digit words against MulWords (side
+// by side, minimum of seven) on 400 to 1,389 words from 2.00 to 2.53,
+// median 2.21. With 11/5 the choice of MulWords is right for 16 of the 18
+// shapes, the others (2800 x 700, 3000 x 1500) 5% and 2% slower than the
+// transform, and that of MulWordsFast for 8 of 9 sizes (500 words 14%
+// slower). With the earlier 9/5, measured before the schoolbook's column
+// sums by rows, 1300 x 1300 went to the transform 13% slower, and
+// MulWordsFast took the two primes from 400 words on, 1.40 times slower
+// than MulWords at 400 and 1.24 at 556.
 struct CostRatio {
   std::size_t numerator;
   std::size_t denominator;
 };
-inline constexpr CostRatio kNttKaratsubaRatio{9, 5};
+inline constexpr CostRatio kNttKaratsubaRatio{11, 5};
 
 // MulSchoolbook sums each column of the product, at most kColumnRows
 // products below 10^36 (340 would fit 2^128), in 128 bits; a shorter operand

@@ -128,14 +128,24 @@ std::string SchoolbookRun(const std::string& a, const std::string& b) {
   return run;
 }
 
+// The shortest run from which Ntt16Preferred takes the transform with two
+// primes for factors of m and of n digits: n = 0 for the balanced ones.
+std::size_t FirstTwoPrimeRun(std::size_t m) {
+  std::size_t n = (kNttMinWords - 1) * kWordDigits + 1;
+  while (!Ntt16Preferred(m == 0 ? n : m, n)) ++n;
+  return n;
+}
+
 // ProductRun takes the transform with two primes on words of sixteen digits
 // where Ntt16Preferred says so: from kNttMinWords words of eighteen digits
-// in the shorter run on (7183 digits), up to kNtt16MaxWords words of sixteen.
-// Each pair next to the first size is checked against the schoolbook route,
-// those at it against long multiplication too.
+// in the shorter run on at the earliest, up to kNtt16MaxWords words of
+// sixteen. Each pair next to the first run it takes, balanced and with a
+// longer factor of 40,000 digits, is checked against the schoolbook route,
+// those up to the balanced one against long multiplication too.
 TEST(ProductRunTest, TwoPrimeSwitchKeepsTheRun) {
   std::mt19937_64 rng(16);
-  const std::size_t first = (kNttMinWords - 1) * kWordDigits + 1;
+  const std::size_t first = FirstTwoPrimeRun(0);
+  const std::size_t first_by_long = FirstTwoPrimeRun(40000);
   struct Case {
     std::size_t m, n;
     bool two_primes;
@@ -143,8 +153,8 @@ TEST(ProductRunTest, TwoPrimeSwitchKeepsTheRun) {
   const Case cases[] = {
       {first - 1, first - 1, false},
       {first, first, true},
-      {40000, first, true},
-      {40000, first - 1, false},
+      {40000, first_by_long, true},
+      {40000, first_by_long - 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.m) + " x " + std::to_string(c.n));
@@ -239,6 +249,9 @@ TEST(WordProductTest, SquaresAgreeWithProducts) {
   std::mt19937_64 rng(6);
   const std::size_t sizes[] = {1,
                                2,
+                               3,  // one pair of rows, cut short
+                               4,
+                               5,
                                kShortColumn - 1,
                                kShortColumn + 1,
                                kKaratsubaWords - 1,
