@@ -39,13 +39,14 @@ inline constexpr std::size_t kNttMinWords = 400;
 // operands' shapes allow it (Toom3Fits). Measured with BM_WordProduct and
 // BM_WordSquare, one level of <MulToom3> over <MulKaratsuba> (both
 // thresholds out of reach) against <MulKaratsuba>, minimum of five, one
-// core: products 1.72 at 64 words, 1.23 at 320, 1.09 at 400, 1.05 at 556,
-// 0.975 at 1000, 0.87 at 1389; squares 1.95, 1.30, 1.14, 1.07, 1.05, 0.88.
-// Karatsuba's pieces of up to kColumnRows words on column sums, split into
-// words once, leave Toom-3's five products and its passes over the values
-// little to gain below that.
-inline constexpr std::size_t kToom3Words = 900;
-inline constexpr std::size_t kToom3SquareWords = 1000;
+// core: products 1.83 at 64 words, 1.28 at 320, 1.12 at 556, 1.07 at 1000,
+// 0.95 at 1389; squares 1.92, 1.38, 1.16, 1.04, 0.97. Karatsuba's pieces of
+// up to kColumnRows words on column sums, split into words once, leave
+// Toom-3's five products and its passes over the values little to gain
+// below that. (Before the column sums by rows: products 1.05 at 556, 0.975
+// at 1000, 0.87 at 1389.)
+inline constexpr std::size_t kToom3Words = 1200;
+inline constexpr std::size_t kToom3SquareWords = 1200;
 
 // From kNttChunkedMinWords words of the shorter factor, MulNtt reads the
 // words as chunks of 24 digits (ntt::MulChunks) where that makes the
