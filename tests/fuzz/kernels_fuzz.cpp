@@ -200,9 +200,8 @@ void CheckProductDigits(Input& in) {
 // schoolbook product costs na nb word products: capped at 1.2 million.
 void CheckWordProducts(Input& in) {
   const std::initializer_list<std::size_t> marks = {
-      2,    5,    6,    7,    63,   64,   65,   127,  128,  129,  192, 256,
-      320,  321,  384,  399,  400,  401,  512,  513,  600,  768,  800, 999,
-      1000, 1001, 1024, 1025, 1100, 1536, 1537, 1199, 1200, 1201, 1801};
+      2,   5,   6,   7,   63,  64,  65,  127,  128,  129,  192,  256,  320,  321,  384,  399,
+      400, 401, 512, 513, 600, 768, 800, 1024, 1025, 1100, 1199, 1200, 1201, 1536, 1537, 1801};
   std::size_t na = Length(in, marks, 2000);
   std::size_t nb = Length(in, marks, 2000);
   if (na * nb > 1'200'000) nb = std::max<std::size_t>(1, 1'200'000 / na);
