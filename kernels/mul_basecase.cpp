@@ -170,6 +170,22 @@ void ConvolveRows(U128* c, const Word* a, std::size_t na, const Word* b, std::si
   }
 }
 
+// The column sum of a * a for column k of an n-word square, the products of
+// a[first..end] by a[k - first..k - end]: each product a[i] a[k - i] with
+// i < k - i twice, by one product doubled, and the middle one a[k/2]^2 once.
+// The sum is that of ColumnSum with b = a, so its splits are the same.
+inline U128 SquareColumnSum(const Word* a, std::size_t k, std::size_t first) {
+  U128 s = k == 0 ? U128{0} : ColumnSum(a, a, k, first, (k - 1) / 2);
+  s += s;
+  if (k % 2 == 0) s += MulWide(a[k / 2], a[k / 2]);
+  return s;
+}
+
+// Squares of fewer words than this sum each column in turn (SquareColumnSum):
+// 1 and 2 words take 2.3 and 1.2 times as long by rows, 3 words as long.
+constexpr std::size_t kSquareRowsMinWords = 4;
+static_assert(kSquareRowsMinWords <= kShortColumn, "the short squares' columns are short");
+
 // c[0..2n-2] = the column sums of a * a modulo 2^128 for any words a[0..n-1],
 // n >= 1: the products a[i] a[j], i < j, by rows two at a time (rows i and
 // i + 1 into the columns from 2i + 3 on in one read and write each, the
@@ -203,10 +219,12 @@ void ConvolveSquareRows(U128* c, const Word* a, std::size_t n) {
 // to kColumnRows words of a the sums are formed first, by rows
 // (ConvolveRows, a tenth faster: BM_WordProduct<MulSchoolbook> 0.89 of the
 // time at 16 words, 0.91 at 56, 0.90 at 128), and split after; beyond, each
-// column is summed (product scanning) and split in turn.
+// column is summed (product scanning) and split in turn, as for fewer than
+// four words of b, where the rows would take one at a time (1 x 1 words
+// 2.3 times as long by rows, 2 x 2 1.4 times).
 void MulColumns(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= nb && nb >= 1 && nb <= kColumnRows);
-  if (na <= kColumnRows) {
+  if (na <= kColumnRows && nb >= 4) {
     U128 columns[2 * kColumnRows];
     ConvolveRows(columns, a, na, b, nb);
     CarryColumnsInto(r, columns, na, nb);
@@ -228,9 +246,18 @@ void MulColumns(Word* r, const Word* a, std::size_t na, const Word* b, std::size
 // at 56, 0.90 at 128 (BM_WordSquare<MulSchoolbook>).
 void SquareColumns(Word* r, const Word* a, std::size_t n) {
   assert(n >= 1 && n <= kColumnRows);
-  U128 columns[2 * kColumnRows];
-  ConvolveSquareRows(columns, a, n);
-  CarryColumnsInto(r, columns, n, n);
+  if (n >= kSquareRowsMinWords) {
+    U128 columns[2 * kColumnRows];
+    ConvolveSquareRows(columns, a, n);
+    CarryColumnsInto(r, columns, n, n);
+    return;
+  }
+  const std::size_t last = 2 * n - 2;
+  ColumnCarry carry;
+  for (std::size_t k = 0; k <= last; ++k) {
+    r[k] = carry.Next(SquareColumnSum(a, k, k < n ? 0 : k - (n - 1)), true);
+  }
+  r[last + 1] = carry.Top();
 }
 
 }  // namespace
@@ -265,11 +292,17 @@ void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::s
   }
 }
 
-// By ConvolveSquareRows for a square, else by ConvolveRows.
+// By ConvolveSquareRows for a square (SquareColumnSum for a short one), else
+// by ConvolveRows.
 void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= nb && nb >= 1);
   if (a == b && na == nb) {
-    ConvolveSquareRows(c, a, na);
+    if (na >= kSquareRowsMinWords) {
+      ConvolveSquareRows(c, a, na);
+    } else {
+      for (std::size_t k = 0; k <= 2 * na - 2; ++k)
+        c[k] = SquareColumnSum(a, k, k < na ? 0 : k - (na - 1));
+    }
     return;
   }
   ConvolveRows(c, a, na, b, nb);
