@@ -387,6 +387,8 @@ TEST(WordProductTest, SchoolbookMatchesLongMultiplication) {
       {7, 5},  // a block and a row
       {9, 7},  // a block and three rows
       {kColumnRows, 4},
+      {3 * kColumnRows + 5, 4},  // a longer than kColumnRows: each column summed in turn
+      {2 * kColumnRows + 3, 31},
       {kShortColumn, kShortColumn},
       {kShortColumn + 1, kShortColumn},
       {kShortColumn + 1, kShortColumn + 1},
