@@ -60,31 +60,6 @@ BENCHMARK(BM_WordProduct<MulSchoolbook>)
     ->Arg(64)
     ->Arg(128)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WordProduct<MulKaratsuba>)
-    ->Arg(16)
-    ->Arg(24)
-    ->Arg(32)
-    ->Arg(40)
-    ->Arg(48)
-    ->Arg(64)
-    ->Arg(96)
-    ->Arg(128)
-    ->Arg(139)
-    ->Arg(160)
-    ->Arg(192)
-    ->Arg(224)
-    ->Arg(256)
-    ->Arg(320)
-    ->Arg(347)
-    ->Arg(400)
-    ->Arg(556)
-    ->Arg(694)
-    ->Arg(1000)
-    ->Arg(1389)
-    ->Arg(1400)
-    ->Arg(2000)
-    ->Arg(2800)
-    ->Unit(benchmark::kMicrosecond);
 // Toom-3 one level over MulKaratsuba against MulKaratsuba (which takes it
 // from kToom3Words on, kToom3SquareWords for squares), around the two.
 void ToomSizes(benchmark::internal::Benchmark* b) {
@@ -92,6 +67,16 @@ void ToomSizes(benchmark::internal::Benchmark* b) {
     b->Arg(n);
   b->Unit(benchmark::kMicrosecond);
 }
+BENCHMARK(BM_WordProduct<MulKaratsuba>)
+    ->Arg(16)
+    ->Arg(24)
+    ->Arg(32)
+    ->Arg(40)
+    ->Arg(48)
+    ->Arg(347)
+    ->Arg(694)
+    ->Arg(1400)
+    ->Apply(ToomSizes);
 BENCHMARK(BM_WordProduct<MulToom3>)->Apply(ToomSizes);
 
 // The transform, chosen by estimated time from kNttMinWords on (NttPreferred);
@@ -138,25 +123,7 @@ BENCHMARK(BM_WordSquare<MulSchoolbook>)
     ->Arg(64)
     ->Arg(128)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WordSquare<MulKaratsuba>)
-    ->Arg(32)
-    ->Arg(48)
-    ->Arg(56)
-    ->Arg(64)
-    ->Arg(96)
-    ->Arg(128)
-    ->Arg(139)
-    ->Arg(160)
-    ->Arg(192)
-    ->Arg(224)
-    ->Arg(256)
-    ->Arg(320)
-    ->Arg(347)
-    ->Arg(400)
-    ->Arg(556)
-    ->Arg(1000)
-    ->Arg(1389)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordSquare<MulKaratsuba>)->Arg(32)->Arg(48)->Arg(56)->Arg(347)->Apply(ToomSizes);
 BENCHMARK(BM_WordSquare<MulToom3>)->Apply(ToomSizes);
 BENCHMARK(BM_WordSquare<MulWords>)
     ->Arg(56)
