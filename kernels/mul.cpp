@@ -29,7 +29,8 @@ std::size_t SignificantDigits(const char* d, std::size_t length) {
 // half products, or for a short operand ceil(na / nb) balanced products; the
 // transform 3.5 ns per prime per n log2 n of its length n (MulNtt three
 // primes, MulNtt16 two). The Karatsuba estimate comes out too high against
-// the transform's (kNttKaratsubaRatio), which the comparisons allow for.
+// the transforms' (kNttKaratsubaRatio, kNtt16KaratsubaRatio), which the
+// comparisons allow for.
 
 // The estimated time of MulKaratsuba for na x nb words, na >= nb (of the
 // schoolbook product below kKaratsubaWords words).
@@ -104,12 +105,11 @@ bool Ntt16Preferred(std::size_t la, std::size_t lb) {
   const std::size_t wa = WordsForDigits(la), wb = WordsForDigits(lb);
   const std::size_t a16 = Words16ForDigits(la), b16 = Words16ForDigits(lb);
   if (wb < kNttMinWords || b16 > kNtt16MaxWords) return false;
-  // Against the estimate of what MulWords takes, Karatsuba's scaled as in
-  // NttPreferred.
-  const std::uint64_t mul_words =
-      NttPreferred(wa, wb)
-          ? NttCost(wa, wb)
-          : KaratsubaCost(wa, wb) * kNttKaratsubaRatio.denominator / kNttKaratsubaRatio.numerator;
+  // Against the estimate of what MulWords takes.
+  const std::uint64_t mul_words = NttPreferred(wa, wb)
+                                      ? NttCost(wa, wb)
+                                      : KaratsubaCost(wa, wb) * kNtt16KaratsubaRatio.denominator /
+                                            kNtt16KaratsubaRatio.numerator;
   return Ntt16Cost(a16, b16) < mul_words;
 }
 

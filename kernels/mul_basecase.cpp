@@ -208,6 +208,24 @@ void ConvolveSquareRows(U128* c, const Word* a, std::size_t n) {
   }
 }
 
+// r[0..na+nb-1] = a[0..na-1] * b[0..nb-1] for kColumnRows >= na >= nb >= 1
+// by ConvolveRows and CarryColumnsInto; SquareRows r[0..2n-1] = a[0..n-1]^2
+// for 1 <= n <= kColumnRows by ConvolveSquareRows. Apart from their callers,
+// so that the column sums' 10 KiB of stack do not weigh on the short
+// products, which go by columns (1 x 1 words 1.3 times as long with them in
+// the caller's frame).
+[[gnu::noinline]] void MulRows(Word* r, const Word* a, std::size_t na, const Word* b,
+                               std::size_t nb) {
+  U128 columns[2 * kColumnRows];
+  ConvolveRows(columns, a, na, b, nb);
+  CarryColumnsInto(r, columns, na, nb);
+}
+[[gnu::noinline]] void SquareRows(Word* r, const Word* a, std::size_t n) {
+  U128 columns[2 * kColumnRows];
+  ConvolveSquareRows(columns, a, n);
+  CarryColumnsInto(r, columns, n, n);
+}
+
 // r[0..na+nb-1] = a[0..na-1] * b[0..nb-1] for na >= nb, 1 <= nb <=
 // kColumnRows, by columns.
 //
@@ -225,9 +243,7 @@ void ConvolveSquareRows(U128* c, const Word* a, std::size_t n) {
 void MulColumns(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= nb && nb >= 1 && nb <= kColumnRows);
   if (na <= kColumnRows && nb >= 4) {
-    U128 columns[2 * kColumnRows];
-    ConvolveRows(columns, a, na, b, nb);
-    CarryColumnsInto(r, columns, na, nb);
+    MulRows(r, a, na, b, nb);
     return;
   }
   const std::size_t last = na + nb - 2;  // the last column with products
@@ -247,9 +263,7 @@ void MulColumns(Word* r, const Word* a, std::size_t na, const Word* b, std::size
 void SquareColumns(Word* r, const Word* a, std::size_t n) {
   assert(n >= 1 && n <= kColumnRows);
   if (n >= kSquareRowsMinWords) {
-    U128 columns[2 * kColumnRows];
-    ConvolveSquareRows(columns, a, n);
-    CarryColumnsInto(r, columns, n, n);
+    SquareRows(r, a, n);
     return;
   }
   const std::size_t last = 2 * n - 2;

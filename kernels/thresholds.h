@@ -56,25 +56,29 @@ inline constexpr std::size_t kToom3SquareWords = 1200;
 inline constexpr std::size_t kNttChunkedMinWords = 2000;
 
 // The cost model's Karatsuba estimate over its transform estimate, divided by
-// the same ratio of measured times, for NttPreferred and Ntt16Preferred: a
-// transform is taken where KaratsubaCost / kNttKaratsubaRatio exceeds its
-// estimate. Measured with BM_WordProductBy<MulKaratsuba> against <MulNtt>
-// on 700 to 1,700 words, balanced and 2 and 4 times longer, one run: the
-// model's ratio over the measured one from 1.82 to 2.40, median 2.11; with
-// the transform with two primes on 16-digit words against MulWords (side
-// by side, minimum of seven) on 400 to 1,389 words from 2.00 to 2.53,
-// median 2.21. With 11/5 the choice of MulWords is right for 16 of the 18
-// shapes, the others (2800 x 700, 3000 x 1500) 5% and 2% slower than the
-// transform, and that of MulWordsFast for 8 of 9 sizes (500 words 14%
-// slower). With the earlier 9/5, measured before the schoolbook's column
-// sums by rows, 1300 x 1300 went to the transform 13% slower, and
-// MulWordsFast took the two primes from 400 words on, 1.40 times slower
-// than MulWords at 400 and 1.24 at 556.
+// the same ratio of measured times: the three-prime transform is taken where
+// KaratsubaCost / kNttKaratsubaRatio exceeds NttCost (NttPreferred), the
+// two primes on 16-digit words where Ntt16Cost is below that or, when
+// MulWords would take Karatsuba, below KaratsubaCost / kNtt16KaratsubaRatio
+// (Ntt16Preferred). Measured with BM_WordProductBy<MulKaratsuba> against
+// <MulNtt> on 700 to 1,700 words, balanced and 2 and 4 times longer, one
+// run: the model's ratio over the measured one from 1.82 to 2.40, median
+// 2.11. With 2 the choice is right for 17 of the 18 shapes, the other (1000
+// x 1000, as with the earlier 9/5) 8% slower than Karatsuba; with 11/5
+// 2800 x 700 and 3000 x 1500 went to Karatsuba 5% and 2% slower. With the
+// earlier 9/5, measured before the schoolbook's column sums by rows, 1300
+// x 1300 went to the transform 13% slower. The two primes on 16-digit words
+// against MulWords (side by side, minimum of seven) on 400 to 1,389 words:
+// from 2.00 to 2.53, median 2.21; 12/5 is right at all 9 sizes, 2 took the
+// two primes at 500 and 556 words 14% and 24% slower, and the earlier
+// estimate (Karatsuba's a fifth too high) from 400 words on, 1.40 times
+// slower than MulWords at 400 and 1.24 at 556.
 struct CostRatio {
   std::size_t numerator;
   std::size_t denominator;
 };
-inline constexpr CostRatio kNttKaratsubaRatio{11, 5};
+inline constexpr CostRatio kNttKaratsubaRatio{2, 1};
+inline constexpr CostRatio kNtt16KaratsubaRatio{12, 5};
 
 // MulSchoolbook sums each column of the product, at most kColumnRows
 // products below 10^36 (340 would fit 2^128), in 128 bits; a shorter operand
