@@ -330,6 +330,7 @@ TEST(WordProductTest, ToomThreeAgrees) {
       {kToom3Words, kToom3Words},
       {kToom3Words + 1, kToom3Words},
       {kToom3Words + 2, kToom3Words + 1},
+      {kToom3Words + 1, 1},  // a one-word operand: the schoolbook product
       {kToom3SquareWords - 1, kToom3SquareWords - 1},
       {kToom3SquareWords + 1, kToom3SquareWords + 1},
       {3 * kToom3Words / 2 - 1, kToom3Words},  // nearly too short for Toom-3
