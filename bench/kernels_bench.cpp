@@ -64,23 +64,25 @@ BENCHMARK(BM_WordProduct<MulSchoolbook>)
     ->Arg(64)
     ->Arg(128)
     ->Unit(benchmark::kMicrosecond);
+// Toom-3 one level over MulKaratsuba against MulKaratsuba (which takes it
+// from kToom3Words on, kToom3SquareWords for squares), around the two.
+void ToomSizes(benchmark::internal::Benchmark* b) {
+  for (int n : {64, 96, 128, 139, 160, 192, 224, 256, 320, 400, 556, 1000, 1389, 2000, 2800, 5556})
+    b->Arg(n);
+  b->Unit(benchmark::kMicrosecond);
+}
 BENCHMARK(BM_WordProduct<MulKaratsuba>)
     ->Arg(16)
     ->Arg(24)
     ->Arg(32)
     ->Arg(40)
     ->Arg(48)
-    ->Arg(64)
-    ->Arg(128)
     ->Arg(347)
-    ->Arg(400)
-    ->Arg(556)
     ->Arg(694)
-    ->Arg(1000)
     ->Arg(1400)
-    ->Arg(2000)
-    ->Arg(2800)
-    ->Unit(benchmark::kMicrosecond);
+    ->Apply(ToomSizes);
+BENCHMARK(BM_WordProduct<MulToom3>)->Apply(ToomSizes);
+
 // The transform, chosen by estimated time from kNttMinWords on (NttPreferred);
 // 556 words are 10,000 digits, 55,556 words 1,000,000.
 BENCHMARK(BM_WordProduct<MulNtt>)
@@ -100,7 +102,7 @@ BENCHMARK(BM_WordProduct<MulNtt>)
 // coefficients, or chunks of 24 digits; MulWordsFast (the two-prime
 // transform on 16-digit words up to its limit) beside them.
 void ChunkSizes(benchmark::internal::Benchmark* b) {
-  for (int n : {1400, 2000, 2800, 5556, 66667, 72223}) b->Arg(n);
+  for (int n : {1400, 2000, 2800, 5556, 58334, 61112, 66667, 72223}) b->Arg(n);
   b->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_WordProduct<ntt::MulWordValues>)->Apply(ChunkSizes);
@@ -125,27 +127,23 @@ BENCHMARK(BM_WordSquare<MulSchoolbook>)
     ->Arg(64)
     ->Arg(128)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WordSquare<MulKaratsuba>)
-    ->Arg(32)
-    ->Arg(48)
-    ->Arg(56)
-    ->Arg(64)
-    ->Arg(128)
-    ->Arg(347)
-    ->Arg(556)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordSquare<MulKaratsuba>)->Arg(32)->Arg(48)->Arg(56)->Arg(347)->Apply(ToomSizes);
+BENCHMARK(BM_WordSquare<MulToom3>)->Apply(ToomSizes);
 BENCHMARK(BM_WordSquare<MulWords>)
     ->Arg(56)
+    ->Arg(139)
     ->Arg(556)
+    ->Arg(1389)
     ->Arg(5556)
     ->Arg(55556)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WordProduct<MulWords>)
     ->Arg(56)
+    ->Arg(139)
     ->Arg(556)
     ->Arg(694)
     ->Arg(1000)
+    ->Arg(1389)
     ->Arg(1400)
     ->Arg(2000)
     ->Arg(5556)

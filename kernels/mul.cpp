@@ -29,7 +29,8 @@ std::size_t SignificantDigits(const char* d, std::size_t length) {
 // half products, or for a short operand ceil(na / nb) balanced products; the
 // transform 3.5 ns per prime per n log2 n of its length n (MulNtt three
 // primes, MulNtt16 two). The Karatsuba estimate comes out too high against
-// the transform's (kNttKaratsubaRatio), which the comparisons allow for.
+// the transforms' (kNttKaratsubaRatio, kNtt16KaratsubaRatio), which the
+// comparisons allow for.
 
 // The estimated time of MulKaratsuba for na x nb words, na >= nb (of the
 // schoolbook product below kKaratsubaWords words).
@@ -40,19 +41,26 @@ std::uint64_t KaratsubaCost(std::size_t na, std::size_t nb) {
   return 3 * KaratsubaCost(h, nb - h < h ? h : nb - h) + 10 * std::uint64_t{na};
 }
 
+// The estimated time of transforms of `size` (ntt::TransformSize, or a sum
+// of them) for `primes` primes.
+std::uint64_t SizeCost(std::uint64_t size, unsigned primes) { return size * 7 / 2 * primes; }
+
 // The estimated time of the transforms of length n for `primes` primes.
 std::uint64_t TransformCost(std::size_t n, unsigned primes) {
-  return ntt::TransformSize(n) * 7 / 2 * primes;
+  return SizeCost(ntt::TransformSize(n), primes);
 }
 
 // The estimated time of MulNtt (three primes) for na x nb words; on chunks of
-// 24 digits, where it takes them, a tenth more for making and splitting the
-// chunks (a product of 1,200,000 digits by chunks takes about the time of
-// MulNtt16, whose transforms the estimate makes a twentieth longer).
+// 24 digits, where it takes them, the transforms MulChunks takes (of the
+// shorter length and of the low chunks where the product wraps around) and
+// a tenth more for making and splitting the chunks. (Counting the full
+// length there made a product of 1,200,000 digits by chunks look a
+// twentieth slower than MulNtt16 at 3 2^16, which took 1.23 times as long:
+// BM_WordProduct 66,667 words, <ntt::MulChunks> 13.0 ms, <MulWordsFast>
+// 16.0 ms.)
 std::uint64_t NttCost(std::size_t na, std::size_t nb) {
   if (ntt::Chunked(na, nb)) {
-    const std::size_t n = NttLength(ntt::ChunksForWords(na) + ntt::ChunksForWords(nb) - 1);
-    return TransformCost(n, 3) * 11 / 10;
+    return SizeCost(ntt::ChunkedTransformSize(na, nb), 3) * 11 / 10;
   }
   return TransformCost(NttLength(na + nb - 1), 3);
 }
@@ -97,10 +105,11 @@ bool Ntt16Preferred(std::size_t la, std::size_t lb) {
   const std::size_t wa = WordsForDigits(la), wb = WordsForDigits(lb);
   const std::size_t a16 = Words16ForDigits(la), b16 = Words16ForDigits(lb);
   if (wb < kNttMinWords || b16 > kNtt16MaxWords) return false;
-  // Against the estimates of the word products that the sixteen-digit
-  // transform's crossover was measured with (Karatsuba a fifth too high).
-  const std::uint64_t mul_words =
-      NttEstimatedFaster(wa, wb, 5, 6) ? NttCost(wa, wb) : KaratsubaCost(wa, wb) * 5 / 6;
+  // Against the estimate of what MulWords takes.
+  const std::uint64_t mul_words = NttPreferred(wa, wb)
+                                      ? NttCost(wa, wb)
+                                      : KaratsubaCost(wa, wb) * kNtt16KaratsubaRatio.denominator /
+                                            kNtt16KaratsubaRatio.numerator;
   return Ntt16Cost(a16, b16) < mul_words;
 }
 

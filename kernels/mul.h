@@ -24,6 +24,21 @@ inline std::size_t KaratsubaWords(const Word* a, std::size_t na, const Word* b, 
   return a == b && na == nb ? kKaratsubaSquareWords : kKaratsubaWords;
 }
 
+// Whether MulToom3 takes na x nb words (na >= nb): the third of the longer
+// operand, rounded up, leaves words of the shorter for its top piece.
+inline bool Toom3Fits(std::size_t na, std::size_t nb) { return nb > 2 * ((na + 2) / 3); }
+
+// The words of the shorter operand from which Toom-3 beats Karatsuba:
+// kToom3SquareWords for a square (a == b, na == nb), else kToom3Words.
+inline std::size_t Toom3Words(const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  return a == b && na == nb ? kToom3SquareWords : kToom3Words;
+}
+
+// Whether MulKaratsuba hands na x nb words (na >= nb) to MulToom3.
+inline bool Toom3Preferred(const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  return nb >= Toom3Words(a, na, b, nb) && Toom3Fits(na, nb);
+}
+
 // r[0..na+nb-1] = a[0..na-1] * b[0..nb-1], for na, nb >= 1 in either order;
 // r overlaps neither operand. MulSchoolbook, MulKaratsuba and MulNtt compute
 // the same thing by different means; MulWords takes the fastest by size:
@@ -34,20 +49,31 @@ inline std::size_t KaratsubaWords(const Word* a, std::size_t na, const Word* b, 
 // the transform one forward transform fewer.
 void MulWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
-// Long multiplication by columns (product scanning): each column of the
-// product is summed in 128 bits and split into words on its own, only a
-// small carry running from column to column; a shorter operand of more than
-// kColumnRows words goes in strips of kColumnRows words. O(na nb). A square
-// (a == b, na == nb <= kColumnRows) sums each product a[i] a[j], i < j,
-// once and doubles it: half the products, the same column sums.
+// Long multiplication by columns: each column of the product is summed in
+// 128 bits (by rows of the shorter operand into all the columns at once up
+// to kColumnRows words, column by column beyond) and split into words on
+// its own, only a small carry running from column to column; a shorter
+// operand of more than kColumnRows words goes in strips of kColumnRows
+// words. O(na nb). A square (a == b, na == nb <= kColumnRows) sums each
+// product a[i] a[j], i < j, once and doubles it: half the products, the
+// same column sums.
 void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 // Karatsuba's method: three products of half the size, recursively, down to
-// MulSchoolbook below kKaratsubaWords words, on column sums split into words
+// MulSchoolbook below kKaratsubaWords words and over to MulToom3 where
+// Toom3Preferred, on column sums split into words
 // once up to kColumnRows words; a much shorter operand in pieces of its own
 // length. O(n^1.585). Temporaries from the thread's arena or the heap. A
 // square (a == b, na == nb) by squares at every level.
 void MulKaratsuba(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+
+// Toom-Cook in three pieces: the values of both operands at 0, 1, -1, -2
+// and infinity multiplied (five products of a third of the size, by
+// MulKaratsuba), the product's five coefficients interpolated from them.
+// O(n^1.465). For na >= nb with Toom3Fits(na, nb); r overlaps neither
+// operand. Temporaries from the thread's arena or the heap. A square (a ==
+// b, na == nb) by five squares.
+void MulToom3(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 // The product by number-theoretic transforms modulo three primes below 2^62,
 // of length NttLength(na + nb - 1), recombined by the Chinese remainder
@@ -66,8 +92,8 @@ void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
 
 // c[k] = the sum of a[i] b[k - i] modulo 2^128 for k = 0 to na + nb - 2: the
 // column sums of a product, for any words a[0..na-1] and b[0..nb-1] below
-// 2^64, na >= nb >= 1. Column by column, O(na nb); a square (a == b, na ==
-// nb) with half the products.
+// 2^64, na >= nb >= 1. By rows of b, four at a time, O(na nb); a square (a
+// == b, na == nb) by rows two at a time with half the products.
 void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 // r[0..na+nb-1] = the product of na x nb words (below 10^18, na >= nb >= 1,

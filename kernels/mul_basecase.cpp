@@ -1,5 +1,6 @@
-// The schoolbook product of decimal words, by columns (product scanning),
-// and the column sums and carrying that Karatsuba on column sums shares.
+// The schoolbook product of decimal words, by columns (their sums formed by
+// rows or column by column), and the column sums and carrying that
+// Karatsuba on column sums shares.
 #include <algorithm>
 #include <cassert>
 #include <utility>
@@ -123,24 +124,50 @@ inline U128 ColumnSum(const Word* a, const Word* b, std::size_t k, std::size_t f
   return s + odd;
 }
 
-// r[0..na+nb-1] = a[0..na-1] * b[0..nb-1] for na >= nb, 1 <= nb <=
-// kColumnRows, column by column (product scanning).
-//
-// Column k, the sum of a[i] b[k - i], is added up in 128 bits and split into
-// three words independently of the other columns: its low word stays at k,
-// the next word goes to k + 1 and the rest (below 2^10) to k + 2. Only the
-// small carry (0 to 2) of the word sums, each below 2 10^18 + 2^12, runs
-// from column to column, so the splits of successive columns overlap.
-void MulColumns(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
-  assert(na >= nb && nb >= 1 && nb <= kColumnRows);
-  const std::size_t last = na + nb - 2;  // the last column with products
+// The split and carry of MulColumns for column sums computed beforehand.
+inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t nb) {
+  const std::size_t last = na + nb - 2;
   ColumnCarry carry;
   for (std::size_t k = 0; k <= last; ++k) {
     const std::size_t first = k < nb ? 0 : k - (nb - 1);
     const std::size_t end = std::min(k, na - 1);
-    r[k] = carry.Next(ColumnSum(a, b, k, first, end), end - first < kShortColumn);
+    r[k] = carry.Next(c[k], end - first < kShortColumn);
   }
   r[last + 1] = carry.Top();
+}
+
+// c[0..na+nb-2] = the column sums of a * b modulo 2^128 for any words, na
+// >= nb >= 1, by rows of b (operand scanning) four at a time: each column
+// c[i + j] takes the four products b[i + r] a[j - r], r = 0 to 3, in one
+// read and write. Every row runs the whole length of a, so that the loops'
+// lengths, unlike those of the columns, are the same from row to row and
+// their ends predicted; the four words of b stay in registers.
+void ConvolveRows(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= nb && nb >= 1);
+  std::fill(c, c + na + nb - 1, U128{0});
+  std::size_t i = 0;
+  // A block of four rows has nb >= 4, so na >= 4: the first three and the
+  // last three columns of the block lack some of the four products.
+  for (; i + 4 <= nb; i += 4) {
+    const Word b0 = b[i], b1 = b[i + 1], b2 = b[i + 2], b3 = b[i + 3];
+    U128* row = c + i;
+    row[0] += MulWide(b0, a[0]);
+    row[1] += MulWide(b0, a[1]) + MulWide(b1, a[0]);
+    row[2] += MulWide(b0, a[2]) + MulWide(b1, a[1]) + MulWide(b2, a[0]);
+    for (std::size_t j = 3; j < na; ++j) {
+      const U128 low = MulWide(b0, a[j]) + MulWide(b1, a[j - 1]);
+      const U128 high = MulWide(b2, a[j - 2]) + MulWide(b3, a[j - 3]);
+      row[j] += low + high;
+    }
+    row[na] += MulWide(b1, a[na - 1]) + MulWide(b2, a[na - 2]) + MulWide(b3, a[na - 3]);
+    row[na + 1] += MulWide(b2, a[na - 1]) + MulWide(b3, a[na - 2]);
+    row[na + 2] += MulWide(b3, a[na - 1]);
+  }
+  for (; i < nb; ++i) {
+    const Word bi = b[i];
+    U128* row = c + i;
+    for (std::size_t j = 0; j < na; ++j) row[j] += MulWide(bi, a[j]);
+  }
 }
 
 // The column sum of a * a for column k of an n-word square, the products of
@@ -154,28 +181,95 @@ inline U128 SquareColumnSum(const Word* a, std::size_t k, std::size_t first) {
   return s;
 }
 
-// r[0..2n-1] = a[0..n-1]^2 for 1 <= n <= kColumnRows, as MulColumns(r, a,
-// n, a, n) but with half its products (SquareColumnSum).
-void SquareColumns(Word* r, const Word* a, std::size_t n) {
-  assert(n >= 1 && n <= kColumnRows);
-  const std::size_t last = 2 * n - 2;
-  ColumnCarry carry;
-  for (std::size_t k = 0; k <= last; ++k) {
-    const std::size_t first = k < n ? 0 : k - (n - 1);
-    const std::size_t end = std::min(k, n - 1);
-    r[k] = carry.Next(SquareColumnSum(a, k, first), end - first < kShortColumn);
+// Squares of fewer words than this sum each column in turn (SquareColumnSum):
+// 1 and 2 words take 2.3 and 1.2 times as long by rows, 3 words as long.
+constexpr std::size_t kSquareRowsMinWords = 4;
+static_assert(kSquareRowsMinWords <= kShortColumn, "the short squares' columns are short");
+
+// c[0..2n-2] = the column sums of a * a modulo 2^128 for any words a[0..n-1],
+// n >= 1: the products a[i] a[j], i < j, by rows two at a time (rows i and
+// i + 1 into the columns from 2i + 3 on in one read and write each, the
+// three products at their ends on their own), doubled, and the squares
+// a[i]^2 added at 2i.
+void ConvolveSquareRows(U128* c, const Word* a, std::size_t n) {
+  assert(n >= 1);
+  std::fill(c, c + 2 * n - 1, U128{0});
+  for (std::size_t i = 0; i + 1 < n; i += 2) {
+    const Word x0 = a[i], x1 = a[i + 1];
+    c[2 * i + 1] += MulWide(x0, x1);
+    if (i + 2 >= n) break;
+    c[2 * i + 2] += MulWide(x0, a[i + 2]);
+    for (std::size_t j = i + 3; j < n; ++j) c[i + j] += MulWide(x0, a[j]) + MulWide(x1, a[j - 1]);
+    c[i + n] += MulWide(x1, a[n - 1]);
   }
-  r[last + 1] = carry.Top();
+  for (std::size_t k = 0; k < n; ++k) {
+    c[2 * k] += c[2 * k] + MulWide(a[k], a[k]);
+    if (k + 1 < n) c[2 * k + 1] += c[2 * k + 1];
+  }
 }
 
-// The split and carry of MulColumns for column sums computed beforehand.
-inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t nb) {
-  const std::size_t last = na + nb - 2;
+// r[0..na+nb-1] = a[0..na-1] * b[0..nb-1] for kColumnRows >= na >= nb >= 1
+// by ConvolveRows and CarryColumnsInto; SquareRows r[0..2n-1] = a[0..n-1]^2
+// for 1 <= n <= kColumnRows by ConvolveSquareRows. Apart from their callers,
+// so that the column sums' 10 KiB of stack do not weigh on the short
+// products, which go by columns (1 x 1 words 1.3 times as long with them in
+// the caller's frame).
+[[gnu::noinline]] void MulRows(Word* r, const Word* a, std::size_t na, const Word* b,
+                               std::size_t nb) {
+  U128 columns[2 * kColumnRows];
+  ConvolveRows(columns, a, na, b, nb);
+  CarryColumnsInto(r, columns, na, nb);
+}
+[[gnu::noinline]] void SquareRows(Word* r, const Word* a, std::size_t n) {
+  U128 columns[2 * kColumnRows];
+  ConvolveSquareRows(columns, a, n);
+  CarryColumnsInto(r, columns, n, n);
+}
+
+// r[0..na+nb-1] = a[0..na-1] * b[0..nb-1] for na >= nb, 1 <= nb <=
+// kColumnRows, by columns.
+//
+// Column k, the sum of a[i] b[k - i], is added up in 128 bits and split into
+// three words independently of the other columns: its low word stays at k,
+// the next word goes to k + 1 and the rest (below 2^10) to k + 2. Only the
+// small carry (0 to 2) of the word sums, each below 2 10^18 + 2^12, runs
+// from column to column, so the splits of successive columns overlap. Up
+// to kColumnRows words of a the sums are formed first, by rows
+// (ConvolveRows, a tenth faster: BM_WordProduct<MulSchoolbook> 0.89 of the
+// time at 16 words, 0.91 at 56, 0.90 at 128), and split after; beyond, each
+// column is summed (product scanning) and split in turn, as for fewer than
+// four words of b, where the rows would take one at a time (1 x 1 words
+// 2.3 times as long by rows, 2 x 2 1.4 times).
+void MulColumns(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= nb && nb >= 1 && nb <= kColumnRows);
+  if (na <= kColumnRows && nb >= 4) {
+    MulRows(r, a, na, b, nb);
+    return;
+  }
+  const std::size_t last = na + nb - 2;  // the last column with products
   ColumnCarry carry;
   for (std::size_t k = 0; k <= last; ++k) {
     const std::size_t first = k < nb ? 0 : k - (nb - 1);
     const std::size_t end = std::min(k, na - 1);
-    r[k] = carry.Next(c[k], end - first < kShortColumn);
+    r[k] = carry.Next(ColumnSum(a, b, k, first, end), end - first < kShortColumn);
+  }
+  r[last + 1] = carry.Top();
+}
+
+// r[0..2n-1] = a[0..n-1]^2 for 1 <= n <= kColumnRows, as MulColumns(r, a,
+// n, a, n) but with half its products (ConvolveSquareRows). By rows, two at
+// a time, 0.80 of the time of summing each column in turn at 16 words, 0.83
+// at 56, 0.90 at 128 (BM_WordSquare<MulSchoolbook>).
+void SquareColumns(Word* r, const Word* a, std::size_t n) {
+  assert(n >= 1 && n <= kColumnRows);
+  if (n >= kSquareRowsMinWords) {
+    SquareRows(r, a, n);
+    return;
+  }
+  const std::size_t last = 2 * n - 2;
+  ColumnCarry carry;
+  for (std::size_t k = 0; k <= last; ++k) {
+    r[k] = carry.Next(SquareColumnSum(a, k, k < n ? 0 : k - (n - 1)), true);
   }
   r[last + 1] = carry.Top();
 }
@@ -212,19 +306,20 @@ void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::s
   }
 }
 
-// Column by column, each by ColumnSum (by SquareColumnSum for a square).
+// By ConvolveSquareRows for a square (SquareColumnSum for a short one), else
+// by ConvolveRows.
 void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= nb && nb >= 1);
   if (a == b && na == nb) {
-    for (std::size_t k = 0; k <= 2 * na - 2; ++k) {
-      c[k] = SquareColumnSum(a, k, k < na ? 0 : k - (na - 1));
+    if (na >= kSquareRowsMinWords) {
+      ConvolveSquareRows(c, a, na);
+    } else {
+      for (std::size_t k = 0; k <= 2 * na - 2; ++k)
+        c[k] = SquareColumnSum(a, k, k < na ? 0 : k - (na - 1));
     }
     return;
   }
-  for (std::size_t k = 0; k <= na + nb - 2; ++k) {
-    const std::size_t first = k < nb ? 0 : k - (nb - 1);
-    c[k] = ColumnSum(a, b, k, first, std::min(k, na - 1));
-  }
+  ConvolveRows(c, a, na, b, nb);
 }
 
 void CarryColumns(Word* r, const U128* c, std::size_t na, std::size_t nb) {

@@ -160,6 +160,10 @@ void KaratsubaStep(Word* r, const Word* a, std::size_t na, const Word* b, std::s
     MulSchoolbook(r, a, na, b, nb);
     return;
   }
+  if (Toom3Preferred(a, na, b, nb)) {
+    MulToom3(r, a, na, b, nb);
+    return;
+  }
   if (na <= kColumnRows) {
     ColumnKaratsuba(r, a, na, b, nb);
     return;

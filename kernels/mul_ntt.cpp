@@ -537,6 +537,11 @@ ChunkPlan PlanChunks(std::size_t na, std::size_t nb) {
 
 }  // namespace
 
+std::uint64_t ntt::ChunkedTransformSize(std::size_t na, std::size_t nb) {
+  const ChunkPlan plan = PlanChunks(na, nb);
+  return TransformSize(plan.n) + (plan.wrapped > 0 ? TransformSize(plan.n_low) : 0);
+}
+
 // The product of the chunks by transforms of the length of PlanChunks; when
 // the product wraps around, the first coefficients also by the product of
 // the low chunks, and the wrapped ones as the differences.

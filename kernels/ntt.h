@@ -295,6 +295,11 @@ inline std::uint64_t TransformSize(std::size_t n) {
   return std::uint64_t{n} * log2;
 }
 
+// The sum of TransformSize over the transforms MulChunks takes for na x nb
+// words: of its length, and of the product of the low chunks when the
+// product wraps around.
+std::uint64_t ChunkedTransformSize(std::size_t na, std::size_t nb);
+
 // The transform length before `full` (a length NttLength gives, at least 8):
 // 3 2^(k-2) before 2^k, 2^(k+1) before 3 2^k.
 inline std::size_t ShorterLength(std::size_t full) {

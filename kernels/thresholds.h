@@ -34,6 +34,20 @@ inline constexpr std::size_t kKaratsubaWords = 32;
 inline constexpr std::size_t kKaratsubaSquareWords = 64;
 inline constexpr std::size_t kNttMinWords = 400;
 
+// Karatsuba steps whose shorter operand has kToom3Words words or more, and
+// squares of kToom3SquareWords or more, go to Toom-3 (MulToom3) where the
+// operands' shapes allow it (Toom3Fits). Measured with BM_WordProduct and
+// BM_WordSquare, one level of <MulToom3> over <MulKaratsuba> (both
+// thresholds out of reach) against <MulKaratsuba>, minimum of five, one
+// core: products 1.83 at 64 words, 1.28 at 320, 1.12 at 556, 1.07 at 1000,
+// 0.95 at 1389; squares 1.92, 1.38, 1.16, 1.04, 0.97. Karatsuba's pieces of
+// up to kColumnRows words on column sums, split into words once, leave
+// Toom-3's five products and its passes over the values little to gain
+// below that. (Before the column sums by rows: products 1.05 at 556, 0.975
+// at 1000, 0.87 at 1389.)
+inline constexpr std::size_t kToom3Words = 1200;
+inline constexpr std::size_t kToom3SquareWords = 1200;
+
 // From kNttChunkedMinWords words of the shorter factor, MulNtt reads the
 // words as chunks of 24 digits (ntt::MulChunks) where that makes the
 // transform shorter: a quarter fewer coefficients for a little more work
@@ -42,20 +56,29 @@ inline constexpr std::size_t kNttMinWords = 400;
 inline constexpr std::size_t kNttChunkedMinWords = 2000;
 
 // The cost model's Karatsuba estimate over its transform estimate, divided by
-// the same ratio of measured times, for NttPreferred: the transform is taken
-// where KaratsubaCost / kNttKaratsubaRatio exceeds NttCost. Measured with
-// BM_WordProductBy<MulKaratsuba> against <MulNtt> on 700 to 1,700 words,
-// balanced and 2 and 4 times longer (medians of three): the model's ratio
-// over the measured one from 1.63 to 2.24, median 1.80. With 9/5 the choice
-// is right for 20 of the 21 shapes, the other (1300 x 1300) 3% slower than
-// Karatsuba; with the earlier 6/5 for 14, the worst 700 x 700, 1150 x 1150
-// and 1400 x 700 words 1.32 to 1.36 times slower (and, with kKaratsubaWords
-// 48, 694 x 694 words in 138 us against Karatsuba's 103).
+// the same ratio of measured times: the three-prime transform is taken where
+// KaratsubaCost / kNttKaratsubaRatio exceeds NttCost (NttPreferred), the
+// two primes on 16-digit words where Ntt16Cost is below that or, when
+// MulWords would take Karatsuba, below KaratsubaCost / kNtt16KaratsubaRatio
+// (Ntt16Preferred). Measured with BM_WordProductBy<MulKaratsuba> against
+// <MulNtt> on 700 to 1,700 words, balanced and 2 and 4 times longer, one
+// run: the model's ratio over the measured one from 1.82 to 2.40, median
+// 2.11. With 2 the choice is right for 17 of the 18 shapes, the other (1000
+// x 1000, as with the earlier 9/5) 8% slower than Karatsuba; with 11/5
+// 2800 x 700 and 3000 x 1500 went to Karatsuba 5% and 2% slower. With the
+// earlier 9/5, measured before the schoolbook's column sums by rows, 1300
+// x 1300 went to the transform 13% slower. The two primes on 16-digit words
+// against MulWords (side by side, minimum of seven) on 400 to 1,389 words:
+// from 2.00 to 2.53, median 2.21; 12/5 is right at all 9 sizes, 2 took the
+// two primes at 500 and 556 words 14% and 24% slower, and the earlier
+// estimate (Karatsuba's a fifth too high) from 400 words on, 1.40 times
+// slower than MulWords at 400 and 1.24 at 556.
 struct CostRatio {
   std::size_t numerator;
   std::size_t denominator;
 };
-inline constexpr CostRatio kNttKaratsubaRatio{9, 5};
+inline constexpr CostRatio kNttKaratsubaRatio{2, 1};
+inline constexpr CostRatio kNtt16KaratsubaRatio{12, 5};
 
 // MulSchoolbook sums each column of the product, at most kColumnRows
 // products below 10^36 (340 would fit 2^128), in 128 bits; a shorter operand

@@ -128,14 +128,24 @@ std::string SchoolbookRun(const std::string& a, const std::string& b) {
   return run;
 }
 
+// The shortest run from which Ntt16Preferred takes the transform with two
+// primes for factors of m and of n digits: n = 0 for the balanced ones.
+std::size_t FirstTwoPrimeRun(std::size_t m) {
+  std::size_t n = (kNttMinWords - 1) * kWordDigits + 1;
+  while (!Ntt16Preferred(m == 0 ? n : m, n)) ++n;
+  return n;
+}
+
 // ProductRun takes the transform with two primes on words of sixteen digits
 // where Ntt16Preferred says so: from kNttMinWords words of eighteen digits
-// in the shorter run on (7183 digits), up to kNtt16MaxWords words of sixteen.
-// Each pair next to the first size is checked against the schoolbook route,
-// those at it against long multiplication too.
+// in the shorter run on at the earliest, up to kNtt16MaxWords words of
+// sixteen. Each pair next to the first run it takes, balanced and with a
+// longer factor of 40,000 digits, is checked against the schoolbook route,
+// those up to the balanced one against long multiplication too.
 TEST(ProductRunTest, TwoPrimeSwitchKeepsTheRun) {
   std::mt19937_64 rng(16);
-  const std::size_t first = (kNttMinWords - 1) * kWordDigits + 1;
+  const std::size_t first = FirstTwoPrimeRun(0);
+  const std::size_t first_by_long = FirstTwoPrimeRun(40000);
   struct Case {
     std::size_t m, n;
     bool two_primes;
@@ -143,8 +153,8 @@ TEST(ProductRunTest, TwoPrimeSwitchKeepsTheRun) {
   const Case cases[] = {
       {first - 1, first - 1, false},
       {first, first, true},
-      {40000, first, true},
-      {40000, first - 1, false},
+      {40000, first_by_long, true},
+      {40000, first_by_long - 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.m) + " x " + std::to_string(c.n));
@@ -161,14 +171,18 @@ TEST(ProductRunTest, TwoPrimeSwitchKeepsTheRun) {
   }
 }
 
-// At the largest runs the transform with two primes takes, and one digit
-// more (three primes), the square of all nines: (10^L - 1)^2 is L - 1 nines,
-// an eight, L - 1 zeros and a one.
+// At the longest runs the transform with two primes takes, and one digit
+// more (three primes on chunks of 24 digits, faster once the two primes
+// need a transform of 3 2^16), the square of all nines: (10^L - 1)^2 is L -
+// 1 nines, an eight, L - 1 zeros and a one.
 TEST(ProductRunTest, TwoPrimeLimitKeepsTheRun) {
   const std::size_t largest = kNtt16MaxWords * kWord16Digits;
-  for (std::size_t length : {largest, largest + 1}) {
+  ASSERT_FALSE(Ntt16Preferred(largest + 1, largest + 1));
+  std::size_t last = largest;
+  while (last > 0 && !Ntt16Preferred(last, last)) --last;
+  ASSERT_GT(last, std::size_t{1'000'000});
+  for (std::size_t length : {last, last + 1}) {
     SCOPED_TRACE(length);
-    ASSERT_EQ(Ntt16Preferred(length, length), length == largest);
     const std::string nines(length, '9');
     const std::string expected =
         std::string(length - 1, '9') + "8" + std::string(length - 1, '0') + "1";
@@ -235,6 +249,9 @@ TEST(WordProductTest, SquaresAgreeWithProducts) {
   std::mt19937_64 rng(6);
   const std::size_t sizes[] = {1,
                                2,
+                               3,  // one pair of rows, cut short
+                               4,
+                               5,
                                kShortColumn - 1,
                                kShortColumn + 1,
                                kKaratsubaWords - 1,
@@ -271,16 +288,108 @@ TEST(WordProductTest, SquaresAgreeWithProducts) {
   }
 }
 
+// Words for the Toom-3 cases: random, all 10^18 - 1 (the largest values at
+// every point), zero, only the middle third set to 10^18 - 1 (the values at
+// -1 and -2 negative, their words complemented), or only the middle
+// third's top word set to 10^18 / 2 (a value at -2 of exactly -B^k, whose
+// low words are zero).
+enum class ToomWords { kRandom, kNines, kZero, kNegativeMiddle, kHalfMiddle };
+
+WordVector ToomOperand(std::mt19937_64& rng, std::size_t n, ToomWords kind) {
+  if (kind == ToomWords::kRandom || kind == ToomWords::kNines) {
+    return RandomWords(rng, n, kind == ToomWords::kNines);
+  }
+  WordVector w(n, 0);
+  const std::size_t k = (n + 2) / 3;
+  if (kind == ToomWords::kNegativeMiddle) {
+    std::fill(w.begin() + static_cast<std::ptrdiff_t>(std::min(k, n)),
+              w.begin() + static_cast<std::ptrdiff_t>(std::min(2 * k, n)), kWordBase - 1);
+  } else if (kind == ToomWords::kHalfMiddle && 2 * k <= n) {
+    w[2 * k - 1] = kWordBase / 2;
+  }
+  return w;
+}
+
+// MulToom3 forced on small and unbalanced shapes (every piece length and
+// the shortest top pieces Toom3Fits allows), at and around kToom3Words and
+// kToom3SquareWords, where MulKaratsuba hands over to it, and on pieces
+// long enough to take Toom-3 again; products and squares, against the
+// schoolbook product and against MulKaratsuba and MulWords (which take it
+// above the thresholds).
+TEST(WordProductTest, ToomThreeAgrees) {
+  std::mt19937_64 rng(33);
+  const std::size_t sizes[][2] = {
+      {3, 3},
+      {5, 5},
+      {6, 5},  // the shortest top piece of b: one word
+      {7, 7},
+      {9, 7},
+      {10, 10},
+      {30, 21},
+      {kToom3Words - 1, kToom3Words - 1},
+      {kToom3Words, kToom3Words},
+      {kToom3Words + 1, kToom3Words},
+      {kToom3Words + 2, kToom3Words + 1},
+      {kToom3Words + 1, 1},  // a one-word operand: the schoolbook product
+      {kToom3SquareWords - 1, kToom3SquareWords - 1},
+      {kToom3SquareWords + 1, kToom3SquareWords + 1},
+      {3 * kToom3Words / 2 - 1, kToom3Words},  // nearly too short for Toom-3
+      {2 * kToom3Words, kToom3Words},          // Karatsuba in pieces, each by Toom-3
+      {3 * kToom3Words + 1, 3 * kToom3Words},  // pieces that take Toom-3 again
+      {kColumnRows + 1, kColumnRows},
+      {1389, 1389},
+      {1389, 927},
+  };
+  const ToomWords kinds[] = {ToomWords::kRandom, ToomWords::kNines, ToomWords::kZero,
+                             ToomWords::kNegativeMiddle, ToomWords::kHalfMiddle};
+  for (const auto& size : sizes) {
+    const std::size_t na = size[0], nb = size[1];
+    for (ToomWords kind : kinds) {
+      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) + ", kind " +
+                   std::to_string(static_cast<int>(kind)));
+      const WordVector a = ToomOperand(rng, na, kind);
+      const WordVector b = ToomOperand(rng, nb, kind);
+      WordVector expected(na + nb), toom(na + nb, 7), karatsuba(na + nb), best(na + nb);
+      MulSchoolbook(expected.data(), a.data(), na, b.data(), nb);
+      if (Toom3Fits(na, nb)) {
+        MulToom3(toom.data(), a.data(), na, b.data(), nb);
+        EXPECT_EQ(toom, expected);
+      }
+      MulKaratsuba(karatsuba.data(), b.data(), nb, a.data(), na);
+      EXPECT_EQ(karatsuba, expected);
+      MulWords(best.data(), a.data(), na, b.data(), nb);
+      EXPECT_EQ(best, expected);
+      // The square of a, and of a copy of it, by Toom-3.
+      const WordVector copy = a;
+      WordVector square(2 * na), product(2 * na);
+      MulSchoolbook(product.data(), a.data(), na, copy.data(), na);
+      MulToom3(square.data(), a.data(), na, a.data(), na);
+      EXPECT_EQ(square, product);
+      MulKaratsuba(square.data(), a.data(), na, a.data(), na);
+      EXPECT_EQ(square, product);
+    }
+  }
+}
+
 // The schoolbook product against long multiplication of the digits, for
-// columns around the longest short one (kShortColumn products) and shorter
-// operands around one strip (kColumnRows words), of random words and of
-// words of eighteen nines, whose columns have the largest sums.
+// columns around the longest short one (kShortColumn products), shorter
+// operands around one strip (kColumnRows words) and around the blocks of
+// four rows of the column sums, of random words and of words of eighteen
+// nines, whose columns have the largest sums.
 TEST(WordProductTest, SchoolbookMatchesLongMultiplication) {
   std::mt19937_64 rng(71);
   const std::size_t sizes[][2] = {
       {1, 1},
       {2, 1},
       {2, 2},
+      {3, 3},  // rows one at a time
+      {4, 4},  // one block of four rows, all at its edges
+      {5, 4},
+      {7, 5},  // a block and a row
+      {9, 7},  // a block and three rows
+      {kColumnRows, 4},
+      {3 * kColumnRows + 5, 4},  // a longer than kColumnRows: each column summed in turn
+      {2 * kColumnRows + 3, 31},
       {kShortColumn, kShortColumn},
       {kShortColumn + 1, kShortColumn},
       {kShortColumn + 1, kShortColumn + 1},

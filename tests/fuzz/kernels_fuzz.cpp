@@ -4,10 +4,11 @@
 //   kShortProductDigits digits, the word kernels above) against
 //   SchoolbookProductDigits, on digit runs with leading zeros,
 //   and both failing with 13 alike on a cell that is not a digit;
-// - the word products MulSchoolbook, MulKaratsuba, MulNtt, MulWords and
-//   MulWordsFast against each other, each forced at every size, and the
-//   squares of the first operand by each against its product by a copy,
-//   and MulNtt's two ways (ntt::MulWordValues, ntt::MulChunks) forced too;
+// - the word products MulSchoolbook, MulKaratsuba, MulToom3, MulNtt,
+//   MulWords and MulWordsFast against each other, each forced at every
+//   size (MulToom3 at every shape it takes), and the squares of the first
+//   operand by each against its product by a copy, and MulNtt's two ways
+//   (ntt::MulWordValues, ntt::MulChunks) forced too;
 // - MulNtt16, the transform with two primes on words of sixteen digits,
 //   against MulSchoolbook on the same digit runs read as words of eighteen;
 // - QuotientRun against the long division that Division runs when its fast
@@ -198,9 +199,9 @@ void CheckProductDigits(Input& in) {
 // The word products against each other, each forced at every size. The
 // schoolbook product costs na nb word products: capped at 1.2 million.
 void CheckWordProducts(Input& in) {
-  const std::initializer_list<std::size_t> marks = {2,   63,  64,   65,   127,  128,  129, 192, 256,
-                                                    320, 321, 384,  399,  400,  401,  512, 513, 600,
-                                                    768, 800, 1024, 1025, 1100, 1536, 1537};
+  const std::initializer_list<std::size_t> marks = {
+      2,   5,   6,   7,   63,  64,  65,  127,  128,  129,  192,  256,  320,  321,  384,  399,
+      400, 401, 512, 513, 600, 768, 800, 1024, 1025, 1100, 1199, 1200, 1201, 1536, 1537, 1801};
   std::size_t na = Length(in, marks, 2000);
   std::size_t nb = Length(in, marks, 2000);
   if (na * nb > 1'200'000) nb = std::max<std::size_t>(1, 1'200'000 / na);
@@ -224,6 +225,16 @@ void CheckWordProducts(Input& in) {
   if (ntt != school) Fail("ntt::MulWordValues", Sizes(nb, na));
   ntt::MulChunks(ntt.data(), a.data(), na, b.data(), nb);
   if (ntt != school) Fail("ntt::MulChunks", Sizes(na, nb));
+  // Toom-3 forced on the shapes it takes, in either order of the operands.
+  const bool a_longer = na >= nb;
+  if (Toom3Fits(a_longer ? na : nb, a_longer ? nb : na)) {
+    if (a_longer) {
+      MulToom3(ntt.data(), a.data(), na, b.data(), nb);
+    } else {
+      MulToom3(ntt.data(), b.data(), nb, a.data(), na);
+    }
+    if (ntt != school) Fail("MulToom3", Sizes(na, nb));
+  }
   // The square of a by each method (the same words as both operands)
   // against its product by a copy, within the same cap.
   if (na * na > 1'200'000) return;
@@ -234,6 +245,10 @@ void CheckWordProducts(Input& in) {
   if (square != expected) Fail("MulSchoolbook square", Sizes(na, na));
   MulKaratsuba(square.data(), a.data(), na, a.data(), na);
   if (square != expected) Fail("MulKaratsuba square", Sizes(na, na));
+  if (Toom3Fits(na, na)) {
+    MulToom3(square.data(), a.data(), na, a.data(), na);
+    if (square != expected) Fail("MulToom3 square", Sizes(na, na));
+  }
   MulNtt(square.data(), a.data(), na, a.data(), na);
   if (square != expected) Fail("MulNtt square", Sizes(na, na));
   ntt::MulChunks(square.data(), a.data(), na, a.data(), na);
