@@ -159,8 +159,8 @@ QuotientSizes SizesOf(const Stripped& s) {
 // q = floor(A 10^limit / B), of the returned number of words (0 when
 // A 10^limit < B' as above); *exact tells whether the remainder is zero. q
 // has room for SizesOf(StripDivisorZeros(...)).nq words and `words`, the
-// working words, for na + nb + 1 of those sizes: the
-// dividend, divided in place, and the divisor.
+// working words, for na + nb + 1 of those sizes: the dividend, divided in
+// place, and the divisor.
 std::size_t QuotientWords(std::string_view dividend, std::string_view divisor, std::size_t limit,
                           Word* q, Word* words, bool* exact) {
   const Stripped s = StripDivisorZeros(dividend, divisor, limit);
