@@ -11,6 +11,7 @@
 
 #include "base/digit_array.h"
 #include "base/failure.h"
+#include "base/shared_digits.h"
 #include "corvelanth/math_operator.h"
 
 namespace corvelanth::internal {
@@ -48,13 +49,15 @@ struct Fields {
   std::uint8_t Carry = 0;
   // The ten digit texts "0" to "9", position k holding the digit k.
   std::string DigitTable;
-  // Working fields of multiplication and division.
-  DigitArray FirstDigits;
-  DigitArray SecondDigits;
+  // Working fields of multiplication and division. A division's dividend
+  // and divisor share the flattened operands' storage when they hold the
+  // same digits.
+  SharedDigits FirstDigits;
+  SharedDigits SecondDigits;
   std::int32_t FirstScale = 0;
   std::int32_t SecondScale = 0;
-  DigitArray DivisorDigits;
-  DigitArray DividendDigits;
+  SharedDigits DivisorDigits;
+  SharedDigits DividendDigits;
   // The error record.
   std::int32_t LastErrNum = 0;
   std::string LastErrDescription;

@@ -17,12 +17,13 @@
 namespace corvelanth::internal {
 namespace {
 
-// Removes leading "0" elements while more than one element is left.
-void RemoveLeadingZeros(DigitArray& digits) {
-  std::string& cells = digits.Cells();
+// Removes leading "0" elements while more than one element is left; an
+// array without them keeps the storage it shares.
+void RemoveLeadingZeros(SharedDigits& digits) {
+  const std::string& cells = digits.Cells();
   std::size_t keep_from = 0;
   while (keep_from + 1 < cells.size() && cells[keep_from] == '0') ++keep_from;
-  cells.erase(0, keep_from);
+  if (keep_from != 0) digits.Mutable().Cells().erase(0, keep_from);
 }
 
 // Whether the digit loop below may be left to QuotientRun, which gives the
@@ -84,16 +85,17 @@ std::optional<bool> DivideWholeOperands(Fields& f) {
 bool PrepareDivision(Fields& f) noexcept {
   return Guarded(f, [&] {
     if (!FlattenOperands(f)) return false;
-    f.DividendDigits = f.FirstDigits;
-    f.DivisorDigits = f.SecondDigits;
+    // Long ones share the flattened operands' storage until they change.
+    f.DividendDigits.ShareFrom(f.FirstDigits);
+    f.DivisorDigits.ShareFrom(f.SecondDigits);
     if (f.FirstScale != f.SecondScale) {
       // Zeros behind the operand with fewer fraction digits scale both by the
       // same power of ten.
       std::int64_t d = std::abs(static_cast<std::int64_t>(f.FirstScale) - f.SecondScale);
-      DigitArray& shorter = f.FirstScale > f.SecondScale ? f.DivisorDigits : f.DividendDigits;
+      SharedDigits& shorter = f.FirstScale > f.SecondScale ? f.DivisorDigits : f.DividendDigits;
       constexpr std::int64_t kMaxElements = std::numeric_limits<std::int32_t>::max();
       if (d > kMaxElements - static_cast<std::int64_t>(shorter.size())) throw Error(6);
-      shorter.Cells().append(static_cast<std::size_t>(d), '0');
+      shorter.Mutable().Cells().append(static_cast<std::size_t>(d), '0');
     }
     RemoveLeadingZeros(f.DividendDigits);
     RemoveLeadingZeros(f.DivisorDigits);

@@ -157,6 +157,21 @@ void DivideShifted(Word* q, std::size_t z, Word* r, const Word* v, std::size_t n
   }
 }
 
+// q[0..m-n-1] = u / v with the remainder in u[0..n-1], for v of n >=
+// kRecursiveDivisionWords words normalised and u[m-n..m-1] < v: Newton's
+// division for long divisors and quotients (kNewtonDivisionWords,
+// kNewtonShortQuotientWords), the recursive one otherwise.
+void DivideNormalised(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n) {
+  assert(n >= kRecursiveDivisionWords && m > n && v[n - 1] >= kWordBase / 2);
+  const std::size_t nq = m - n;
+  if (n >= kNewtonDivisionWords && nq <= n + 1 &&
+      (3 * nq >= 2 * n || n >= kNewtonShortQuotientWords)) {
+    NewtonDivide(q, u, m, v, n);
+  } else {
+    RecursiveDivide(q, u, m, v, n, false);
+  }
+}
+
 // DivideWords by `route`: two-word divisors by DivideByTwoWords; zero tails
 // of the dividend first (by blocks, or in runs for a divisor of one word),
 // then by the divisor's length: one word by DivWord, the schoolbook method
@@ -195,13 +210,7 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
     return;
   }
   Normalised n(a, na, b, nb);
-  const std::size_t nq = na - nb + 1;
-  if (nb >= kNewtonDivisionWords && nq <= nb + 1 &&
-      (3 * nq >= 2 * nb || nb >= kNewtonShortQuotientWords)) {
-    NewtonDivide(q, n.u.data(), na + 1, n.v.data(), nb);
-  } else {
-    RecursiveDivide(q, n.u.data(), na + 1, n.v.data(), nb, false);
-  }
+  DivideNormalised(q, n.u.data(), na + 1, n.v.data(), nb);
   Word rem = DivWord(r, n.u.data(), nb, n.f);
   assert(rem == 0);
   (void)rem;
@@ -220,6 +229,36 @@ std::size_t DivisionScratchWords(std::size_t na, std::size_t nb) {
 void DivideWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   ScratchArena arena(DivisionScratchWords(na, nb));
   Divide(q, r, a, na, b, nb, Route::kBySize);
+}
+
+// Divisors too short for the recursive method, or that may take the blocks
+// for zero tails (DivideShifted), go through DivideWords and a remainder of
+// their own; the others are normalised in their own storage (f as in
+// Normalised, a's extra word taking the top), divided, and brought back by
+// exact divisions by f.
+void DivideWordsInPlace(Word* q, Word* a, std::size_t na, Word* b, std::size_t nb) {
+  assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
+  ScratchArena arena(DivisionScratchWords(na, nb));
+  if (nb < kRecursiveDivisionWords || nb < kShiftedMaxWords) {
+    WordBuffer<64> r(nb);
+    Divide(q, r.data(), a, na, b, nb, Route::kBySize);
+    std::copy(r.data(), r.data() + nb, a);
+    return;
+  }
+  const Word f = kWordBase / (b[nb - 1] + 1);
+  if (f != 1) {
+    const Word top = MulWordAdd(b, b, nb, f, 0);
+    assert(top == 0 && b[nb - 1] >= kWordBase / 2);
+    (void)top;
+  }
+  a[na] = f != 1 ? MulWordAdd(a, a, na, f, 0) : 0;
+  DivideNormalised(q, a, na + 1, b, nb);
+  if (f != 1) {
+    Word rem = DivWord(b, b, nb, f);
+    rem |= DivWord(a, a, nb, f);
+    assert(rem == 0);
+    (void)rem;
+  }
 }
 
 }  // namespace corvelanth::internal

@@ -30,6 +30,15 @@ std::size_t DivisionScratchWords(std::size_t na, std::size_t nb);
 // the thread's ScratchArena, which DivideWords sets up when there is none.
 void DivideWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
+// q[0..na-nb] = a / b with the remainder in a[0..nb-1], for the sizes of
+// DivideWords and a of na + 1 words (the top one room for the
+// normalisation): the same quotient without copies of the operands, the
+// long divisors (from kRecursiveDivisionWords and kShiftedMaxWords words)
+// normalised in place. a[nb..na] are clobbered; b is changed while the call
+// runs and is as it was on return. A failure (std::bad_alloc) leaves both
+// clobbered. q overlaps neither.
+void DivideWordsInPlace(Word* q, Word* a, std::size_t na, Word* b, std::size_t nb);
+
 // q[0..na-2] = a / b and r[0..1] = a mod b for a divisor of two words,
 // na >= 2 and b[1] != 0; q and r overlap neither a nor each other. A 3/2
 // division with a precomputed reciprocal per quotient word (TwoWordDivisor,

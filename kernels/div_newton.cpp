@@ -155,17 +155,18 @@ void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
   }
   blocks = std::min(blocks, nq);
   const std::size_t s = (nq + blocks - 1) / blocks;
-  // V's top t words (V shifted up when it is shorter), plus one when words
-  // are cut off, and the reciprocal I <= b^(2t) / V_t'.
+  // V's top t words (read in place, or V shifted up into a copy when it is
+  // shorter), plus one when words are cut off, and the reciprocal
+  // I <= b^(2t) / V_t'.
   const std::size_t t = s + 1;
-  WordBuffer<1> work(t + (t + 1));
-  Word* vt = work.data();
-  Word* inverse = vt + t;
-  if (t <= n) {
-    std::copy(v + (n - t), v + n, vt);
-  } else {
-    std::fill(vt, vt + (t - n), Word{0});
-    std::copy(v, v + n, vt + (t - n));
+  const std::size_t shifted = t <= n ? 0 : t;
+  WordBuffer<1> work(shifted + (t + 1));
+  Word* inverse = work.data() + shifted;
+  const Word* vt = v + (n - std::min(t, n));
+  if (shifted != 0) {
+    std::fill(work.data(), work.data() + (t - n), Word{0});
+    std::copy(v, v + n, work.data() + (t - n));
+    vt = work.data();
   }
   NewtonReciprocal(inverse, vt, t, t < n, base);
   const std::size_t ni = std::max<std::size_t>(SignificantWords(inverse, t + 1), 1);

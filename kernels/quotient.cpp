@@ -57,7 +57,7 @@ bool LeadingQuotient(Word* q, const Word* at, std::size_t nat, const Word* bt, s
 // R = r' b^k + Al - q' Bl < (r' + 1) b^k <= Bt b^k <= B; when r' >= q',
 // R >= q' (b^k - Bl) > 0 (or R = A' > 0 when q' = 0), so q' is the quotient
 // and R is not zero. Otherwise (the remainder is zero or nearly so) nothing
-// is settled. `words` has room for na + 2 nb words, na those of A'.
+// is settled. `words` has room for na + nb words, na those of A'.
 bool LeadingWordsQuotient(std::string_view dividend, std::string_view divisor, std::size_t limit,
                           Word* q, std::size_t nq, Word* words) {
   const std::size_t nb = WordsForDigits(divisor.size());
@@ -92,32 +92,32 @@ bool LeadingWordsQuotientOfWords(Word* q, const Word* a, std::size_t na, const W
 }
 
 // q[0..na-nb] = floor(a / b) for na >= nb + k, b of nb > k + kLeadingExtraWords + 1
-// words with b[nb-1] != 0; returns whether the remainder is zero. a is
-// clobbered; r has room for nb words.
+// words with b[nb-1] != 0; returns whether the remainder is zero. a, of
+// na + 1 words (room for DivideWordsInPlace), is clobbered; b is changed
+// while the call runs.
 //
-// The quotient's words above the low k come from a / b^k by DivideWords,
-// with the remainder r1; those below are the quotient of r1 b^k + (a mod
-// b^k) by b, fewer words than b has, found first from the leading words
-// of b (LeadingWordsQuotientOfWords) and by the full division only when
-// that does not settle them. That saves the product of the low quotient
-// words by the divisor that the full division forms for the remainder.
-bool SplitQuotient(Word* q, Word* a, std::size_t na, const Word* b, std::size_t nb, std::size_t k,
-                   Word* r) {
+// The quotient's words above the low k come from a / b^k by
+// DivideWordsInPlace, which leaves the remainder r1 in a[k..k+nb-1]; those
+// below are the quotient of r1 b^k + (a mod b^k) by b, fewer words than b
+// has, found first from the leading words of b (LeadingWordsQuotientOfWords)
+// and by the full division only when that does not settle them. That saves
+// the product of the low quotient words by the divisor that the full
+// division forms for the remainder.
+bool SplitQuotient(Word* q, Word* a, std::size_t na, Word* b, std::size_t nb, std::size_t k) {
   assert(k >= 1 && na >= nb + k && nb > k + kLeadingExtraWords + 1);
-  DivideWords(q + k, r, a + k, na - k, b, nb);
-  // The low part's dividend in a[0..nb+k-1], its quotient of k + 1 words
-  // (the top one zero) in low.
-  std::copy(r, r + nb, a + k);
+  DivideWordsInPlace(q + k, a + k, na - k, b, nb);
+  // The low part's dividend is now a[0..nb+k-1], its quotient of k + 1
+  // words (the top one zero) in low.
   WordBuffer<64> low(k + 1);
   if (LeadingWordsQuotientOfWords(low.data(), a, nb + k, b, nb)) {
     assert(low[k] == 0);
     std::copy(low.data(), low.data() + k, q);
     return false;
   }
-  DivideWords(low.data(), r, a, nb + k, b, nb);
+  DivideWordsInPlace(low.data(), a, nb + k, b, nb);
   assert(low[k] == 0);
   std::copy(low.data(), low.data() + k, q);
-  return SignificantWords(r, nb) == 0;
+  return SignificantWords(a, nb) == 0;
 }
 
 // A 10^limit / B with the divisor's trailing zeros taken off: for B = B'
@@ -159,7 +159,8 @@ QuotientSizes SizesOf(const Stripped& s) {
 // q = floor(A 10^limit / B), of the returned number of words (0 when
 // A 10^limit < B' as above); *exact tells whether the remainder is zero. q
 // has room for SizesOf(StripDivisorZeros(...)).nq words and `words`, the
-// working words, for na + 2 nb of those sizes.
+// working words, for na + nb + 1 of those sizes: the dividend, divided in
+// place, and the divisor.
 std::size_t QuotientWords(std::string_view dividend, std::string_view divisor, std::size_t limit,
                           Word* q, Word* words, bool* exact) {
   const Stripped s = StripDivisorZeros(dividend, divisor, limit);
@@ -173,17 +174,16 @@ std::size_t QuotientWords(std::string_view dividend, std::string_view divisor, s
     *exact = false;
     return nq;
   }
-  Word* a = words;
-  Word* b = a + na;
-  Word* r = b + nb;
+  Word* a = words;  // na + 1 words
+  Word* b = a + na + 1;
   WordsFromDigits(s.dividend.data(), s.dividend.size(), s.zeros, a);
   WordsFromDigits(s.divisor.data(), s.divisor.size(), 0, b);
   if (nb >= kLowHalfMinWords && nq > nb / 2) {
-    *exact = SplitQuotient(q, a, na, b, nb, nb / 2, r) && s.dropped_zeros;
+    *exact = SplitQuotient(q, a, na, b, nb, nb / 2) && s.dropped_zeros;
     return nq;
   }
-  DivideWords(q, r, a, na, b, nb);
-  *exact = SignificantWords(r, nb) == 0 && s.dropped_zeros;
+  DivideWordsInPlace(q, a, na, b, nb);
+  *exact = SignificantWords(a, nb) == 0 && s.dropped_zeros;
   return nq;
 }
 
@@ -215,32 +215,34 @@ void WriteQuotient(const Word* q, std::size_t nq, std::size_t limit, bool exact,
 // kFirstTryDigits of them: a quotient that ends that early (1 / 8, 10 / 4)
 // then costs a division of a few words instead of one of F digits. The try
 // is made only when it costs a small part of the full division. The digits
-// are written once the quotient is settled.
+// are written once the quotient is settled and the working words and the
+// arena are given back, so that the texts do not come on top of them.
 void QuotientRun(std::string_view dividend, std::string_view divisor, std::size_t fraction_limit,
                  std::string& integer, std::string& fraction) {
   assert(!dividend.empty() && dividend.front() != '0');
   assert(!divisor.empty() && divisor.front() != '0');
-  // One allocation for the quotient, the working words and the division's
-  // temporaries (the arena), of the sizes for the full limit, which the
-  // first try's do not pass.
+  // The quotient, then one allocation for the working words and the
+  // division's temporaries (the arena), of the sizes for the full limit,
+  // which the first try's do not pass.
   const auto [na, nb, nq] = SizesOf(StripDivisorZeros(dividend, divisor, fraction_limit));
-  // (A quotient from the divisor's leading words holds up to 4 nb more
-  // while it divides.)
-  const std::size_t own = nq + na + 2 * nb;
-  ScratchArena arena((own > 64 ? own + 4 * nb : 0) + DivisionScratchWords(na, nb));
-  WordBuffer<64> words(own);
-  Word* q = words.data();
-  Word* work = q + nq;
+  WordBuffer<64> quotient(nq);
+  Word* q = quotient.data();
   bool exact = false;
-  if (8 * (dividend.size() + kFirstTryDigits) <= dividend.size() + fraction_limit) {
-    const std::size_t first = QuotientWords(dividend, divisor, kFirstTryDigits, q, work, &exact);
-    if (exact) {
-      WriteQuotient(q, first, kFirstTryDigits, true, integer, fraction);
-      return;
+  std::size_t limit = fraction_limit;
+  std::size_t length = 0;
+  {
+    // (A quotient from the divisor's leading words holds up to 4 nb more
+    // while it divides.)
+    const std::size_t own = na + nb + 1;
+    ScratchArena arena((own > 64 ? own + 4 * nb : 0) + DivisionScratchWords(na, nb));
+    WordBuffer<64> work(own);
+    if (8 * (dividend.size() + kFirstTryDigits) <= dividend.size() + fraction_limit) {
+      length = QuotientWords(dividend, divisor, kFirstTryDigits, q, work.data(), &exact);
+      if (exact) limit = kFirstTryDigits;
     }
+    if (!exact) length = QuotientWords(dividend, divisor, fraction_limit, q, work.data(), &exact);
   }
-  const std::size_t length = QuotientWords(dividend, divisor, fraction_limit, q, work, &exact);
-  WriteQuotient(q, length, fraction_limit, exact, integer, fraction);
+  WriteQuotient(q, length, limit, exact, integer, fraction);
 }
 
 }  // namespace corvelanth::internal

@@ -11,15 +11,16 @@ namespace {
 // One operand: the integer digits ("0" alone when all are zeros), then the
 // fraction digits unless all are zeros; scale is the number of fraction
 // digits appended. An array beyond the 32-bit index range fails with 6.
-void FlattenOne(const DigitArray& int_part, const DigitArray& frac_part, DigitArray& digits,
+void FlattenOne(const DigitArray& int_part, const DigitArray& frac_part, SharedDigits& field,
                 std::int32_t& scale) {
   constexpr std::size_t kMaxElements = std::numeric_limits<std::int32_t>::max();
   if (ModFilter::IsAllZero(int_part)) {
-    digits.Cells().assign(1, '0');
+    field.Assign("0");
   } else {
     if (int_part.size() > kMaxElements) throw Error(6);
-    digits.Cells().assign(int_part.Cells());
+    field.Assign(int_part.Cells());
   }
+  DigitArray& digits = field.Mutable();  // its own now: no copy
   if (ModFilter::IsAllZero(frac_part)) {
     scale = 0;
     return;

@@ -572,6 +572,50 @@ TEST(WordDivisionTest, ArenasTooSmallForTheDivision) {
   }
 }
 
+// DivideWordsInPlace against DivideWords: the quotient, the remainder left
+// in the dividend's low words and the divisor given back as it was, on the
+// route through a remainder of its own (short divisors, those that may take
+// the zero tails' blocks) and on those normalised in place (the recursive
+// division, Newton's), with a divisor normalised already (the factor 1),
+// every word at 10^18 - 1, and an exact quotient.
+TEST(WordDivisionTest, InPlaceAgreesWithDivideWords) {
+  std::mt19937_64 rng(15);
+  const std::size_t sizes[][2] = {
+      {5, 1},
+      {9, 2},
+      {300, kShiftedMaxWords - 1},
+      {400, kRecursiveDivisionWords},
+      {2 * kShiftedMaxWords + 1, kShiftedMaxWords},
+      {260, 130},
+      {2 * kNewtonDivisionWords + 1, kNewtonDivisionWords},
+      {kNewtonDivisionWords + 700, kNewtonDivisionWords},
+  };
+  for (const auto& size : sizes) {
+    for (int variant = 0; variant < 4; ++variant) {
+      const std::size_t na = size[0], nb = size[1];
+      SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
+                   std::to_string(variant));
+      WordVector a = RandomWords(rng, na, variant == 2);
+      WordVector b = RandomWords(rng, nb, variant == 2);
+      if (variant == 1) b[nb - 1] = kWordBase / 2;  // the factor is 1
+      if (variant == 3) {
+        // a = b c exactly: the remainder is zero.
+        const WordVector c = RandomWords(rng, na - nb, false);
+        a.assign(na, 0);
+        MulWords(a.data(), b.data(), nb, c.data(), na - nb);
+      }
+      WordVector q(na - nb + 1), r(nb);
+      DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
+      WordVector u = a, v = b, q2(na - nb + 1);
+      u.push_back(12345);  // the word of room, whatever it holds
+      DivideWordsInPlace(q2.data(), u.data(), na, v.data(), nb);
+      EXPECT_EQ(q2, q);
+      EXPECT_EQ(WordVector(u.begin(), u.begin() + nb), r);
+      EXPECT_EQ(v, b);
+    }
+  }
+}
+
 // Long operands through the transform products, by the identity alone.
 TEST(WordDivisionTest, LongDivisionsCheckOut) {
   std::mt19937_64 rng(12);
