@@ -119,7 +119,10 @@ def main():
         # Ctrl-C during a long computation: back at the prompt, the line's
         # changes dropped, the earlier variables kept. (40 million digits
         # take over a second even on all the processors.)
+        # A Ctrl-C typed before the editor has given the terminal back is a
+        # byte of input, not a signal: wait for the line's echo first.
         s.send(b"scale = 40000000; y = sqrt(2); x = 0\r")
+        s.expect(re.escape(b"x = 0") + rb"\r?\n")
         time.sleep(0.5)
         started = time.monotonic()
         s.send(b"\x03")
