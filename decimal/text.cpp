@@ -29,11 +29,11 @@ std::size_t Scan(std::string_view text, NumberText* number, const char** reason)
   std::size_t n = text.size();
   if (i < n && (text[i] == '+' || text[i] == '-')) number->negative = text[i++] == '-';
   std::size_t start = i;
-  while (i < n && IsDigit(text[i])) ++i;
+  i += internal::DigitRunLength(text.data() + i, n - i);
   number->integer = text.substr(start, i - start);
   if (i < n && text[i] == '.') {
     start = ++i;
-    while (i < n && IsDigit(text[i])) ++i;
+    i += internal::DigitRunLength(text.data() + i, n - i);
     number->fraction = text.substr(start, i - start);
   }
   if (number->integer.empty() && number->fraction.empty()) return i;

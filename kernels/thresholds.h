@@ -93,6 +93,12 @@ inline constexpr std::size_t kNttCacheBlock = 2048;
 // 2.88 against 2.06 and 1.18.
 inline constexpr std::size_t kNttThreadsMinLength = 1 << 13;
 
+// Digit text to words and words to digit text (kernels/digits.cpp) and the
+// scan for a run of digits (DigitRunLength) split their words by ranges on
+// the process-wide count of threads from kDigitsThreadsMinWords words (of
+// eighteen digits) on.
+inline constexpr std::size_t kDigitsThreadsMinWords = 1 << 14;
+
 // --- Division of words (kernels/div.cpp) -----------------------------------
 
 // Divisors with fewer words than this are divided by the schoolbook method
