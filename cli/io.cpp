@@ -1,11 +1,16 @@
 // Buffered output and line input on file descriptors.
 #include "cli/io.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 namespace corvelanth::cli {
 namespace {
@@ -43,7 +48,32 @@ bool OutputBuffer::Flush() noexcept {
 }
 
 LineReader::LineReader(int fd, Hook before_wait, void* context)
-    : fd_(fd), before_wait_(before_wait), context_(context), buffer_(kReadChunk) {}
+    : fd_(fd),
+      before_wait_(before_wait),
+      context_(context),
+      buffer_(new char[kReadChunk]),
+      size_(kReadChunk) {}
+
+// The buffer at least doubles; for a regular file it grows at once to hold
+// the rest of the file as well, so that a long line is read into place
+// instead of being copied at every doubling.
+void LineReader::Grow() {
+  std::size_t size = size_ * 2;
+  struct stat status;
+  if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) {
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at >= 0 && status.st_size > at) {
+      const auto rest = static_cast<std::uint64_t>(status.st_size - at);
+      if (rest < std::numeric_limits<std::size_t>::max() / 2 - end_ - kReadChunk) {
+        size = std::max(size, end_ + static_cast<std::size_t>(rest) + kReadChunk);
+      }
+    }
+  }
+  std::unique_ptr<char[]> bigger(new char[size]);
+  std::memcpy(bigger.get(), buffer_.get(), end_);
+  buffer_ = std::move(bigger);
+  size_ = size;
+}
 
 // Hands out the bytes up to the next "\n" in the buffer. When there is none,
 // moves the unfinished line to the front (or doubles the buffer when the line
@@ -51,12 +81,12 @@ LineReader::LineReader(int fd, Hook before_wait, void* context)
 bool LineReader::Next(std::string_view& line) {
   for (;;) {
     assert(begin_ + scanned_ <= end_);
-    const char* from = buffer_.data() + begin_ + scanned_;
+    const char* from = buffer_.get() + begin_ + scanned_;
     const void* newline = std::memchr(from, '\n', end_ - begin_ - scanned_);
     if (newline != nullptr) {
       std::size_t stop =
-          static_cast<std::size_t>(static_cast<const char*>(newline) - buffer_.data());
-      line = std::string_view(buffer_.data() + begin_, stop - begin_);
+          static_cast<std::size_t>(static_cast<const char*>(newline) - buffer_.get());
+      line = std::string_view(buffer_.get() + begin_, stop - begin_);
       begin_ = stop + 1;
       scanned_ = 0;
       return true;
@@ -64,21 +94,21 @@ bool LineReader::Next(std::string_view& line) {
     scanned_ = end_ - begin_;
     if (eof_ || failed_) {
       if (begin_ == end_) return false;
-      line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+      line = std::string_view(buffer_.get() + begin_, end_ - begin_);
       begin_ = end_;
       scanned_ = 0;
       return true;
     }
     if (begin_ > 0) {
-      std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+      std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
       end_ -= begin_;
       begin_ = 0;
     }
-    if (buffer_.size() - end_ < kReadChunk / 2) buffer_.resize(buffer_.size() * 2);
+    if (size_ - end_ < kReadChunk / 2) Grow();
     if (before_wait_ != nullptr) before_wait_(context_);
     ssize_t got;
     do {
-      got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+      got = ::read(fd_, buffer_.get() + end_, size_ - end_);
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
       failed_ = true;
