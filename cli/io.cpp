@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <utility>
 
 namespace corvelanth::cli {
@@ -33,7 +32,17 @@ bool WriteAll(int fd, std::string_view data) noexcept {
 
 OutputBuffer::OutputBuffer(int fd, std::size_t threshold) : fd_(fd), threshold_(threshold) {}
 
+// A text longer than the threshold goes out as it stands, after what is
+// waiting, rather than through a copy.
 void OutputBuffer::Append(std::string_view text) {
+  if (text.size() > threshold_) {
+    if (!Flush()) return;
+    if (!WriteAll(fd_, text)) {
+      failed_ = true;
+      error_ = errno;
+    }
+    return;
+  }
   pending_.append(text);
   if (pending_.size() > threshold_) Flush();
 }
@@ -55,8 +64,10 @@ LineReader::LineReader(int fd, Hook before_wait, void* context)
       size_(kReadChunk) {}
 
 // The buffer at least doubles; for a regular file it grows at once to hold
-// the rest of the file as well, so that a long line is read into place
-// instead of being copied at every doubling.
+// the rest of the file when that is at most four times its size, and to
+// four times its size when the rest is larger, so that a long line is
+// copied fewer times (the buffer is never more than four times the longest
+// line or the file).
 void LineReader::Grow() {
   std::size_t size = size_ * 2;
   struct stat status;
@@ -64,9 +75,10 @@ void LineReader::Grow() {
     const off_t at = ::lseek(fd_, 0, SEEK_CUR);
     if (at >= 0 && status.st_size > at) {
       const auto rest = static_cast<std::uint64_t>(status.st_size - at);
-      if (rest < std::numeric_limits<std::size_t>::max() / 2 - end_ - kReadChunk) {
-        size = std::max(size, end_ + static_cast<std::size_t>(rest) + kReadChunk);
-      }
+      const std::size_t most = size_ * 4;
+      const std::size_t whole =
+          rest < most ? end_ + static_cast<std::size_t>(rest) + kReadChunk : most;
+      size = std::max(size, std::min(whole, most));
     }
   }
   std::unique_ptr<char[]> bigger(new char[size]);
@@ -76,7 +88,7 @@ void LineReader::Grow() {
 }
 
 // Hands out the bytes up to the next "\n" in the buffer. When there is none,
-// moves the unfinished line to the front (or doubles the buffer when the line
+// moves the unfinished line to the front (or grows the buffer when the line
 // fills it) and reads more, running the hook first.
 bool LineReader::Next(std::string_view& line) {
   for (;;) {
