@@ -176,6 +176,8 @@ TEST(ConversionThreadsTest, AllocationFailureWhileParsingOnSeveralThreads) {
   const std::size_t at = kDigitsThreadsMinWords * kWordDigits;
   const std::string text = DigitText(rng, 2 * at + 5) + "." + DigitText(rng, 100);
   ThreadCountScope scope(4);
+  // The workers, started once and kept, are not counted.
+  EXPECT_TRUE(Decimal::Parse(text).ToString() == text);
   long failures = 0;
   const long live = testing::LiveAllocations();
   testing::ForEachAllocationFailure(
