@@ -40,13 +40,13 @@ Session::Flow Runner::Line(std::string_view source, long number, std::string_vie
       Error(source, number, error->column, error->message);
       continue;
     }
-    const Statement& statement = std::get<Statement>(parsed);
+    Statement& statement = std::get<Statement>(parsed);
     std::chrono::steady_clock::time_point start;
     if (time_) start = std::chrono::steady_clock::now();
     Session::Flow flow = Session::Flow::kGoOn;
     printed.clear();
     try {
-      flow = session_.Execute(statement, printed);
+      flow = session_.Execute(std::move(statement), printed);
     } catch (const EvalError& error) {
       Error(source, number, error.column, error.message);
       continue;

@@ -120,6 +120,17 @@ Session::Flow Session::Execute(const Statement& statement, std::string& out) {
   return flow;
 }
 
+Session::Flow Session::Execute(Statement&& statement, std::vector<std::string>& out) {
+  const Node* node = statement.expression.get();
+  if (statement.kind == Statement::Kind::kAssign && node != nullptr &&
+      node->kind == Node::Kind::kNumber && statement.name != "scale" &&
+      !IsReserved(statement.name)) {
+    Store(statement.name, std::move(statement.expression->value));
+    return Flow::kGoOn;
+  }
+  return Execute(std::as_const(statement), out);
+}
+
 Session::Flow Session::Execute(const Statement& statement, std::vector<std::string>& out) {
   switch (statement.kind) {
     case Statement::Kind::kHelp:
@@ -183,7 +194,10 @@ void Session::Assign(const Statement& statement) {
     return;
   }
   if (IsReserved(name)) throw EvalError{statement.column, "cannot assign to " + Quoted(name)};
-  Decimal value = Evaluate(*statement.expression);
+  Store(name, Evaluate(*statement.expression));
+}
+
+void Session::Store(const std::string& name, Decimal value) {
   variables_.insert_or_assign(name, std::move(value));
   assigned_.insert(name);
 }
