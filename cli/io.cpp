@@ -1,6 +1,7 @@
 // Buffered output and line input on file descriptors.
 #include "cli/io.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,26 @@ namespace corvelanth::cli {
 namespace {
 
 constexpr std::size_t kReadChunk = std::size_t{1} << 16;
+
+// A buffer of many megabytes is filled once, 4 KiB page fault by page
+// fault: the whole 2 MiB pages inside it are advised to the kernel as huge
+// pages (taken where transparent huge pages are in "madvise" or "always"
+// mode), so that a fault maps 2 MiB. Below kHugeBufferBytes nothing is done.
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+constexpr std::size_t kHugeBufferBytes = std::size_t{4} << 20;
+
+void AdviseHugePages(char* p, std::size_t size) noexcept {
+#if defined(MADV_HUGEPAGE)
+  if (size < kHugeBufferBytes) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t first = (begin + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+  const std::uintptr_t last = (begin + size) & ~(kHugePageBytes - 1);
+  if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)size;
+#endif
+}
 
 }  // namespace
 
@@ -82,6 +103,7 @@ void LineReader::Grow() {
     }
   }
   std::unique_ptr<char[]> bigger(new char[size]);
+  AdviseHugePages(bigger.get(), size);
   std::memcpy(bigger.get(), buffer_.get(), end_);
   buffer_ = std::move(bigger);
   size_ = size;
