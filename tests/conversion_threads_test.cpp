@@ -168,6 +168,39 @@ TEST(ConversionThreadsTest, ParseReportsTheFirstBadCharacterForEveryCount) {
   }
 }
 
+// A number with digits on both sides of the point is read without joining
+// them: the same coefficient and scale as its digits written as one run
+// with the exponent moved, for every place of the point within a word, with
+// and without trailing zeros from the exponent, short and long, on one
+// thread and on four.
+TEST(ConversionThreadsTest, DigitsOnBothSidesOfThePointReadAsOneRun) {
+  std::mt19937_64 rng(11);
+  const std::size_t at = kDigitsThreadsMinWords * kWordDigits;
+  for (unsigned threads : {1u, 4u}) {
+    ThreadCountScope scope(threads);
+    for (std::size_t integer : {1, 5, 17, 18, 19, 40}) {
+      for (std::size_t fraction : {1, 2, 17, 18, 19, 35, 37}) {
+        for (int exponent : {0, 1, 3, 18, 30, 60}) {
+          const std::string i = DigitText(rng, integer), f = DigitText(rng, fraction);
+          const std::string e = "e" + std::to_string(exponent);
+          const std::string moved = "e" + std::to_string(exponent - static_cast<int>(fraction));
+          const Decimal pointed = Decimal::Parse(i + "." + f + e);
+          const Decimal joined = Decimal::Parse(i + f + moved);
+          ASSERT_TRUE(pointed.ToString() == joined.ToString())
+              << i << "." << f << e << ", " << threads << " threads";
+          ASSERT_EQ(pointed.Scale(), joined.Scale());
+        }
+      }
+    }
+    const std::string i = DigitText(rng, at + 7), f = DigitText(rng, 2 * at + 5);
+    ASSERT_TRUE(Decimal::Parse("-" + i + "." + f).ToString() == "-" + i + "." + f) << threads;
+    ASSERT_TRUE(
+        Decimal::Parse("00" + i + "." + f + "e9").ToString() ==
+        Decimal::Parse(i + f + "e" + std::to_string(9 - static_cast<int>(f.size()))).ToString())
+        << threads;
+  }
+}
+
 // Exhausted memory while parsing and printing on several threads is a
 // std::bad_alloc, as on one, and leaves nothing behind; a run that gets its
 // memory gives the value.
