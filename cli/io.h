@@ -4,9 +4,9 @@
 #define CORVELANTH_CLI_IO_H_
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace corvelanth::cli {
 
@@ -62,7 +62,11 @@ class LineReader {
   int fd_;
   Hook before_wait_;
   void* context_;
-  std::vector<char> buffer_;
+  // Makes room for at least kReadChunk / 2 more bytes after end_.
+  void Grow();
+
+  std::unique_ptr<char[]> buffer_;  // not cleared: bytes from end_ on are unread
+  std::size_t size_;
   std::size_t begin_ = 0;    // first byte not yet handed out
   std::size_t end_ = 0;      // one past the last byte read
   std::size_t scanned_ = 0;  // bytes from begin_ known to hold no "\n"

@@ -7,8 +7,17 @@
 #include <cstring>
 #include <utility>
 
+#include "kernels/parallel.h"
+#include "kernels/thresholds.h"
+
 namespace corvelanth::internal {
 namespace {
+
+// The threads for a conversion of `words` words: the process-wide count,
+// read once, from kDigitsThreadsMinWords words on; the caller alone below.
+unsigned ThreadsForWords(std::size_t words) {
+  return words >= kDigitsThreadsMinWords ? ThreadCount() : 1;
+}
 
 // Writes the kDigits digits of a word v (kDigits 16 or 18, v below
 // 10^kDigits) to out, leading zeros included: the two above sixteen, then
@@ -28,6 +37,29 @@ inline void WriteWordDigits(char* out, Word v) {
   WriteEightDigits(out + 8, static_cast<std::uint32_t>(v - Word{high} * 100'000'000));
 }
 
+// Whether the eight bytes at d are all digits. With v the bytes as one
+// integer, a byte b < 0x80 has its top bit set in v + 0x46.. when b >= '9' +
+// 1 and clear in v + 0x50.. when b < '0'; a byte of 0x80 or more has it set
+// in v. A carry out of one byte goes only into the next, above a byte found
+// already, so the test is exact.
+inline bool EightDigits(const char* d) {
+  std::uint64_t v;
+  std::memcpy(&v, d, 8);
+  constexpr std::uint64_t kTop = 0x8080808080808080u;
+  const std::uint64_t above = v + 0x4646464646464646u;
+  const std::uint64_t below = ~(v + 0x5050505050505050u);
+  return ((v | above | below) & kTop) == 0;
+}
+
+// DigitRunLength on one thread: eight bytes a step while they are all
+// digits, then byte by byte to the first other one.
+std::size_t DigitRun(const char* d, std::size_t length) {
+  std::size_t i = 0;
+  while (i + 8 <= length && EightDigits(d + i)) i += 8;
+  while (i < length && d[i] >= '0' && d[i] <= '9') ++i;
+  return i;
+}
+
 // The digits low .. low + count - 1 of w[0..n-1], words of kDigits digits,
 // into out[0..count-1] as DigitRangeFromWords says. Whole words are written
 // in place, the partly covered words at the two ends through a buffer.
@@ -45,10 +77,15 @@ void WriteDigitRange(const Word* w, std::size_t n, std::size_t low, std::size_t 
     }
     const std::size_t whole = std::min((end - pos) / kDigits, n - i);
     if (offset == 0 && whole > 0) {
-      for (std::size_t k = 0; k < whole; ++k) {
-        p -= kDigits;
-        WriteWordDigits<kDigits>(p, w[i + k]);
-      }
+      // Each word's digits have their own place below p: ranges of words
+      // are written independently.
+      char* const top = p;
+      ForRanges(ThreadsForWords(whole), whole, 1, [&](std::size_t begin, std::size_t stop) {
+        for (std::size_t k = begin; k < stop; ++k) {
+          WriteWordDigits<kDigits>(top - (k + 1) * kDigits, w[i + k]);
+        }
+      });
+      p -= whole * kDigits;
       pos += whole * kDigits;
       continue;
     }
@@ -76,12 +113,17 @@ std::size_t ReadWords(const char* d, std::size_t length, std::size_t zeros, Word
   std::size_t take = std::min(kDigits - shift, end);
   out[k++] = ParseDigits(d + end - take, take) * kPow10[shift];
   end -= take;
-  while (end > 0) {
-    take = std::min(kDigits, end);
-    out[k++] = ParseDigits(d + end - take, take);
-    end -= take;
-  }
-  return k;
+  // Word k + j takes the digits below end - j kDigits, a run of its own:
+  // ranges of words are read independently.
+  const std::size_t rest = (end + kDigits - 1) / kDigits;
+  ForRanges(ThreadsForWords(rest), rest, 1, [&](std::size_t begin, std::size_t stop) {
+    for (std::size_t j = begin; j < stop; ++j) {
+      const std::size_t high = end - j * kDigits;
+      const std::size_t count = std::min(kDigits, high);
+      out[k + j] = ParseDigits(d + high - count, count);
+    }
+  });
+  return k + rest;
 }
 
 // The number of digits of w[0..n-1] in words of kDigits digits.
@@ -146,6 +188,23 @@ inline Word WordsOfGroup16(const Word* in, Word* o, std::index_sequence<K...>) {
 }
 
 }  // namespace
+
+// Each range finds its own first non-digit; the first range that has one
+// holds the text's first.
+std::size_t DigitRunLength(const char* d, std::size_t length) {
+  const unsigned threads = ThreadsForWords(length / kWordDigits);
+  if (threads <= 1) return DigitRun(d, length);
+  const Ranges ranges(threads, length, 64);
+  std::size_t found[kMaxThreads];
+  RunTasks(threads, ranges.parts, [&](std::size_t k) {
+    const std::size_t begin = ranges.Begin(k);
+    found[k] = begin + DigitRun(d + begin, ranges.End(k) - begin);
+  });
+  for (std::size_t k = 0; k < ranges.parts; ++k) {
+    if (found[k] < ranges.End(k)) return found[k];
+  }
+  return length;
+}
 
 void WordsFromDigits(const char* d, std::size_t length, std::size_t zeros, Word* out) {
   const std::size_t k = ReadWords<kWordDigits>(d, length, zeros, out);

@@ -105,6 +105,12 @@ inline void WriteEightDigits(char* out, std::uint32_t v) {
   std::memcpy(out + 4, kDigitFours.text + 4 * (v - high * 10000), 4);
 }
 
+// The length of the run of digits '0' to '9' that starts d[0..length-1]:
+// the position of the first other byte, or length when there is none.
+// Eight bytes at a time, and by ranges on the process-wide count of threads
+// for long texts (the first other byte of the first range that has one).
+std::size_t DigitRunLength(const char* d, std::size_t length);
+
 // Reads the digit run d[0..length-1], length >= 1, followed by `zeros` zero
 // digits as a number: writes WordsForDigits(length + zeros) words to out.
 // Leading zeros of the run give high zero words.

@@ -116,6 +116,19 @@ inline constexpr std::size_t kNttCacheBlock = 2048;
 // 2.88 against 2.06 and 1.18.
 inline constexpr std::size_t kNttThreadsMinLength = 1 << 13;
 
+// Digit text to words and words to digit text (kernels/digits.cpp) and the
+// scan for a run of digits (DigitRunLength) split their words by ranges on
+// the process-wide count of threads from kDigitsThreadsMinWords words (of
+// eighteen digits) on. Measured with bench/digits_bench.cpp on cores of
+// their own (taskset, medians of five, the threshold lowered to 512 for the
+// measurement), 1 against 2 and 4 threads, in us: text to words at 4,096
+// words 16.4 against 17.4 and 9.28, 8,192 words 32.8 against 25.9 and 15.8,
+// 555,556 words 2,327 against 1,139 and 593; words to text at 4,096 words
+// 11.7 against 10.3 and 8.71, 8,192 words 24.0 against 21.8 and 13.1; the
+// scan at 4,096 words 3.55 against 4.52 and 6.29, 8,192 words 6.98 against
+// 5.60 and 5.77, 16,384 words 13.7 against 11.6 and 9.03.
+inline constexpr std::size_t kDigitsThreadsMinWords = 1 << 13;
+
 // --- Division of words (kernels/div.cpp) -----------------------------------
 
 // Divisors with fewer words than this are divided by the schoolbook method

@@ -29,18 +29,12 @@
 #include "kernels/thresholds.h"
 #include "kernels/words.h"
 #include "support/alloc_failure.h"
+#include "support/thread_count_scope.h"
 
 namespace corvelanth::internal {
 namespace {
 
-// Sets the process-wide count for one test and puts 1 back after.
-class ThreadCountScope {
- public:
-  explicit ThreadCountScope(unsigned n) { SetThreadCount(n); }
-  ~ThreadCountScope() { SetThreadCount(1); }
-  ThreadCountScope(const ThreadCountScope&) = delete;
-  ThreadCountScope& operator=(const ThreadCountScope&) = delete;
-};
+using testing::ThreadCountScope;
 
 constexpr unsigned kCounts[] = {2, 3, 4, 7};
 

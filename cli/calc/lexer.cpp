@@ -1,6 +1,9 @@
 // The tokens of the calculator's language.
 #include "cli/calc/lexer.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "cli/quote.h"
 
 namespace corvelanth::cli::calc {
@@ -10,10 +13,24 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
 
-// The length of the number word at `line[i]` (a digit, or a point and a digit).
+// Whether the eight bytes at p are all digits: with v the bytes as one
+// integer, a byte's top bit is set in v + 0x46.. from '9' + 1 up, clear in
+// v + 0x50.. below '0', and set in v from 0x80 up; a carry out of a byte
+// goes only into the one after it, which the test no longer needs.
+bool EightDigits(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  constexpr std::uint64_t kTop = 0x8080808080808080u;
+  return ((v | (v + 0x4646464646464646u) | ~(v + 0x5050505050505050u)) & kTop) == 0;
+}
+
+// The length of the number word at `line[i]` (a digit, or a point and a
+// digit): runs of digits eight bytes at a time, the rest byte by byte.
 std::size_t NumberLength(std::string_view line, std::size_t i) {
   const std::size_t start = i;
   while (i < line.size()) {
+    while (i + 8 <= line.size() && EightDigits(line.data() + i)) i += 8;
+    if (i == line.size()) break;
     char c = line[i];
     if (IsNameChar(c) || c == '.') {
       ++i;

@@ -34,19 +34,19 @@ Session::Flow Runner::Line(std::string_view source, long number, std::string_vie
     Error(source, number, 1, "out of memory");
     return Session::Flow::kGoOn;
   }
-  std::string printed;
+  std::vector<std::string> printed;
   for (ParsedStatement& parsed : statements) {
     if (const SyntaxError* error = std::get_if<SyntaxError>(&parsed)) {
       Error(source, number, error->column, error->message);
       continue;
     }
-    const Statement& statement = std::get<Statement>(parsed);
+    Statement& statement = std::get<Statement>(parsed);
     std::chrono::steady_clock::time_point start;
     if (time_) start = std::chrono::steady_clock::now();
     Session::Flow flow = Session::Flow::kGoOn;
     printed.clear();
     try {
-      flow = session_.Execute(statement, printed);
+      flow = session_.Execute(std::move(statement), printed);
     } catch (const EvalError& error) {
       Error(source, number, error.column, error.message);
       continue;
@@ -54,7 +54,7 @@ Session::Flow Runner::Line(std::string_view source, long number, std::string_vie
       Error(source, number, statement.column, "out of memory");
       continue;
     }
-    out_.Append(printed);
+    for (const std::string& piece : printed) out_.Append(piece);
     if (time_) {
       std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
       out_.Flush();

@@ -114,14 +114,32 @@ std::string_view ModeName(RoundingMode mode) {
 }
 
 Session::Flow Session::Execute(const Statement& statement, std::string& out) {
+  std::vector<std::string> pieces;
+  const Flow flow = Execute(statement, pieces);
+  for (const std::string& piece : pieces) out.append(piece);
+  return flow;
+}
+
+Session::Flow Session::Execute(Statement&& statement, std::vector<std::string>& out) {
+  const Node* node = statement.expression.get();
+  if (statement.kind == Statement::Kind::kAssign && node != nullptr &&
+      node->kind == Node::Kind::kNumber && statement.name != "scale" &&
+      !IsReserved(statement.name)) {
+    Store(statement.name, std::move(statement.expression->value));
+    return Flow::kGoOn;
+  }
+  return Execute(std::as_const(statement), out);
+}
+
+Session::Flow Session::Execute(const Statement& statement, std::vector<std::string>& out) {
   switch (statement.kind) {
     case Statement::Kind::kHelp:
-      out.append(kLanguageHelp);
+      out.emplace_back(kLanguageHelp);
       return Flow::kGoOn;
     case Statement::Kind::kQuit:
       return Flow::kQuit;
     case Statement::Kind::kShowMode:
-      out.append(ModeName(mode_)).push_back('\n');
+      out.emplace_back(ModeName(mode_)).push_back('\n');
       return Flow::kGoOn;
     case Statement::Kind::kSetMode: {
       std::optional<RoundingMode> mode = ModeFromName(statement.name);
@@ -148,14 +166,17 @@ Session::Flow Session::Execute(const Statement& statement, std::string& out) {
     Decimal a = Evaluate(*node.operands[0]);
     Decimal b = Evaluate(*node.operands[1]);
     DivModResult result = Guard(node.column, [&] { return DivMod(a, b); });
-    out.append(result.quotient.ToString()).push_back(' ');
-    out.append(result.remainder.ToString()).push_back('\n');
+    out.push_back(result.quotient.ToString());
+    out.emplace_back(" ");
+    out.push_back(result.remainder.ToString());
+    out.emplace_back("\n");
     last_ = std::move(result.quotient);
     last_changed_ = true;
     return Flow::kGoOn;
   }
   Decimal value = Evaluate(node);
-  out.append(value.ToString()).push_back('\n');
+  out.push_back(value.ToString());
+  out.emplace_back("\n");
   last_ = std::move(value);
   last_changed_ = true;
   return Flow::kGoOn;
@@ -173,7 +194,10 @@ void Session::Assign(const Statement& statement) {
     return;
   }
   if (IsReserved(name)) throw EvalError{statement.column, "cannot assign to " + Quoted(name)};
-  Decimal value = Evaluate(*statement.expression);
+  Store(name, Evaluate(*statement.expression));
+}
+
+void Session::Store(const std::string& name, Decimal value) {
   variables_.insert_or_assign(name, std::move(value));
   assigned_.insert(name);
 }

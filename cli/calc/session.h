@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/calc/syntax.h"
 #include "corvelanth/decimal.h"
@@ -45,6 +46,12 @@ class Session {
   // statement. std::bad_alloc and other failures of the decimal type are
   // turned into EvalErrors at the column of the operation that failed.
   Flow Execute(const Statement& statement, std::string& out);
+  // The same with the printed text as pieces, in order: a value's text is
+  // the string it was written in, moved rather than copied.
+  Flow Execute(const Statement& statement, std::vector<std::string>& out);
+  // The same for a statement that runs once: a number it assigns to a
+  // variable is moved out of it rather than copied.
+  Flow Execute(Statement&& statement, std::vector<std::string>& out);
 
   std::int64_t scale() const noexcept { return scale_; }
   RoundingMode mode() const noexcept { return mode_; }
@@ -68,6 +75,7 @@ class Session {
   // variable, last); anything else evaluated into `scratch`.
   const Decimal& Operand(const Node& node, Decimal& scratch);
   void Assign(const Statement& statement);
+  void Store(const std::string& name, Decimal value);
   // The value of `node` as an int64, or an EvalError at `column` saying `what` must be.
   std::int64_t WholeNumber(const Node& node, std::string_view what);
 
