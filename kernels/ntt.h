@@ -287,6 +287,13 @@ void MulWordValues(Word* r, const Word* a, std::size_t na, const Word* b, std::s
 // min(ca, cb) <= kMaxChunks.
 void MulChunks(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
+// The product of MulNtt over the factors' words: words[0..na-1] times
+// words[na..na+nb-1] (na, nb >= 1) into words[0..na+nb-1]. The product's
+// words need no space of their own, and the last prime's transform of the
+// shorter factor is made over the words (once both factors are read in)
+// when they hold its length: a transform fewer in the working space.
+void MulNttOver(Word* words, std::size_t na, std::size_t nb);
+
 // n log2 n (log2 rounded up) for a transform of length n: its time up to a
 // factor, for the cost estimates.
 inline std::uint64_t TransformSize(std::size_t n) {
