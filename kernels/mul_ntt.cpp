@@ -450,7 +450,8 @@ enum class LastTransform { kSpace, kOverWords, kSquare };
 // prime's residues, which are made last).
 std::size_t ResidueWords(int primes, std::size_t n, LastTransform last = LastTransform::kSpace) {
   const std::size_t m = n % 3 == 0 ? n / 3 : n;
-  return primes * n + 2 * m + (n != m ? 4 * m : 0) + (last == LastTransform::kSpace ? n : 0);
+  return primes * n + ntt::RootTableWords(m) + (n != m ? 4 * m : 0) +
+         (last == LastTransform::kSpace ? n : 0);
 }
 
 // The last transform of a convolution with the operands' words in `words`
@@ -477,8 +478,8 @@ void ConvolveResidues(U64* residues, const Word* a, std::size_t na, const Word* 
   assert(static_cast<U64>(m) <= (U64{1} << kMaxLog));
   assert(last != LastTransform::kSquare || (a == b && na == nb));
   assert(last != LastTransform::kOverWords || (words != nullptr && words <= a && words <= b));
-  U64* roots = residues + primes * n;  // a table of m roots, two words each
-  U64* roots3 = roots + 2 * m;
+  U64* roots = residues + primes * n;  // the table of m roots
+  U64* roots3 = roots + ntt::RootTableWords(m);
   U64* space = roots3 + (n != m ? 4 * m : 0);
   for (int k = 0; k < primes; ++k) {
     const bool final = k == primes - 1;
@@ -605,7 +606,12 @@ void ChunkProduct(Word* r, const Word* a, std::size_t na, const Word* b, std::si
                                   LastOf(a, plan.wa, b, plan.wb));
   }
   const LastTransform last = over ? LastOverWords(na + nb, n) : LastOf(a, na, b, nb);
-  WordBuffer<1> residues(std::max(ResidueWords(3, n, last), 3 * n + 2 * (count + 1)));
+  // The chunks go over the first two primes' residues when they hold them
+  // (RecombineChunks reads the residues of a coefficient before it writes its
+  // chunk at the same place), else past the residues.
+  const bool chunks_over = plan.wrapped == 0 && count + 1 <= n;
+  WordBuffer<1> residues(chunks_over ? ResidueWords(3, n, last)
+                                     : std::max(ResidueWords(3, n, last), 3 * n + 2 * (count + 1)));
   ConvolveResidues<ChunkValues>(residues.data(), a, na, b, nb, 0, 3, n, threads, last, r);
   ChunkResidues c{residues.data(), n};
   if (plan.wrapped > 0) {
@@ -622,10 +628,8 @@ void ChunkProduct(Word* r, const Word* a, std::size_t na, const Word* b, std::si
     c.high = high;
     c.wrapped = plan.wrapped;
   }
-  // The chunks go past the residues (the space of the roots and of the
-  // second transform, which are done with).
-  U64* low = residues.data() + 3 * n;
-  U64* high = low + count + 1;
+  U64* low = residues.data() + (chunks_over ? 0 : 3 * n);
+  U64* high = chunks_over ? residues.data() + n : low + count + 1;
   RecombineChunks(low, high, c, count, threads);
   // Four words from every three chunks: ranges of whole groups.
   ForRanges(threads, na + nb, 4 * kValueAlign, [&](std::size_t begin, std::size_t end) {

@@ -314,10 +314,18 @@ TEST(OverWordsProductTest, SquaresAgreeWithProductsOfCopies) {
 TEST(OverWordsProductTest, AllocationFailureThrows) {
   std::mt19937_64 rng(113);
   for (const OverCase& size : {OverCase{130, 128}, OverCase{2049, 2049}}) {
+    SCOPED_TRACE(std::to_string(size.na) + " x " + std::to_string(size.nb));
     const WordVector a = RandomWords(rng, size.na, false);
     const WordVector b = RandomWords(rng, size.nb, false);
     WordVector expected(size.na + size.nb), words;
     MulNtt(expected.data(), a.data(), size.na, b.data(), size.nb);
+    // One product first, so that what the first one sets up for good is
+    // not counted.
+    words = a;
+    words.insert(words.end(), b.begin(), b.end());
+    ntt::MulNttOver(words.data(), size.na, size.nb);
+    EXPECT_EQ(words, expected);
+    words = WordVector();
     bool threw = false;
     const long before = testing::LiveAllocations();
     const long runs = testing::ForEachAllocationFailure(
@@ -332,9 +340,7 @@ TEST(OverWordsProductTest, AllocationFailureThrows) {
           }
         },
         [&](long n, bool refused) {
-          SCOPED_TRACE(std::to_string(size.na) + " x " + std::to_string(size.nb) +
-                       ", refused after " + std::to_string(n));
-          EXPECT_EQ(threw, refused);
+          EXPECT_EQ(threw, refused) << "refused after " << n;
           if (!refused) {
             EXPECT_EQ(words, expected);
           }
