@@ -471,9 +471,34 @@ void ThreadedProduct(benchmark::State& state, bool square) {
   }
   corvelanth::SetThreadCount(1);
 }
+// The transform's product over the factors' words (ntt::MulNttOver, a
+// transform less in its working space), N x N words on T threads, against
+// BM_ThreadedProduct of the same N and T in the same run; the factors are
+// copied in outside the timing.
+void BM_ThreadedProductOver(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  WordVector a = Words(n, 1), b = Words(n, 2), words(2 * n);
+  corvelanth::SetThreadCount(static_cast<unsigned>(state.range(1)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(a.begin(), a.end(), words.begin());
+    std::copy(b.begin(), b.end(), words.begin() + n);
+    state.ResumeTiming();
+    ntt::MulNttOver(words.data(), n, n);
+    benchmark::DoNotOptimize(words.data());
+  }
+  corvelanth::SetThreadCount(1);
+}
 void BM_ThreadedProduct(benchmark::State& state) { ThreadedProduct(state, false); }
 void BM_ThreadedSquare(benchmark::State& state) { ThreadedProduct(state, true); }
 BENCHMARK(BM_ThreadedProduct)->Apply(ThreadCounts);
+BENCHMARK(BM_ThreadedProductOver)
+    ->Args({55'556, 1})
+    ->Args({55'556, 4})
+    ->Args({555'556, 1})
+    ->Args({555'556, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_ThreadedSquare)
     ->Args({555'556, 1})
     ->Args({555'556, 4})

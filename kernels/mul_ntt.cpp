@@ -61,7 +61,7 @@ struct WordValues {
   static std::size_t Count(std::size_t n) { return n; }
   static void Load(U64* out, const Word* w, std::size_t, const Modulus&, std::size_t begin,
                    std::size_t end) {
-    std::copy(w + begin, w + end, out + begin);
+    if (out != w) std::copy(w + begin, w + end, out + begin);  // out <= w when they overlap
   }
 };
 
@@ -116,11 +116,16 @@ struct ChunkValues {
 // or ChunkValues). fb, roots (2m words) and, when n = 3m,
 // roots3 (4m words) are clobbered. A square (a == b, na == nb) takes one
 // forward transform instead of two, and leaves fb alone. Each pass on up to
-// `threads` threads.
+// `threads` threads. With fb_over_words, fb is the start of the words that
+// hold both operands (n words or more) and the shorter operand's transform
+// is loaded over them, in one ascending pass after the longer operand is
+// loaded into fa: coefficient k is written at k and reads words from k on
+// (at most four words make three coefficients), so nothing is overwritten
+// before it is read. The operands' words are lost.
 template <class Source>
 void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                     std::size_t n, std::size_t m, U64* roots, U64* roots3, const Modulus& mod,
-                    unsigned threads) {
+                    unsigned threads, bool fb_over_words = false) {
   Radix3Roots r3;
   if (n != m) ntt::BuildRadix3Roots(r3, m, mod, roots3, threads);
   ntt::BuildRoots(roots, m, mod, n != m ? &r3 : nullptr, threads);
@@ -138,17 +143,19 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
   // The operand's coefficients in f, zero past them, each times `scale`
   // when scaled.
   const Ranges ranges(threads, n, kValueAlign);
+  const Ranges whole(1, n, kValueAlign);
   auto load = [&](U64* f, const Word* w, std::size_t nw, bool scaled) {
     const std::size_t values = Source::Count(nw);
     // The constants by value: a store into f could alias a captured one.
-    ForRanges(ranges, [&, f, c, scale](std::size_t begin, std::size_t end) {
-      const std::size_t loaded = std::clamp(values, begin, end);
-      Source::Load(f, w, nw, mod, begin, loaded);
-      if (scaled) {
-        for (std::size_t i = begin; i < loaded; ++i) f[i] = c.Mul(f[i], scale);
-      }
-      std::fill(f + loaded, f + end, U64{0});
-    });
+    ForRanges(f == fb && fb_over_words ? whole : ranges,
+              [&, f, c, scale](std::size_t begin, std::size_t end) {
+                const std::size_t loaded = std::clamp(values, begin, end);
+                Source::Load(f, w, nw, mod, begin, loaded);
+                if (scaled) {
+                  for (std::size_t i = begin; i < loaded; ++i) f[i] = c.Mul(f[i], scale);
+                }
+                std::fill(f + loaded, f + end, U64{0});
+              });
   };
   load(fa, a, na, false);
   if (a == b && na == nb) {
@@ -431,31 +438,55 @@ U64 ModWide(U128 x, const WideDivisor& p) {
   return rem;
 }
 
+// Where ConvolveResidues takes the last prime's transform of the second
+// operand: past the roots in its own space (kSpace), over the operands'
+// words (kOverWords: they hold n words or more and are lost), or nowhere,
+// for a square (kSquare).
+enum class LastTransform { kSpace, kOverWords, kSquare };
+
 // The words of working space ConvolveResidues needs for `primes` primes and
-// transforms of length n: the residues, the second operand's transform and
-// the tables of roots.
-std::size_t ResidueWords(int primes, std::size_t n) {
+// transforms of length n: the residues, the tables of roots and, for
+// kSpace, the last prime's second transform (the others are in the last
+// prime's residues, which are made last).
+std::size_t ResidueWords(int primes, std::size_t n, LastTransform last = LastTransform::kSpace) {
   const std::size_t m = n % 3 == 0 ? n / 3 : n;
-  return (primes + 1) * n + 2 * m + (n != m ? 4 * m : 0);
+  return primes * n + ntt::RootTableWords(m) + (n != m ? 4 * m : 0) +
+         (last == LastTransform::kSpace ? n : 0);
+}
+
+// The last transform of a convolution with the operands' words in `words`
+// (na + nb of them, a and b among them) for transforms of length n: over
+// them when they hold n words, else in the working space.
+LastTransform LastOverWords(std::size_t words, std::size_t n) {
+  return words >= n ? LastTransform::kOverWords : LastTransform::kSpace;
 }
 
 // The residues of the product's coefficients modulo the primes kModuli[first]
 // to kModuli[first + primes - 1] by transforms of length n (NttLength(na + nb
 // - 1) or Ntt16Length(na, nb)), in residues + k n (each of n values; the
 // first min(n, na + nb - 1) are the coefficients, wrapped around when the
-// product has more). residues has room for ResidueWords(primes, n) words;
-// those past primes n are clobbered. On up to `threads` threads.
+// product has more). residues has room for ResidueWords(primes, n, last)
+// words; those past primes n are clobbered. The second operand's transform
+// of every prime but the last is in the last prime's residues; the last
+// one's as `last` says (with kOverWords, `words` holds a and b and at least
+// n words, and is clobbered). On up to `threads` threads.
 template <class Source>
 void ConvolveResidues(U64* residues, const Word* a, std::size_t na, const Word* b, std::size_t nb,
-                      int first, int primes, std::size_t n, unsigned threads) {
+                      int first, int primes, std::size_t n, unsigned threads,
+                      LastTransform last = LastTransform::kSpace, Word* words = nullptr) {
   const std::size_t m = n % 3 == 0 ? n / 3 : n;
   assert(static_cast<U64>(m) <= (U64{1} << kMaxLog));
-  U64* fb = residues + primes * n;
-  U64* roots = fb + n;  // a table of m roots, two words each
-  U64* roots3 = roots + 2 * m;
+  assert(last != LastTransform::kSquare || (a == b && na == nb));
+  assert(last != LastTransform::kOverWords || (words != nullptr && words <= a && words <= b));
+  U64* roots = residues + primes * n;  // the table of m roots
+  U64* roots3 = roots + ntt::RootTableWords(m);
+  U64* space = roots3 + (n != m ? 4 * m : 0);
   for (int k = 0; k < primes; ++k) {
+    const bool final = k == primes - 1;
+    U64* fb =
+        !final ? residues + (primes - 1) * n : (last == LastTransform::kOverWords ? words : space);
     ConvolveModulo<Source>(residues + k * n, fb, a, na, b, nb, n, m, roots, roots3,
-                           kModuli[first + k], threads);
+                           kModuli[first + k], threads, final && last == LastTransform::kOverWords);
   }
 }
 
@@ -475,13 +506,31 @@ void MulNtt(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t n
   }
 }
 
-void ntt::MulWordValues(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+namespace {
+
+// kSquare for a square (a == b, na == nb), else kSpace.
+LastTransform LastOf(const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  return a == b && na == nb ? LastTransform::kSquare : LastTransform::kSpace;
+}
+
+// ntt::MulWordValues into r, or, with `over`, over the operands' words: r
+// holds a and b (na + nb words) and receives the product.
+void WordValueProduct(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                      bool over) {
   assert(na >= 1 && nb >= 1);
   const std::size_t count = na + nb - 1;
   const std::size_t n = NttLength(count);
-  WordBuffer<1> residues(ResidueWords(3, n));
-  ConvolveResidues<WordValues>(residues.data(), a, na, b, nb, 0, 3, n, ThreadsForLength(n));
+  const LastTransform last = over ? LastOverWords(na + nb, n) : LastOf(a, na, b, nb);
+  WordBuffer<1> residues(ResidueWords(3, n, last));
+  ConvolveResidues<WordValues>(residues.data(), a, na, b, nb, 0, 3, n, ThreadsForLength(n), last,
+                               r);
   Recombine(r, residues.data(), residues.data() + n, residues.data() + 2 * n, count);
+}
+
+}  // namespace
+
+void ntt::MulWordValues(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  WordValueProduct(r, a, na, b, nb, false);
 }
 
 // A coefficient of the chunked product is below min(ca, cb) (10^24 - 1)^2,
@@ -535,32 +584,39 @@ ChunkPlan PlanChunks(std::size_t na, std::size_t nb) {
   return plan;
 }
 
-}  // namespace
-
-std::uint64_t ntt::ChunkedTransformSize(std::size_t na, std::size_t nb) {
-  const ChunkPlan plan = PlanChunks(na, nb);
-  return TransformSize(plan.n) + (plan.wrapped > 0 ? TransformSize(plan.n_low) : 0);
-}
-
 // The product of the chunks by transforms of the length of PlanChunks; when
 // the product wraps around, the first coefficients also by the product of
-// the low chunks, and the wrapped ones as the differences.
-void ntt::MulChunks(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+// the low chunks (first: with `over`, the main product loses the words),
+// and the wrapped ones as the differences. Into r, or, with `over`, over
+// the operands' words: r holds a and b (na + nb words).
+void ChunkProduct(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                  bool over) {
   assert(na >= 1 && nb >= 1 && std::min(ChunksForWords(na), ChunksForWords(nb)) <= kMaxChunks);
   const std::size_t ca = ChunksForWords(na), cb = ChunksForWords(nb);
   const std::size_t count = ca + cb - 1;
   const ChunkPlan plan = PlanChunks(na, nb);
   const std::size_t n = plan.n;
   const unsigned threads = ThreadsForLength(n);
-  WordBuffer<1> residues(std::max(ResidueWords(3, n), 3 * n + 2 * (count + 1)));
-  ConvolveResidues<ChunkValues>(residues.data(), a, na, b, nb, 0, 3, n, threads);
+  const std::size_t low_words =
+      plan.wrapped > 0 ? ResidueWords(3, plan.n_low, LastOf(a, plan.wa, b, plan.wb)) : 0;
+  WordBuffer<1> wrapped(plan.wrapped > 0 ? low_words + 3 * plan.wrapped : 0);
+  if (plan.wrapped > 0) {
+    ConvolveResidues<ChunkValues>(wrapped.data(), a, plan.wa, b, plan.wb, 0, 3, plan.n_low,
+                                  plan.n_low >= kNttThreadsMinLength ? threads : 1,
+                                  LastOf(a, plan.wa, b, plan.wb));
+  }
+  const LastTransform last = over ? LastOverWords(na + nb, n) : LastOf(a, na, b, nb);
+  // The chunks go over the first two primes' residues when they hold them
+  // (RecombineChunks reads the residues of a coefficient before it writes its
+  // chunk at the same place), else past the residues.
+  const bool chunks_over = plan.wrapped == 0 && count + 1 <= n;
+  WordBuffer<1> residues(chunks_over ? ResidueWords(3, n, last)
+                                     : std::max(ResidueWords(3, n, last), 3 * n + 2 * (count + 1)));
+  ConvolveResidues<ChunkValues>(residues.data(), a, na, b, nb, 0, 3, n, threads, last, r);
   ChunkResidues c{residues.data(), n};
-  WordBuffer<1> wrapped(plan.wrapped > 0 ? ResidueWords(3, plan.n_low) + 3 * plan.wrapped : 0);
   if (plan.wrapped > 0) {
     U64* low = wrapped.data();
-    U64* high = low + ResidueWords(3, plan.n_low);
-    ConvolveResidues<ChunkValues>(low, a, plan.wa, b, plan.wb, 0, 3, plan.n_low,
-                                  plan.n_low >= kNttThreadsMinLength ? threads : 1);
+    U64* high = low + low_words;
     for (int k = 0; k < 3; ++k) {
       const U64 p = kModuli[k].p;
       for (std::size_t i = 0; i < plan.wrapped; ++i) {
@@ -572,15 +628,33 @@ void ntt::MulChunks(Word* r, const Word* a, std::size_t na, const Word* b, std::
     c.high = high;
     c.wrapped = plan.wrapped;
   }
-  // The chunks go past the residues (the space of the second transform and
-  // the roots, which are done with).
-  U64* low = residues.data() + 3 * n;
-  U64* high = low + count + 1;
+  U64* low = residues.data() + (chunks_over ? 0 : 3 * n);
+  U64* high = chunks_over ? residues.data() + n : low + count + 1;
   RecombineChunks(low, high, c, count, threads);
   // Four words from every three chunks: ranges of whole groups.
   ForRanges(threads, na + nb, 4 * kValueAlign, [&](std::size_t begin, std::size_t end) {
     WordsFromChunks(r, na + nb, low, high, count + 1, begin, end);
   });
+}
+
+}  // namespace
+
+std::uint64_t ntt::ChunkedTransformSize(std::size_t na, std::size_t nb) {
+  const ChunkPlan plan = PlanChunks(na, nb);
+  return TransformSize(plan.n) + (plan.wrapped > 0 ? TransformSize(plan.n_low) : 0);
+}
+
+void ntt::MulChunks(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  ChunkProduct(r, a, na, b, nb, false);
+}
+
+void ntt::MulNttOver(Word* words, std::size_t na, std::size_t nb) {
+  assert(na >= 1 && nb >= 1);
+  if (Chunked(na, nb)) {
+    ChunkProduct(words, words, na, words + na, nb, true);
+  } else {
+    WordValueProduct(words, words, na, words + na, nb, true);
+  }
 }
 
 // A coefficient of the product is below min(na, nb) (10^16 - 1)^2, which
@@ -599,8 +673,9 @@ void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
   const std::size_t wrapped = count > n ? count - n : 0;
   assert(n >= na && n >= nb && wrapped < std::min(na, nb));
   const unsigned threads = ThreadsForLength(n);
-  WordBuffer<1> residues(ResidueWords(2, n));
-  ConvolveResidues<WordValues>(residues.data(), a, na, b, nb, 1, 2, n, threads);
+  const LastTransform last = LastOf(a, na, b, nb);
+  WordBuffer<1> residues(ResidueWords(2, n, last));
+  ConvolveResidues<WordValues>(residues.data(), a, na, b, nb, 1, 2, n, threads, last);
   std::vector<U128> low(wrapped);
   std::vector<U64> high(2 * wrapped);
   const WideDivisor p2(kModuli[1].p), p3(kModuli[2].p);

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kernels/thresholds.h"
 #include "kernels/wide.h"
 #include "kernels/words.h"
 
@@ -202,11 +203,14 @@ inline U64 MulRoot(U64 x, Root r, U64 p) {
 }
 
 // The modulus in a register for the transforms: c.Mul(x, r) is x r.w mod p
-// in [0, 2p) for any x below 2^64.
+// in [0, 2p) for any x below 2^64; c.MulMont(x, w) is x w / R mod p in
+// [0, 2p) for w < p in Montgomery form and x < 4p (x w < 4p^2 < 2^64 p).
 struct RootConstants {
   U64 p;
-  explicit RootConstants(const Modulus& m) : p(m.p) {}
+  U64 inv;
+  explicit RootConstants(const Modulus& m) : p(m.p), inv(m.inv) {}
   U64 Mul(U64 x, Root r) const { return MulRoot(x, r, p); }
+  U64 MulMont(U64 x, U64 w) const { return ntt::MulMont(x, w, p, inv); }
 };
 
 // --- Tables of roots of unity (kernels/ntt_roots.cpp) ----------------------
@@ -226,11 +230,24 @@ struct Radix3Roots {
   }
 };
 
-// Root tables (2n words each) for radix-2 transforms of length n: root
-// h + j of r is (primitive 2h-th root)^j for every power of two h < n and
-// j < h. Only the top row is computed, or taken as every third power of
+// Whether the root table of radix-2 transforms of length n keeps its top
+// row (h = n/2) as one word a root, in Montgomery form: for the lengths
+// whose top level runs over the columns (kernels/ntt_transform.cpp), which
+// alone reads that row. A Montgomery product costs what Shoup's does.
+inline bool CompactTopRow(std::size_t n) { return n >= 2 * kNttCacheBlock; }
+
+// The words of the root table for length n: 2n, or 3n/2 with a compact top
+// row.
+inline std::size_t RootTableWords(std::size_t n) { return CompactTopRow(n) ? n + n / 2 : 2 * n; }
+
+// Root tables (RootTableWords(n) words) for radix-2 transforms of length n:
+// root h + j of r is (primitive 2h-th root)^j for every power of two h < n
+// and j < h; with CompactTopRow(n), the top row is r[n + j] = (primitive
+// n-th root)^j R mod p instead. Only the top row is computed, or taken as every third power of
 // the radix-3 roots `thirds` of length 3n when given (W^3 is the primitive
-// n-th root); the rows below take every other root of the row above. The
+// n-th root); the rows below take every other root of the row above. With a
+// compact top row, the row below it is computed, and the top row from it:
+// the even roots converted, the odd ones times the primitive root. The
 // inverse transforms use the same table (InverseLevel). The top row on up
 // to `threads` threads.
 void BuildRoots(U64* r, std::size_t n, const Modulus& m, const Radix3Roots* thirds,
@@ -286,6 +303,13 @@ void MulWordValues(Word* r, const Word* a, std::size_t na, const Word* b, std::s
 // NttLength(ca + cb - 1) for ca, cb = ChunksForWords(na), ChunksForWords(nb),
 // min(ca, cb) <= kMaxChunks.
 void MulChunks(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+
+// The product of MulNtt over the factors' words: words[0..na-1] times
+// words[na..na+nb-1] (na, nb >= 1) into words[0..na+nb-1]. The product's
+// words need no space of their own, and the last prime's transform of the
+// shorter factor is made over the words (once both factors are read in)
+// when they hold its length: a transform fewer in the working space.
+void MulNttOver(Word* words, std::size_t na, std::size_t nb);
 
 // n log2 n (log2 rounded up) for a transform of length n: its time up to a
 // factor, for the cost estimates.

@@ -66,17 +66,33 @@ U64 PowMont(U64 base, U64 exponent, const Modulus& m) {
 void BuildRoots(U64* r, std::size_t n, const Modulus& m, const Radix3Roots* thirds,
                 unsigned threads) {
   assert(n >= 2 && (n & (n - 1)) == 0);
+  assert(thirds == nullptr || thirds->m == n);
   const std::size_t half = n / 2;
-  U64* top = r + 2 * half;
+  // The row of 2 `first` roots, all of its roots.
+  std::size_t first = half;
+  if (CompactTopRow(n)) first = half / 2;
+  U64* row = r + 2 * first;
   if (thirds == nullptr) {
-    RootPowers(RootOfUnity(n, m), half, m, top, threads);
+    RootPowers(RootOfUnity(2 * first, m), first, m, row, threads);
   } else {
-    assert(thirds->m == n);
-    ForRanges(threads, half, kRootAlign, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t j = begin; j < end; ++j) SetRoot(top, j, thirds->Power(3 * j));
+    const std::size_t stride = 3 * (half / first);
+    ForRanges(threads, first, kRootAlign, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t j = begin; j < end; ++j) SetRoot(row, j, thirds->Power(stride * j));
     });
   }
-  for (std::size_t h = half / 2; h >= 1; h /= 2) {
+  if (first < half) {
+    // The top row in Montgomery form, two roots from each of the row below.
+    U64* top = r + n;
+    const Root omega = MakeRoot(thirds == nullptr ? RootOfUnity(n, m) : thirds->Power(3).w, m);
+    ForRanges(threads, first, kRootAlign, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t j = begin; j < end; ++j) {
+        const U64 w = RootAt(row, j).w;
+        top[2 * j] = ToMont(w, m);
+        top[2 * j + 1] = ToMont(Reduce(MulRoot(w, omega, m.p), m.p), m);
+      }
+    });
+  }
+  for (std::size_t h = first / 2; h >= 1; h /= 2) {
     for (std::size_t j = 0; j < h; ++j) SetRoot(r, h + j, RootAt(r, 2 * h + 2 * j));
   }
 }

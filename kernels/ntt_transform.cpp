@@ -32,10 +32,24 @@ struct Columns {
 // row of `width` below h: plain loops, not a function taking the butterflies
 // as a closure, whose captured constants the stores could alias.
 
+// x times root j of the row `row` of the table, x < 4p: the top row of a
+// table with a compact top row (kTop: one word a root, in Montgomery form)
+// or any other row (two words a root). Both products are in [0, 2p).
+template <bool kTop>
+inline U64 MulRow(U64 x, const U64* row, std::size_t j, const RootConstants c) {
+  if constexpr (kTop) {
+    return c.MulMont(x, row[j]);
+  } else {
+    return c.Mul(x, RootAt(row, j));
+  }
+}
+
 // The butterflies whose root is 1 (j = 0 in each block) need no product:
 // the difference, below 4p, is only reduced to [0, 2p).
 
-// One level of the forward transform on x[0..n-1]: butterflies of span h.
+// One level of the forward transform on x[0..n-1]: butterflies of span h,
+// its row the compact top row for kTop.
+template <bool kTop = false>
 inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
                          const Columns cols) {
   const U64* rh = r + 2 * h;
@@ -56,7 +70,7 @@ inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r, con
         const U64 u = lo[j];
         const U64 v = hi[j];
         lo[j] = Reduce(u + v, p2);
-        hi[j] = c.Mul(u + p2 - v, RootAt(rh, j));
+        hi[j] = MulRow<kTop>(u + p2 - v, rh, j, c);
       }
     }
   }
@@ -70,7 +84,9 @@ inline void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r, con
 // W^(3m/2) = -1.
 
 // One level of the inverse transform on x[0..n-1]: butterflies of span h,
-// values in [0, 4p) in and out, r the forward roots.
+// values in [0, 4p) in and out, r the forward roots (the compact top row
+// for kTop).
+template <bool kTop = false>
 inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
                          const Columns cols) {
   const U64* rh = r + 2 * h;
@@ -89,7 +105,7 @@ inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r, con
       }
       for (; j < end; ++j) {
         const U64 u = Reduce(lo[j], p2);
-        const U64 v = c.Mul(hi[j], RootAt(rh, h - j));  // -hi omega^-j
+        const U64 v = MulRow<kTop>(hi[j], rh, h - j, c);  // -hi omega^-j
         lo[j] = u + p2 - v;
         hi[j] = u + v;
       }
@@ -145,12 +161,14 @@ inline void InverseFirstLevels(U64* x, std::size_t n, Root i4, const RootConstan
 // primitive 4h-th root, the first level gives x0 + x2, (x0 - x2) W^j,
 // x1 + x3, (x1 - x3) W^(j + h), the second combines those pairs with W^2j.
 // The same products as two single levels, with one pass over the data; at
-// j = 0 the roots are 1 and W^h = i (ForwardFour).
+// j = 0 the roots are 1 and W^h = i (ForwardFour), root 3 of the table.
+// The roots W^j from the compact top row for kTop.
+template <bool kTop = false>
 inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
                              const RootConstants c, const Columns cols) {
   const U64* r2h = r + 4 * h;
   const U64* rh = r + 2 * h;
-  const Root i4 = RootAt(r2h, h);
+  const Root i4 = RootAt(r, 3);
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 4 * h) {
     U64* x0s = x + s;
@@ -167,9 +185,9 @@ inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
       for (; j < end; ++j) {
         const U64 x0 = x0s[j], x1 = x1s[j], x2 = x2s[j], x3 = x3s[j];
         const U64 y0 = Reduce(x0 + x2, p2);
-        const U64 y2 = c.Mul(x0 + p2 - x2, RootAt(r2h, j));
+        const U64 y2 = MulRow<kTop>(x0 + p2 - x2, r2h, j, c);
         const U64 y1 = Reduce(x1 + x3, p2);
-        const U64 y3 = c.Mul(x1 + p2 - x3, RootAt(r2h, j + h));
+        const U64 y3 = MulRow<kTop>(x1 + p2 - x3, r2h, j + h, c);
         const Root w = RootAt(rh, j);
         x0s[j] = Reduce(y0 + y1, p2);
         x1s[j] = c.Mul(y0 + p2 - y1, w);
@@ -186,12 +204,14 @@ inline void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
 // negated forward roots they are (see InverseLevel): with W the primitive
 // 4h-th root, W^-j = -W^(2h - j), W^-(j + h) = -W^(h - j) and
 // (W^2)^-j = -(W^2)^(h - j). Values in [0, 4p) in and out; at j = 0 they
-// are reduced to [0, 2p) for InverseFour.
+// are reduced to [0, 2p) for InverseFour. The roots of span 2h from the
+// compact top row for kTop.
+template <bool kTop = false>
 inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
                              const RootConstants c, const Columns cols) {
   const U64* r2h = r + 4 * h;
   const U64* rh = r + 2 * h;
-  const Root i4 = RootAt(r2h, h);
+  const Root i4 = RootAt(r, 3);
   const U64 p2 = 2 * c.p;
   for (std::size_t s = 0; s < n; s += 4 * h) {
     U64* x0s = x + s;
@@ -219,8 +239,8 @@ inline void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r,
         const U64 v3 = c.Mul(x3s[j], w);
         const U64 y0 = Reduce(x0 + p2 - v1, p2);
         const U64 y1 = Reduce(x0 + v1, p2);
-        const U64 v2 = c.Mul(x2 + p2 - v3, RootAt(r2h, 2 * h - j));
-        const U64 v3b = c.Mul(x2 + v3, RootAt(r2h, h - j));
+        const U64 v2 = MulRow<kTop>(x2 + p2 - v3, r2h, 2 * h - j, c);
+        const U64 v3b = MulRow<kTop>(x2 + v3, r2h, h - j, c);
         x0s[j] = y0 + p2 - v2;
         x2s[j] = y0 + v2;
         x1s[j] = y1 + p2 - v3b;
@@ -243,13 +263,22 @@ void SmallInverse(U64* x, std::size_t n, const U64* r, const RootConstants c) {
 }
 
 // The levels of spans kNttCacheBlock and more of the forward transform of
-// x[0..n-1] (n a power of two), on the columns `cols` of width
+// x[0..n-1] (n a power of two, CompactTopRow(n) when there are any: the
+// first level or pair reads the top row), on the columns `cols` of width
 // kNttCacheBlock.
 void ForwardTop(U64* x, std::size_t n, const U64* r, const RootConstants c, const Columns cols) {
+  assert(n < 2 * kNttCacheBlock || CompactTopRow(n));
   for (std::size_t h = n / 2; h >= kNttCacheBlock; h /= 2) {
+    const bool top = 2 * h == n;
     if (h / 2 >= kNttCacheBlock) {
-      ForwardLevelPair(x, n, h / 2, r, c, cols);
+      if (top) {
+        ForwardLevelPair<true>(x, n, h / 2, r, c, cols);
+      } else {
+        ForwardLevelPair(x, n, h / 2, r, c, cols);
+      }
       h /= 2;
+    } else if (top) {
+      ForwardLevel<true>(x, n, h, r, c, cols);
     } else {
       ForwardLevel(x, n, h, r, c, cols);
     }
@@ -290,12 +319,18 @@ void InverseBlocks(U64* x, std::size_t block, const U64* r, const RootConstants 
 }
 
 // The inverse of ForwardTop: the levels of spans kNttCacheBlock and more,
-// on the columns `cols`.
+// on the columns `cols`; the last level or pair reads the top row.
 void InverseTop(U64* x, std::size_t n, const U64* r, const RootConstants c, const Columns cols) {
   for (std::size_t h = kNttCacheBlock; h < n; h *= 2) {
     if (4 * h <= n) {
-      InverseLevelPair(x, n, h, r, c, cols);
+      if (4 * h == n) {
+        InverseLevelPair<true>(x, n, h, r, c, cols);
+      } else {
+        InverseLevelPair(x, n, h, r, c, cols);
+      }
       h *= 2;
+    } else if (2 * h == n) {
+      InverseLevel<true>(x, n, h, r, c, cols);
     } else {
       InverseLevel(x, n, h, r, c, cols);
     }

@@ -13,6 +13,7 @@
 #include "filter/mod_filter.h"
 #include "kernels/digits.h"
 #include "kernels/mul.h"
+#include "kernels/ntt.h"
 #include "kernels/scratch.h"
 #include "multiply/multiply.h"
 #include "multiply/product.h"
@@ -90,14 +91,27 @@ void WordsFromRuns(std::string_view high, std::string_view low, Word* out) {
   if (rest > 0) WordsFromDigits(high.data(), rest, 0, out);
 }
 
-// The product's words: the factors' words live only while MulWords runs.
-void ProductWords(const OperandRuns& a, const OperandRuns& b, Word* product) {
+// The product's words. Where MulWords would take the transform, the
+// product is made over the factors' words (ntt::MulNttOver), which need no
+// space of their own; else the factors' words live only while MulWords
+// runs.
+std::unique_ptr<Word[]> ProductWords(const OperandRuns& a, const OperandRuns& b) {
   const std::size_t wa = WordsForDigits(a.digits());
   const std::size_t wb = WordsForDigits(b.digits());
+  const std::size_t shorter = std::min(wa, wb);
+  if (shorter >= kKaratsubaWords && NttPreferred(std::max(wa, wb), shorter)) {
+    std::unique_ptr<Word[]> words(new Word[wa + wb]);
+    WordsFromRuns(a.high, a.low, words.get());
+    WordsFromRuns(b.high, b.low, words.get() + wa);
+    ntt::MulNttOver(words.get(), wa, wb);
+    return words;
+  }
+  std::unique_ptr<Word[]> product(new Word[wa + wb]);
   WordBuffer<64> factors(wa + wb);
   WordsFromRuns(a.high, a.low, factors.data());
   WordsFromRuns(b.high, b.low, factors.data() + wa);
-  MulWords(product, factors.data(), wa, factors.data() + wa, wb);
+  MulWords(product.get(), factors.data(), wa, factors.data() + wa, wb);
+  return product;
 }
 
 }  // namespace
@@ -136,8 +150,7 @@ std::optional<bool> MultiplyLongOperands(Fields& f) {
   };
   std::unique_ptr<Word[]> product;
   try {
-    product.reset(new Word[words]);
-    ProductWords(a, b, product.get());
+    product = ProductWords(a, b);
   } catch (...) {
     if (prepare()) throw;
     return false;

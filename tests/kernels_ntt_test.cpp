@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <random>
 #include <string>
 #include <string_view>
@@ -12,9 +13,11 @@
 
 #include "kernels/mul.h"
 #include "kernels/ntt.h"
+#include "kernels/parallel.h"
 #include "kernels/thresholds.h"
 #include "kernels/wide.h"
 #include "kernels/words.h"
+#include "support/alloc_failure.h"
 #include "support/kernel_cases.h"
 
 namespace corvelanth::internal {
@@ -239,6 +242,113 @@ TEST(ChunkedProductTest, ChoiceFollowsThresholdAndBound) {
   EXPECT_TRUE(ntt::Chunked(most, 2 * most));
   EXPECT_TRUE(ntt::Chunked(3 * most, most));
   EXPECT_FALSE(ntt::Chunked(most + 2, most + 2));
+}
+
+// ---------------------------------------------------------------------------
+// The product over the factors' words (ntt::MulNttOver) against MulNtt into
+// words of its own: the words as coefficients with the last transform over
+// the words (na + nb = 2^k + 1 holds the length 2^k) and in the working
+// space (2^k + 2: of length 3 2^(k-1)), the chunks with the shorter factor
+// first and second, wrapped coefficients (their low product comes first),
+// single words, and lengths that run on threads, on one thread and on four
+// with the same words.
+
+struct OverCase {
+  std::size_t na, nb;
+};
+
+const OverCase kOverCases[] = {{1, 1},         {1, 5},         {5, 1},        {129, 128},
+                               {130, 128},     {4097, 3},      {3, 4098},     {2000, 2000},
+                               {2003, 2002},   {10000, 2000},  {2000, 10000}, {2049, 2049},
+                               {16384, 16385}, {16386, 16384}, {24000, 9000}, {9000, 24000}};
+
+TEST(OverWordsProductTest, AgreesWithMulNtt) {
+  std::mt19937_64 rng(107);
+  for (const OverCase& size : kOverCases) {
+    for (bool all_top : {false, true}) {
+      const std::size_t na = size.na, nb = size.nb;
+      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
+                   (all_top ? ", all 10^18 - 1" : ""));
+      const WordVector a = RandomWords(rng, na, all_top);
+      const WordVector b = RandomWords(rng, nb, all_top);
+      WordVector expected(na + nb);
+      MulNtt(expected.data(), a.data(), na, b.data(), nb);
+      for (unsigned threads : {1u, 4u}) {
+        SetThreadCountTo(threads);
+        WordVector words(a);
+        words.insert(words.end(), b.begin(), b.end());
+        ntt::MulNttOver(words.data(), na, nb);
+        EXPECT_EQ(words, expected) << threads << " threads";
+      }
+      SetThreadCountTo(1);
+    }
+  }
+}
+
+// Squares keep one transform per prime and no second operand's space: the
+// same words as a product of two copies, around the chunked threshold and
+// at a threaded length.
+TEST(OverWordsProductTest, SquaresAgreeWithProductsOfCopies) {
+  std::mt19937_64 rng(109);
+  for (std::size_t n : {std::size_t{1}, std::size_t{200}, kNttChunkedMinWords - 1,
+                        kNttChunkedMinWords, std::size_t{2049}, std::size_t{16385}}) {
+    for (unsigned threads : {1u, 4u}) {
+      SCOPED_TRACE(std::to_string(n) + " words, " + std::to_string(threads) + " threads");
+      SetThreadCountTo(threads);
+      const WordVector a = RandomWords(rng, n, n % 2 == 0);
+      const WordVector copy(a);
+      WordVector square(2 * n), product(2 * n);
+      MulNtt(square.data(), a.data(), n, a.data(), n);
+      MulNtt(product.data(), a.data(), n, copy.data(), n);
+      EXPECT_EQ(square, product);
+      ntt::MulChunks(square.data(), a.data(), n, a.data(), n);
+      EXPECT_EQ(square, product) << "chunks";
+    }
+  }
+  SetThreadCountTo(1);
+}
+
+// A refused allocation fails the product with std::bad_alloc at every step
+// and leaves nothing allocated; the product is right once nothing is
+// refused.
+TEST(OverWordsProductTest, AllocationFailureThrows) {
+  std::mt19937_64 rng(113);
+  for (const OverCase& size : {OverCase{130, 128}, OverCase{2049, 2049}}) {
+    SCOPED_TRACE(std::to_string(size.na) + " x " + std::to_string(size.nb));
+    const WordVector a = RandomWords(rng, size.na, false);
+    const WordVector b = RandomWords(rng, size.nb, false);
+    WordVector expected(size.na + size.nb), words;
+    MulNtt(expected.data(), a.data(), size.na, b.data(), size.nb);
+    // One product first, so that what the first one sets up for good is
+    // not counted.
+    words = a;
+    words.insert(words.end(), b.begin(), b.end());
+    ntt::MulNttOver(words.data(), size.na, size.nb);
+    EXPECT_EQ(words, expected);
+    words = WordVector();
+    bool threw = false;
+    const long before = testing::LiveAllocations();
+    const long runs = testing::ForEachAllocationFailure(
+        [&] {
+          threw = false;
+          try {
+            words = a;
+            words.insert(words.end(), b.begin(), b.end());
+            ntt::MulNttOver(words.data(), size.na, size.nb);
+          } catch (const std::bad_alloc&) {
+            threw = true;
+          }
+        },
+        [&](long n, bool refused) {
+          EXPECT_EQ(threw, refused) << "refused after " << n;
+          if (!refused) {
+            EXPECT_EQ(words, expected);
+          }
+        });
+    EXPECT_GT(runs, 1);
+    words = WordVector();
+    EXPECT_EQ(testing::LiveAllocations(), before);
+  }
 }
 
 }  // namespace
