@@ -245,8 +245,8 @@ void BM_KernelDivWordTenDigits(benchmark::State& state) {
   const auto& wa = corvelanth::internal::DecimalAccess::Coefficient(a);
   std::vector<Word> q(wa.size());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(corvelanth::internal::DivWord(q.data(), wa.data(), wa.size(),
-                                                           Word{7'382'917'465}));
+    benchmark::DoNotOptimize(
+        corvelanth::internal::DivWord(q.data(), wa.data(), wa.size(), Word{7'382'917'465}));
     benchmark::ClobberMemory();
   }
 }

@@ -91,7 +91,14 @@ Dropped ShiftDown(const Natural& a, std::uint64_t k, Natural* q);
 Dropped WithSticky(Dropped d) noexcept;
 
 // How r compares with d / 2 for a remainder r < d of a division by d.
+// Allocates nothing.
 Dropped HalfClass(const Natural& r, const Natural& d);
+
+// floor(a / b) for b != 0, and in *dropped (unless null) how the remainder
+// compares with b / 2: one allocation for the quotient, one for the
+// remainder when b has more than one word (none when dropped is null and b
+// is one word). DivideWords, or DivWord for a one-word divisor.
+Natural QuotientNatural(const Natural& a, const Natural& b, Dropped* dropped);
 
 // a^n by repeated squaring (left to right), a^0 = 1.
 Natural PowNatural(const Natural& a, std::uint64_t n);
