@@ -15,7 +15,7 @@ std::size_t SizeOrThrow(std::uint64_t n) {
   return static_cast<std::size_t>(n);
 }
 
-void Trim(Natural& n) noexcept {
+void TrimHighZeros(Natural& n) noexcept {
   std::size_t size = SignificantWords(n.data(), n.size());
   n.resize(size);
 }
@@ -45,8 +45,12 @@ Natural AddNatural(const Natural& a, const Natural& b) {
   std::copy(big.begin() + static_cast<std::ptrdiff_t>(n), big.end(),
             r.begin() + static_cast<std::ptrdiff_t>(n));
   if (carry != 0) carry = AddWordInPlace(r.data() + n, big.size() - n, carry);
-  r[big.size()] = carry;
-  Trim(r);
+  // The top word is the carry or big's top word, which is not zero.
+  if (carry != 0) {
+    r[big.size()] = carry;
+  } else {
+    r.pop_back();
+  }
   return r;
 }
 

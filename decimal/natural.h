@@ -24,8 +24,13 @@ using Natural = WordVector;
 // (up to 10^18, more than a 32-bit size holds).
 std::size_t SizeOrThrow(std::uint64_t n);
 
-// Drops the high zero words of n.
-void Trim(Natural& n) noexcept;
+// Drops the high zero words of n: at once when the top word is not zero (a
+// result whose size was known), otherwise by TrimHighZeros's scan.
+void TrimHighZeros(Natural& n) noexcept;
+inline void Trim(Natural& n) noexcept {
+  if (!n.empty() && n.back() != 0) return;
+  TrimHighZeros(n);
+}
 
 // The value v as a Natural.
 Natural NaturalFromU64(std::uint64_t v);
