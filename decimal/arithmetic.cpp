@@ -53,6 +53,16 @@ Decimal AddSigned(const Decimal& a, const Decimal& b, bool subtract) {
 Decimal operator+(const Decimal& a, const Decimal& b) { return AddSigned(a, b, false); }
 Decimal operator-(const Decimal& a, const Decimal& b) { return AddSigned(a, b, true); }
 
+// A throw leaves a as it was, as for the compound forms.
+Decimal operator+(Decimal&& a, const Decimal& b) {
+  a += b;
+  return std::move(a);
+}
+Decimal operator-(Decimal&& a, const Decimal& b) {
+  a -= b;
+  return std::move(a);
+}
+
 Decimal operator*(const Decimal& a, const Decimal& b) {
   std::int64_t scale = a.Scale() + b.Scale();
   internal::CheckScale(scale);

@@ -130,6 +130,20 @@ TEST(SumProductTest, CompoundAssignmentsAtOneScaleAgreeWithTheBinaryForms) {
       }
     }
   }
+  // The forms with a temporary left side, at one scale and at two.
+  for (const char* at : magnitudes) {
+    for (const char* bt : {"-7.25", "0", "123456789012345678901234567890.2", "0.001"}) {
+      Decimal a = D(at);
+      Decimal b = D(bt);
+      Decimal x = a;
+      EXPECT_EQ((std::move(x) + b).ToString(), (a + b).ToString()) << at << " + " << bt;
+      EXPECT_TRUE(x.IsZero());
+      x = a;
+      EXPECT_EQ((std::move(x) - b).ToString(), (a - b).ToString()) << at << " - " << bt;
+      EXPECT_EQ((a + b + b - a - b).ToString(), corvelanth::Rescale(b, (a + b).Scale()).ToString());
+      EXPECT_EQ((2 + b).ToString(), (Decimal(2) + b).ToString());
+    }
+  }
   // A run of sums and differences on one value, as in a loop.
   std::mt19937_64 rng(18);
   Decimal x;
@@ -542,6 +556,9 @@ TEST(AllocationFailureTest, OperandsUnchanged) {
       // At one scale the left side's words are written in place.
       {"+= one scale", [](Decimal& x, const Decimal& y) { x += corvelanth::Rescale(y, 9); }},
       {"-= one scale", [](Decimal& x, const Decimal& y) { x -= corvelanth::Rescale(y, 9); }},
+      {"std::move(x) + y", [](Decimal& x, const Decimal& y) { x = std::move(x) + y; }},
+      {"std::move(x) - y at one scale",
+       [](Decimal& x, const Decimal& y) { x = std::move(x) - corvelanth::Rescale(y, 9); }},
       {"*=", [](Decimal& x, const Decimal& y) { x *= y; }},
       {"%=", [](Decimal& x, const Decimal& y) { x %= y; }},
       {"Divide", [](Decimal& x, const Decimal& y) { x = corvelanth::Divide(x, y, 40, kEven); }},
