@@ -232,7 +232,9 @@ Natural AddShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s) {
   const std::size_t n = std::max(x.size(), SizeOrThrow(std::uint64_t{w} + y.size() + 1));
   Natural r(SizeOrThrow(std::uint64_t{n} + 1));
   r[n] = Blocks<AddWordsChained, AddWordInPlace>(r.data(), n, x.data(), x.size(), ys, false);
-  Trim(r);
+  // The sum is at least x and y 10^s, both without high zeros: only the
+  // carry word and the shifted run's top word can be zero.
+  while (r.back() == 0) r.pop_back();
   return r;
 }
 
