@@ -118,16 +118,32 @@ void AddSignedInPlace(Decimal& a, const Decimal& b, bool subtract) {
   DecimalAccess::SetNegative(a, negative_b);
 }
 
+// a += b, or a -= b when `subtract`, for b at a smaller scale than a's, when
+// the magnitudes add: b's coefficient brought up inside the sum, written
+// over a's words. False (nothing done) when they do not.
+bool AddShiftedInPlace(Decimal& a, const Decimal& b, bool subtract) {
+  assert(a.Scale() > b.Scale());
+  bool negative_b = b.IsNegative() != (subtract && !b.IsZero());
+  if (!a.IsZero() && !b.IsZero() && a.IsNegative() != negative_b) return false;
+  bool negative = a.IsZero() ? negative_b : a.IsNegative();
+  internal::AddShiftedInPlace(DecimalAccess::MutableCoefficient(a), DecimalAccess::Coefficient(b),
+                              static_cast<std::uint64_t>(a.Scale() - b.Scale()));
+  DecimalAccess::SetNegative(a, negative);
+  return true;
+}
+
 }  // namespace
 
-// At one scale the result is written over the left side's words
-// (AddSignedInPlace); otherwise, as for * and %, it is computed aside and
-// moved in. Either way a throw leaves the left side as it was.
+// At one scale, and for sums of magnitudes with the right side at the
+// smaller scale, the result is written over the left side's words;
+// otherwise, as for * and %, it is computed aside and moved in. Either way
+// a throw leaves the left side as it was.
 Decimal& Decimal::operator+=(const Decimal& other) {
   if (scale_ == other.scale_) {
     AddSignedInPlace(*this, other, false);
     return *this;
   }
+  if (scale_ > other.scale_ && AddShiftedInPlace(*this, other, false)) return *this;
   return *this = *this + other;
 }
 Decimal& Decimal::operator-=(const Decimal& other) {
@@ -135,6 +151,7 @@ Decimal& Decimal::operator-=(const Decimal& other) {
     AddSignedInPlace(*this, other, true);
     return *this;
   }
+  if (scale_ > other.scale_ && AddShiftedInPlace(*this, other, true)) return *this;
   return *this = *this - other;
 }
 Decimal& Decimal::operator*=(const Decimal& other) { return *this = *this * other; }

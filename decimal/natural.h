@@ -65,6 +65,9 @@ Word ShiftWordsPortable(Word* out, const Word* y, std::size_t n, std::size_t k, 
 Natural AddShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s);
 Natural SubShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s,
                           bool* shifted_larger);
+// x += y 10^s in x's own words (y is not x): x's run grown once, before
+// its first word is written, so that a throw leaves x as it was.
+void AddShiftedInPlace(Natural& x, const Natural& y, std::uint64_t s);
 
 // a + b; a - b for a >= b; a * b; a * m + c for words m and c.
 Natural AddNatural(const Natural& a, const Natural& b);

@@ -238,6 +238,21 @@ Natural AddShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s) {
   return r;
 }
 
+void AddShiftedInPlace(Natural& x, const Natural& y, std::uint64_t s) {
+  assert(&x != &y);
+  if (y.empty()) return;
+  const std::size_t w = SizeOrThrow(s / kWordDigits);
+  const ShiftedRun ys(y.data(), y.size(), w, static_cast<std::size_t>(s % kWordDigits));
+  const std::size_t nx = x.size();
+  const std::size_t n = std::max(nx, SizeOrThrow(std::uint64_t{w} + y.size() + 1));
+  // The one allocation, before x changes; the words above x's are written
+  // from the shifted run alone (Blocks does not read x there).
+  x.reserve(SizeOrThrow(std::uint64_t{n} + 1));
+  x.resize(n + 1);
+  x[n] = Blocks<AddWordsChained, AddWordInPlace>(x.data(), n, x.data(), nx, ys, false);
+  while (x.back() == 0) x.pop_back();
+}
+
 Natural SubShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s,
                           bool* shifted_larger) {
   *shifted_larger = false;

@@ -130,6 +130,28 @@ TEST(SumProductTest, CompoundAssignmentsAtOneScaleAgreeWithTheBinaryForms) {
       }
     }
   }
+  // The left side at the larger scale, 1, 18 and 37 digits apart: sums of
+  // magnitudes are written over its words, differences computed aside.
+  for (const char* at : magnitudes) {
+    for (const char* bt : magnitudes) {
+      for (std::int64_t apart : {1, 18, 37}) {
+        for (int sa : {1, -1}) {
+          for (int sb : {1, -1}) {
+            Decimal a = corvelanth::Rescale(D(at) * sa, 2 + apart);
+            Decimal b = corvelanth::Rescale(D(bt) * sb, 2);
+            Decimal x = a;
+            x += b;
+            EXPECT_EQ(x.ToString(), (a + b).ToString()) << a << " += " << b;
+            EXPECT_EQ(x.Hash(), (a + b).Hash());
+            x = a;
+            x -= b;
+            EXPECT_EQ(x.ToString(), (a - b).ToString()) << a << " -= " << b;
+            EXPECT_EQ(x.IsNegative(), (a - b).IsNegative());
+          }
+        }
+      }
+    }
+  }
   // The forms with a temporary left side, at one scale and at two.
   for (const char* at : magnitudes) {
     for (const char* bt : {"-7.25", "0", "123456789012345678901234567890.2", "0.001"}) {
@@ -556,6 +578,7 @@ TEST(AllocationFailureTest, OperandsUnchanged) {
       // At one scale the left side's words are written in place.
       {"+= one scale", [](Decimal& x, const Decimal& y) { x += corvelanth::Rescale(y, 9); }},
       {"-= one scale", [](Decimal& x, const Decimal& y) { x -= corvelanth::Rescale(y, 9); }},
+      {"+= at a larger scale", [](Decimal& x, const Decimal& y) { x += -y; }},
       {"std::move(x) + y", [](Decimal& x, const Decimal& y) { x = std::move(x) + y; }},
       {"std::move(x) - y at one scale",
        [](Decimal& x, const Decimal& y) { x = std::move(x) - corvelanth::Rescale(y, 9); }},
