@@ -95,11 +95,12 @@ TEST(SumProductTest, CarriesAndBorrowsThroughLongRuns) {
   }
 }
 
-// The compound sums and differences at one scale write the left side's
-// words: against a + b and a - b computed aside, for every pairing of signs,
+// The compound sums and differences at one scale, and sums of magnitudes
+// with the left side at the larger scale, write the left side's words:
+// against a + b and a - b computed aside, for every pairing of signs,
 // either side longer, carries out of the top word, differences that cancel
 // to zero or to a shorter run, and the same object on both sides.
-TEST(SumProductTest, CompoundAssignmentsAtOneScaleAgreeWithTheBinaryForms) {
+TEST(SumProductTest, CompoundAssignmentsInPlaceAgreeWithTheBinaryForms) {
   const char* magnitudes[] = {"0",
                               "1",
                               "999999999999999999",
@@ -107,34 +108,12 @@ TEST(SumProductTest, CompoundAssignmentsAtOneScaleAgreeWithTheBinaryForms) {
                               "999999999999999999999999999999999999.5",
                               "1000000000000000000000000000000000000000000000000000000001",
                               "123456789012345678901234567890.25"};
+  // The left side at the same scale, then 1, 18 and 37 digits above: sums
+  // of magnitudes are written over its words, differences at two scales
+  // computed aside.
   for (const char* at : magnitudes) {
     for (const char* bt : magnitudes) {
-      for (int sa : {1, -1}) {
-        for (int sb : {1, -1}) {
-          // Both at scale 2, so that the compound forms stay at one scale.
-          Decimal a = corvelanth::Rescale(D(at) * sa, 2);
-          Decimal b = corvelanth::Rescale(D(bt) * sb, 2);
-          Decimal x = a;
-          x += b;
-          EXPECT_EQ(x.ToString(), (a + b).ToString()) << a << " += " << b;
-          EXPECT_EQ(x.Hash(), (a + b).Hash());
-          x = a;
-          x -= b;
-          EXPECT_EQ(x.ToString(), (a - b).ToString()) << a << " -= " << b;
-          EXPECT_EQ(x.Hash(), (a - b).Hash());
-          EXPECT_EQ(x.IsNegative(), (a - b).IsNegative());
-          x = a;
-          x += x;
-          EXPECT_EQ(x.ToString(), (a + a).ToString());
-        }
-      }
-    }
-  }
-  // The left side at the larger scale, 1, 18 and 37 digits apart: sums of
-  // magnitudes are written over its words, differences computed aside.
-  for (const char* at : magnitudes) {
-    for (const char* bt : magnitudes) {
-      for (std::int64_t apart : {1, 18, 37}) {
+      for (std::int64_t apart : {0, 1, 18, 37}) {
         for (int sa : {1, -1}) {
           for (int sb : {1, -1}) {
             Decimal a = corvelanth::Rescale(D(at) * sa, 2 + apart);
@@ -146,7 +125,11 @@ TEST(SumProductTest, CompoundAssignmentsAtOneScaleAgreeWithTheBinaryForms) {
             x = a;
             x -= b;
             EXPECT_EQ(x.ToString(), (a - b).ToString()) << a << " -= " << b;
+            EXPECT_EQ(x.Hash(), (a - b).Hash());
             EXPECT_EQ(x.IsNegative(), (a - b).IsNegative());
+            x = a;
+            x += x;
+            EXPECT_EQ(x.ToString(), (a + a).ToString());
           }
         }
       }
