@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "corvelanth/decimal.h"
+#include "decimal/access.h"
 #include "decimal/natural.h"
 #include "decimal/word_add_avx512.h"
 
@@ -161,5 +162,94 @@ void BM_WordShiftAvx512(benchmark::State& state) {
 }
 BENCHMARK(BM_WordShiftAvx512)->Apply(WordShiftSizes);
 #endif
+
+}  // namespace
+
+namespace {
+
+using corvelanth::internal::Word;
+
+// An integer of n random digits (the held values of the targets' table).
+Decimal IntegerOf(std::int64_t n, unsigned seed) {
+  std::string text = DecimalText(n, seed);
+  std::erase(text, '.');
+  return Decimal::Parse(text);
+}
+
+void FixedCostSizes(benchmark::internal::Benchmark* b) {
+  for (std::int64_t n : {1'000, 10'000}) b->Arg(n);
+  b->Unit(benchmark::kNanosecond);
+}
+
+// a + b for integers of n digits, the result a new value.
+void BM_DecimalAddIntegers(benchmark::State& state) {
+  Decimal a = IntegerOf(state.range(0), 1);
+  Decimal b = IntegerOf(state.range(0), 2);
+  for (auto _ : state) benchmark::DoNotOptimize(a + b);
+}
+BENCHMARK(BM_DecimalAddIntegers)->Apply(FixedCostSizes);
+
+// a += b then a -= b on integers of n digits (a's size stays put): the two
+// compound assignments on the left operand's storage.
+void BM_DecimalAddSubInPlace(benchmark::State& state) {
+  Decimal a = IntegerOf(state.range(0), 1);
+  Decimal b = IntegerOf(state.range(0), 2);
+  for (auto _ : state) {
+    a += b;
+    a -= b;
+    benchmark::DoNotOptimize(a);
+  }
+}
+BENCHMARK(BM_DecimalAddSubInPlace)->Apply(FixedCostSizes);
+
+// The integer quotient Divide(a, b, 0) of n digits by n / 2 digits and by 10
+// digits, and the word kernels alone on the same words (DivideWords,
+// DivWord): the difference is what the decimal layer adds.
+void BM_DecimalQuotientBalanced(benchmark::State& state) {
+  Decimal a = IntegerOf(state.range(0), 1);
+  Decimal b = IntegerOf(state.range(0) / 2, 2);
+  for (auto _ : state) benchmark::DoNotOptimize(corvelanth::Divide(a, b, 0));
+}
+BENCHMARK(BM_DecimalQuotientBalanced)->Apply(FixedCostSizes);
+
+void BM_DecimalQuotientTenDigits(benchmark::State& state) {
+  Decimal a = IntegerOf(state.range(0), 1);
+  Decimal b = IntegerOf(10, 2);
+  for (auto _ : state) benchmark::DoNotOptimize(corvelanth::Divide(a, b, 0));
+}
+BENCHMARK(BM_DecimalQuotientTenDigits)->Apply(FixedCostSizes);
+
+void BM_DecimalRemainderBalanced(benchmark::State& state) {
+  Decimal a = IntegerOf(state.range(0), 1);
+  Decimal b = IntegerOf(state.range(0) / 2, 2);
+  for (auto _ : state) benchmark::DoNotOptimize(a % b);
+}
+BENCHMARK(BM_DecimalRemainderBalanced)->Apply(FixedCostSizes);
+
+void BM_KernelDivideWordsBalanced(benchmark::State& state) {
+  Decimal a = IntegerOf(state.range(0), 1);
+  Decimal b = IntegerOf(state.range(0) / 2, 2);
+  const auto& wa = corvelanth::internal::DecimalAccess::Coefficient(a);
+  const auto& wb = corvelanth::internal::DecimalAccess::Coefficient(b);
+  std::vector<Word> q(wa.size() - wb.size() + 1), r(wb.size());
+  for (auto _ : state) {
+    corvelanth::internal::DivideWords(q.data(), r.data(), wa.data(), wa.size(), wb.data(),
+                                      wb.size());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_KernelDivideWordsBalanced)->Apply(FixedCostSizes);
+
+void BM_KernelDivWordTenDigits(benchmark::State& state) {
+  Decimal a = IntegerOf(state.range(0), 1);
+  const auto& wa = corvelanth::internal::DecimalAccess::Coefficient(a);
+  std::vector<Word> q(wa.size());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        corvelanth::internal::DivWord(q.data(), wa.data(), wa.size(), Word{7'382'917'465}));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_KernelDivWordTenDigits)->Apply(FixedCostSizes);
 
 }  // namespace

@@ -14,6 +14,12 @@ namespace corvelanth::internal {
 struct DecimalAccess {
   static const Natural& Coefficient(const Decimal& d) noexcept { return d.words_; }
   static bool Negative(const Decimal& d) noexcept { return d.negative_; }
+  // For results written into a value's own storage: the caller leaves the
+  // words without high zeros and calls SetNegative after.
+  static Natural& MutableCoefficient(Decimal& d) noexcept { return d.words_; }
+  static void SetNegative(Decimal& d, bool negative) noexcept {
+    d.negative_ = negative && !d.words_.empty();
+  }
 
   // The value (-1)^negative coefficient 10^-scale: high zero words dropped,
   // and the sign dropped from zero.

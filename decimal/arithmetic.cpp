@@ -1,4 +1,5 @@
 // Sums, differences and products of decimals, and the compound assignments.
+#include <cassert>
 #include <cstdint>
 #include <utility>
 
@@ -8,6 +9,7 @@ namespace corvelanth {
 
 using internal::DecimalAccess;
 using internal::Natural;
+using internal::Word;
 
 namespace {
 
@@ -51,6 +53,16 @@ Decimal AddSigned(const Decimal& a, const Decimal& b, bool subtract) {
 Decimal operator+(const Decimal& a, const Decimal& b) { return AddSigned(a, b, false); }
 Decimal operator-(const Decimal& a, const Decimal& b) { return AddSigned(a, b, true); }
 
+// A throw leaves a as it was, as for the compound forms.
+Decimal operator+(Decimal&& a, const Decimal& b) {
+  a += b;
+  return std::move(a);
+}
+Decimal operator-(Decimal&& a, const Decimal& b) {
+  a -= b;
+  return std::move(a);
+}
+
 Decimal operator*(const Decimal& a, const Decimal& b) {
   std::int64_t scale = a.Scale() + b.Scale();
   internal::CheckScale(scale);
@@ -59,10 +71,89 @@ Decimal operator*(const Decimal& a, const Decimal& b) {
       a.IsNegative() != b.IsNegative());
 }
 
-// Each computes the result aside and moves it in, so that a throw leaves
-// the left side as it was.
-Decimal& Decimal::operator+=(const Decimal& other) { return *this = *this + other; }
-Decimal& Decimal::operator-=(const Decimal& other) { return *this = *this - other; }
+namespace {
+
+// a += b, or a -= b when `subtract`, for operands of one scale, in a's own
+// words: the only allocation (a's run grown to the longer operand's size
+// plus a carry word) comes before the first word is written, so that a
+// throw leaves a as it was, and no allocation is made when a's capacity
+// holds the result. b may be a. The magnitudes added, or the smaller taken
+// from the larger in one pass (AddWordsChained and SubWordsChained write
+// over either operand).
+void AddSignedInPlace(Decimal& a, const Decimal& b, bool subtract) {
+  assert(a.Scale() == b.Scale());
+  bool negative_a = a.IsNegative();
+  bool negative_b = b.IsNegative() != (subtract && !b.IsZero());
+  Natural& ca = DecimalAccess::MutableCoefficient(a);
+  const Natural& cb = DecimalAccess::Coefficient(b);
+  std::size_t na = ca.size();
+  std::size_t nb = cb.size();
+  if (negative_a == negative_b) {
+    std::size_t n = na > nb ? na : nb;
+    ca.reserve(n + 1);
+    ca.resize(n);                          // within the capacity: the new high words are zeros
+    const internal::Word* wb = cb.data();  // after the reserve, for b = a
+    Word carry = internal::AddWordsChained(ca.data(), ca.data(), wb, nb);
+    if (carry != 0) carry = internal::AddWordInPlace(ca.data() + nb, n - nb, carry);
+    if (carry != 0) ca.push_back(carry);
+    DecimalAccess::SetNegative(a, negative_a);
+    return;
+  }
+  int c = internal::CompareNatural(ca, cb);
+  if (c >= 0) {
+    // |a| - |b| over b's words, the borrow through the rest of a's.
+    Word borrow = internal::SubWordsChained(ca.data(), ca.data(), cb.data(), nb);
+    if (borrow != 0) borrow = internal::SubWordInPlace(ca.data() + nb, na - nb, borrow);
+    assert(borrow == 0);
+    internal::Trim(ca);
+    DecimalAccess::SetNegative(a, negative_a);
+    return;
+  }
+  // |b| - |a| with |a| < |b| (so b is not a): a's run widened to b's.
+  ca.resize(nb);
+  Word borrow = internal::SubWordsChained(ca.data(), cb.data(), ca.data(), nb);
+  assert(borrow == 0);
+  static_cast<void>(borrow);
+  internal::Trim(ca);
+  DecimalAccess::SetNegative(a, negative_b);
+}
+
+// a += b, or a -= b when `subtract`, for b at a smaller scale than a's, when
+// the magnitudes add: b's coefficient brought up inside the sum, written
+// over a's words. False (nothing done) when they do not.
+bool AddShiftedInPlace(Decimal& a, const Decimal& b, bool subtract) {
+  assert(a.Scale() > b.Scale());
+  bool negative_b = b.IsNegative() != (subtract && !b.IsZero());
+  if (!a.IsZero() && !b.IsZero() && a.IsNegative() != negative_b) return false;
+  bool negative = a.IsZero() ? negative_b : a.IsNegative();
+  internal::AddShiftedInPlace(DecimalAccess::MutableCoefficient(a), DecimalAccess::Coefficient(b),
+                              static_cast<std::uint64_t>(a.Scale() - b.Scale()));
+  DecimalAccess::SetNegative(a, negative);
+  return true;
+}
+
+}  // namespace
+
+// At one scale, and for sums of magnitudes with the right side at the
+// smaller scale, the result is written over the left side's words;
+// otherwise, as for * and %, it is computed aside and moved in. Either way
+// a throw leaves the left side as it was.
+Decimal& Decimal::operator+=(const Decimal& other) {
+  if (scale_ == other.scale_) {
+    AddSignedInPlace(*this, other, false);
+    return *this;
+  }
+  if (scale_ > other.scale_ && AddShiftedInPlace(*this, other, false)) return *this;
+  return *this = *this + other;
+}
+Decimal& Decimal::operator-=(const Decimal& other) {
+  if (scale_ == other.scale_) {
+    AddSignedInPlace(*this, other, true);
+    return *this;
+  }
+  if (scale_ > other.scale_ && AddShiftedInPlace(*this, other, true)) return *this;
+  return *this = *this - other;
+}
 Decimal& Decimal::operator*=(const Decimal& other) { return *this = *this * other; }
 Decimal& Decimal::operator%=(const Decimal& other) { return *this = *this % other; }
 

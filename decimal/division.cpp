@@ -7,8 +7,8 @@ using internal::DecimalAccess;
 using internal::Natural;
 
 // a / b 10^scale = (ca 10^e) / cb with e = scale + sb - sa, or ca / (cb
-// 10^-e) for e < 0: one division of words (DivideWords), and the remainder
-// against half the divisor for the rounding.
+// 10^-e) for e < 0: one division of words (QuotientNatural), and the
+// remainder against half the divisor for the rounding.
 Decimal Divide(const Decimal& a, const Decimal& b, std::int64_t scale, RoundingMode mode) {
   internal::CheckScale(scale);
   if (b.IsZero()) throw DivisionByZero();
@@ -26,10 +26,10 @@ Decimal Divide(const Decimal& a, const Decimal& b, std::int64_t scale, RoundingM
     denominator = internal::ShiftUp(*d, static_cast<std::uint64_t>(-e));
     d = &denominator;
   }
-  Natural q;
-  Natural r;
-  internal::DivRemNatural(*n, *d, &q, &r);
-  internal::Dropped dropped = internal::HalfClass(r, *d);
+  // Toward zero the remainder's class is never looked at.
+  internal::Dropped dropped = internal::Dropped::kZero;
+  Natural q =
+      internal::QuotientNatural(*n, *d, mode == RoundingMode::kTowardZero ? nullptr : &dropped);
   return DecimalAccess::Make(internal::RoundKept(std::move(q), dropped, negative, mode), scale,
                              negative);
 }

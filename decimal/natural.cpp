@@ -15,7 +15,7 @@ std::size_t SizeOrThrow(std::uint64_t n) {
   return static_cast<std::size_t>(n);
 }
 
-void Trim(Natural& n) noexcept {
+void TrimHighZeros(Natural& n) noexcept {
   std::size_t size = SignificantWords(n.data(), n.size());
   n.resize(size);
 }
@@ -45,8 +45,12 @@ Natural AddNatural(const Natural& a, const Natural& b) {
   std::copy(big.begin() + static_cast<std::ptrdiff_t>(n), big.end(),
             r.begin() + static_cast<std::ptrdiff_t>(n));
   if (carry != 0) carry = AddWordInPlace(r.data() + n, big.size() - n, carry);
-  r[big.size()] = carry;
-  Trim(r);
+  // The top word is the carry or big's top word, which is not zero.
+  if (carry != 0) {
+    r[big.size()] = carry;
+  } else {
+    r.pop_back();
+  }
   return r;
 }
 
@@ -189,10 +193,46 @@ Dropped WithSticky(Dropped d) noexcept {
 }
 
 Dropped HalfClass(const Natural& r, const Natural& d) {
+  assert(CompareNatural(r, d) < 0);
   if (r.empty()) return Dropped::kZero;
-  Natural twice = AddNatural(r, r);
-  int c = CompareNatural(twice, d);
-  return c < 0 ? Dropped::kBelowHalf : (c == 0 ? Dropped::kHalf : Dropped::kAboveHalf);
+  // r against floor(d / 2) from the top word down, nothing allocated: word i
+  // of floor(d / 2) is floor(d_i / 2), plus B / 2 when d_(i+1) is odd (B =
+  // 10^18 is even). Equal to floor(d / 2), r is the half for an even d and
+  // below it (2 r = d - 1) for an odd one.
+  for (std::size_t i = d.size(); i-- > 0;) {
+    Word ri = i < r.size() ? r[i] : 0;
+    Word hi = d[i] / 2 + ((i + 1 < d.size() && (d[i + 1] & 1) != 0) ? kWordBase / 2 : 0);
+    if (ri != hi) return ri < hi ? Dropped::kBelowHalf : Dropped::kAboveHalf;
+  }
+  return (d[0] & 1) != 0 ? Dropped::kBelowHalf : Dropped::kHalf;
+}
+
+Natural QuotientNatural(const Natural& a, const Natural& b, Dropped* dropped) {
+  assert(!b.empty());
+  if (a.size() < b.size()) {
+    if (dropped != nullptr) *dropped = HalfClass(a, b);
+    return {};
+  }
+  Natural q(a.size() - b.size() + 1);
+  if (b.size() == 1) {
+    Word r = DivWord(q.data(), a.data(), a.size(), b[0]);
+    // r < b[0] < 10^18, so 2 r fits a word.
+    if (dropped != nullptr) {
+      *dropped = r == 0          ? Dropped::kZero
+                 : 2 * r < b[0]  ? Dropped::kBelowHalf
+                 : 2 * r == b[0] ? Dropped::kHalf
+                                 : Dropped::kAboveHalf;
+    }
+  } else {
+    Natural r(b.size());
+    DivideWords(q.data(), r.data(), a.data(), a.size(), b.data(), b.size());
+    if (dropped != nullptr) {
+      Trim(r);
+      *dropped = HalfClass(r, b);
+    }
+  }
+  Trim(q);
+  return q;
 }
 
 Natural PowNatural(const Natural& a, std::uint64_t n) {

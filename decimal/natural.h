@@ -24,8 +24,13 @@ using Natural = WordVector;
 // (up to 10^18, more than a 32-bit size holds).
 std::size_t SizeOrThrow(std::uint64_t n);
 
-// Drops the high zero words of n.
-void Trim(Natural& n) noexcept;
+// Drops the high zero words of n: at once when the top word is not zero (a
+// result whose size was known), otherwise by TrimHighZeros's scan.
+void TrimHighZeros(Natural& n) noexcept;
+inline void Trim(Natural& n) noexcept {
+  if (!n.empty() && n.back() != 0) return;
+  TrimHighZeros(n);
+}
 
 // The value v as a Natural.
 Natural NaturalFromU64(std::uint64_t v);
@@ -60,6 +65,9 @@ Word ShiftWordsPortable(Word* out, const Word* y, std::size_t n, std::size_t k, 
 Natural AddShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s);
 Natural SubShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s,
                           bool* shifted_larger);
+// x += y 10^s in x's own words (y is not x): x's run grown once, before
+// its first word is written, so that a throw leaves x as it was.
+void AddShiftedInPlace(Natural& x, const Natural& y, std::uint64_t s);
 
 // a + b; a - b for a >= b; a * b; a * m + c for words m and c.
 Natural AddNatural(const Natural& a, const Natural& b);
@@ -91,7 +99,14 @@ Dropped ShiftDown(const Natural& a, std::uint64_t k, Natural* q);
 Dropped WithSticky(Dropped d) noexcept;
 
 // How r compares with d / 2 for a remainder r < d of a division by d.
+// Allocates nothing.
 Dropped HalfClass(const Natural& r, const Natural& d);
+
+// floor(a / b) for b != 0, and in *dropped (unless null) how the remainder
+// compares with b / 2: one allocation for the quotient, one for the
+// remainder when b has more than one word (none when dropped is null and b
+// is one word). DivideWords, or DivWord for a one-word divisor.
+Natural QuotientNatural(const Natural& a, const Natural& b, Dropped* dropped);
 
 // a^n by repeated squaring (left to right), a^0 = 1.
 Natural PowNatural(const Natural& a, std::uint64_t n);

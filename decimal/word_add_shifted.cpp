@@ -232,8 +232,25 @@ Natural AddShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s) {
   const std::size_t n = std::max(x.size(), SizeOrThrow(std::uint64_t{w} + y.size() + 1));
   Natural r(SizeOrThrow(std::uint64_t{n} + 1));
   r[n] = Blocks<AddWordsChained, AddWordInPlace>(r.data(), n, x.data(), x.size(), ys, false);
-  Trim(r);
+  // The sum is at least x and y 10^s, both without high zeros: only the
+  // carry word and the shifted run's top word can be zero.
+  while (r.back() == 0) r.pop_back();
   return r;
+}
+
+void AddShiftedInPlace(Natural& x, const Natural& y, std::uint64_t s) {
+  assert(&x != &y);
+  if (y.empty()) return;
+  const std::size_t w = SizeOrThrow(s / kWordDigits);
+  const ShiftedRun ys(y.data(), y.size(), w, static_cast<std::size_t>(s % kWordDigits));
+  const std::size_t nx = x.size();
+  const std::size_t n = std::max(nx, SizeOrThrow(std::uint64_t{w} + y.size() + 1));
+  // The one allocation, before x changes; the words above x's are written
+  // from the shifted run alone (Blocks does not read x there).
+  x.reserve(SizeOrThrow(std::uint64_t{n} + 1));
+  x.resize(n + 1);
+  x[n] = Blocks<AddWordsChained, AddWordInPlace>(x.data(), n, x.data(), nx, ys, false);
+  while (x.back() == 0) x.pop_back();
 }
 
 Natural SubShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s,

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <new>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,6 +92,79 @@ TEST(SumProductTest, CarriesAndBorrowsThroughLongRuns) {
     std::string power = "1" + std::string(digits, '0');
     EXPECT_EQ((D(power) - a).ToString(), "1") << digits;
     EXPECT_EQ((a - D(power)).ToString(), "-1") << digits;
+  }
+}
+
+// The compound sums and differences at one scale, and sums of magnitudes
+// with the left side at the larger scale, write the left side's words:
+// against a + b and a - b computed aside, for every pairing of signs,
+// either side longer, carries out of the top word, differences that cancel
+// to zero or to a shorter run, and the same object on both sides.
+TEST(SumProductTest, CompoundAssignmentsInPlaceAgreeWithTheBinaryForms) {
+  const char* magnitudes[] = {"0",
+                              "1",
+                              "999999999999999999",
+                              "1000000000000000000",
+                              "999999999999999999999999999999999999.5",
+                              "1000000000000000000000000000000000000000000000000000000001",
+                              "123456789012345678901234567890.25"};
+  // The left side at the same scale, then 1, 18 and 37 digits above: sums
+  // of magnitudes are written over its words, differences at two scales
+  // computed aside.
+  for (const char* at : magnitudes) {
+    for (const char* bt : magnitudes) {
+      for (std::int64_t apart : {0, 1, 18, 37}) {
+        for (int sa : {1, -1}) {
+          for (int sb : {1, -1}) {
+            Decimal a = corvelanth::Rescale(D(at) * sa, 2 + apart);
+            Decimal b = corvelanth::Rescale(D(bt) * sb, 2);
+            Decimal x = a;
+            x += b;
+            EXPECT_EQ(x.ToString(), (a + b).ToString()) << a << " += " << b;
+            EXPECT_EQ(x.Hash(), (a + b).Hash());
+            x = a;
+            x -= b;
+            EXPECT_EQ(x.ToString(), (a - b).ToString()) << a << " -= " << b;
+            EXPECT_EQ(x.Hash(), (a - b).Hash());
+            EXPECT_EQ(x.IsNegative(), (a - b).IsNegative());
+            x = a;
+            x += x;
+            EXPECT_EQ(x.ToString(), (a + a).ToString());
+          }
+        }
+      }
+    }
+  }
+  // The forms with a temporary left side, at one scale and at two.
+  for (const char* at : magnitudes) {
+    for (const char* bt : {"-7.25", "0", "123456789012345678901234567890.2", "0.001"}) {
+      Decimal a = D(at);
+      Decimal b = D(bt);
+      Decimal x = a;
+      EXPECT_EQ((std::move(x) + b).ToString(), (a + b).ToString()) << at << " + " << bt;
+      EXPECT_TRUE(x.IsZero());
+      x = a;
+      EXPECT_EQ((std::move(x) - b).ToString(), (a - b).ToString()) << at << " - " << bt;
+      EXPECT_EQ((a + b + b - a - b).ToString(), corvelanth::Rescale(b, (a + b).Scale()).ToString());
+      EXPECT_EQ((2 + b).ToString(), (Decimal(2) + b).ToString());
+    }
+  }
+  // A run of sums and differences on one value, as in a loop.
+  std::mt19937_64 rng(18);
+  Decimal x;
+  Decimal y;
+  for (int i = 0; i < 2'000; ++i) {
+    std::string digits(1 + rng() % 60, '9');
+    for (char& c : digits) c = static_cast<char>('0' + rng() % 10);
+    Decimal b = D((rng() % 2 ? "-" : "") + digits);
+    if (rng() % 2) {
+      x += b;
+      y = y + b;
+    } else {
+      x -= b;
+      y = y - b;
+    }
+    ASSERT_EQ(x.ToString(), y.ToString()) << i;
   }
 }
 
@@ -226,6 +300,70 @@ INSTANTIATE_TEST_SUITE_P(
         DivideCase{"-1", "8", 2, kUp, "-0.13"}, DivideCase{"-1", "8", 2, kDown, "-0.12"},
         DivideCase{"999999999999999999", "1", 0, kZero, "999999999999999999"},
         DivideCase{"1999999999999999999", "2", 0, kUp, "1000000000000000000"}));
+
+// Integer quotients rounded by every mode against DivMod's truncated
+// quotient and remainder: 2 |r| against |b| decides the rounding. The
+// divisors are of one word and of several, odd and even, with remainders at
+// half the divisor and one either side (2 r = d - 1 and d + 1 for odd d,
+// where floor(d / 2)'s words take half a word from the word above).
+TEST(DivideTest, RoundedIntegerQuotientsAgreeWithDivMod) {
+  const char* divisors[] = {"7",
+                            "10",
+                            "999999999999999999",
+                            "1000000000000000001",
+                            "2000000000000000002",
+                            "3000000000000000000000000000000000001",
+                            "123456789012345678901234567890123456788"};
+  const char* quotients[] = {"0", "1", "2", "41", "123456789012345678901234567890"};
+  for (const char* dt : divisors) {
+    Decimal d = D(dt);
+    Decimal half = corvelanth::Divide(d, 2, 0);
+    for (const char* qt : quotients) {
+      for (int delta = -1; delta <= 1; ++delta) {
+        for (int sign : {1, -1}) {
+          for (int dsign : {1, -1}) {
+            Decimal a = (D(qt) * d + half + delta) * sign;
+            Decimal b = d * dsign;
+            corvelanth::DivModResult qr = corvelanth::DivMod(a, b);
+            int c = corvelanth::Compare(corvelanth::Abs(qr.remainder) * 2, d);
+            bool negative = (sign < 0) != (dsign < 0);
+            for (RoundingMode mode : {kZero, kEven, kUp, kDown, kAway, kFloor, kCeiling}) {
+              bool away = false;
+              if (!qr.remainder.IsZero()) {
+                bool odd = (qr.quotient % 2) != 0;
+                switch (mode) {
+                  case kZero:
+                    break;
+                  case kAway:
+                    away = true;
+                    break;
+                  case kFloor:
+                    away = negative;
+                    break;
+                  case kCeiling:
+                    away = !negative;
+                    break;
+                  case kUp:
+                    away = c >= 0;
+                    break;
+                  case kDown:
+                    away = c > 0;
+                    break;
+                  case kEven:
+                    away = c > 0 || (c == 0 && odd);
+                    break;
+                }
+              }
+              Decimal expected = qr.quotient + (away ? (negative ? -1 : 1) : 0);
+              EXPECT_EQ(corvelanth::Divide(a, b, 0, mode).ToString(), expected.ToString())
+                  << a << " / " << b << " mode " << static_cast<int>(mode);
+            }
+          }
+        }
+      }
+    }
+  }
+}
 
 // Every rounding mode on ties, near-ties and exact values of both signs:
 // the value, then the results toward zero, half even, half up, half down,
@@ -420,6 +558,13 @@ TEST(AllocationFailureTest, OperandsUnchanged) {
   const Op ops[] = {
       {"+=", [](Decimal& x, const Decimal& y) { x += y; }},
       {"-=", [](Decimal& x, const Decimal& y) { x -= y; }},
+      // At one scale the left side's words are written in place.
+      {"+= one scale", [](Decimal& x, const Decimal& y) { x += corvelanth::Rescale(y, 9); }},
+      {"-= one scale", [](Decimal& x, const Decimal& y) { x -= corvelanth::Rescale(y, 9); }},
+      {"+= at a larger scale", [](Decimal& x, const Decimal& y) { x += -y; }},
+      {"std::move(x) + y", [](Decimal& x, const Decimal& y) { x = std::move(x) + y; }},
+      {"std::move(x) - y at one scale",
+       [](Decimal& x, const Decimal& y) { x = std::move(x) - corvelanth::Rescale(y, 9); }},
       {"*=", [](Decimal& x, const Decimal& y) { x *= y; }},
       {"%=", [](Decimal& x, const Decimal& y) { x %= y; }},
       {"Divide", [](Decimal& x, const Decimal& y) { x = corvelanth::Divide(x, y, 40, kEven); }},

@@ -285,6 +285,11 @@ CORVELANTH_API Decimal operator+(const Decimal& a, const Decimal& b);
 CORVELANTH_API Decimal operator-(const Decimal& a, const Decimal& b);
 CORVELANTH_API Decimal operator*(const Decimal& a, const Decimal& b);
 CORVELANTH_API Decimal operator%(const Decimal& a, const Decimal& b);
+// The same sums and differences with a left side that is not used after
+// (a temporary, or std::move(a)): at one scale the result is written over
+// its words (a + b + c allocates once when the capacity holds the sum).
+CORVELANTH_API Decimal operator+(Decimal&& a, const Decimal& b);
+CORVELANTH_API Decimal operator-(Decimal&& a, const Decimal& b);
 
 // Writes value.ToString().
 CORVELANTH_API std::ostream& operator<<(std::ostream& out, const Decimal& value);

@@ -324,6 +324,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Decimal c = a;
       c += b;
       Check(c.ToString() == s.ToString(), "compound sum", shown);
+      // At one scale the compound forms write the left side's own words.
+      Decimal cx = x;
+      cx += y;
+      Check(cx.ToString() == s.ToString() && cx.Hash() == s.Hash(), "compound sum at one scale",
+            shown);
+      cx = x;
+      cx -= y;
+      Check(cx.ToString() == (a - b).ToString() && cx.Sign() == (a - b).Sign(),
+            "compound difference at one scale", shown);
       break;
     }
     case 2: {
