@@ -98,9 +98,7 @@ void DivideWordsSchoolbook(Word* q, Word* r, const Word* a, std::size_t na, cons
   WordBuffer<64> scaled(nb);
   ScaleWords(scaled.data(), n.v.data(), nb);
   SchoolbookDivide(q, n.u.data(), na + 1, n.v.data(), scaled.data(), WideDivisor(n.v[nb - 1]), nb);
-  Word rem = DivWord(r, n.u.data(), nb, n.f);
-  assert(rem == 0);
-  (void)rem;
+  Unnormalise(r, n.u.data(), nb, n.f);
 }
 
 }  // namespace corvelanth::internal
