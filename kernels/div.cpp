@@ -211,9 +211,7 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
   }
   Normalised n(a, na, b, nb);
   DivideNormalised(q, n.u.data(), na + 1, n.v.data(), nb);
-  Word rem = DivWord(r, n.u.data(), nb, n.f);
-  assert(rem == 0);
-  (void)rem;
+  Unnormalise(r, n.u.data(), nb, n.f);
 }
 
 }  // namespace
@@ -247,11 +245,11 @@ void DivideWordsInPlace(Word* q, Word* a, std::size_t na, Word* b, std::size_t n
   }
   const Word f = kWordBase / (b[nb - 1] + 1);
   if (f != 1) {
-    const Word top = MulWordAdd(b, b, nb, f, 0);
+    const Word top = ScaleByFactor(b, b, nb, f);
     assert(top == 0 && b[nb - 1] >= kWordBase / 2);
     (void)top;
   }
-  a[na] = f != 1 ? MulWordAdd(a, a, na, f, 0) : 0;
+  a[na] = f != 1 ? ScaleByFactor(a, a, na, f) : 0;
   DivideNormalised(q, a, na + 1, b, nb);
   if (f != 1) {
     Word rem = DivWord(b, b, nb, f);

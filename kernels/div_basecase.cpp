@@ -51,21 +51,30 @@ void SchoolbookDivide(Word* q, Word* u, std::size_t m, const Word* v, const Word
     // 10^18 - 1. With x = w[i] + 3 10^18 - low_i - high_(i-1) - borrow in
     // [0, 4 10^18), the word is x mod 10^18 and the borrow 3 - x / 10^18.
     // The borrow is subtracted last (Settled), so that its chain is one
-    // subtraction and the comparisons.
+    // addition and the comparisons. The loop is bound by its count of
+    // operations rather than by that chain: measured with
+    // BM_WordDivision<DivideWordsSchoolbook> (one run, alternating builds),
+    // t split before the borrow with a chain of one comparison and one
+    // addition 1.25 times slower at 278 words, and the split of x by a
+    // product with a reciprocal of 10^18 1.1 times slower at 28.
+    // The loop keeps c rather than the borrow 3 - c, and adds it: two
+    // operations a word fewer, BM_WordDivision<DivideWordsSchoolbook> (one
+    // run, alternating builds) 1.97 -> 1.78 us at 28 words, 138 -> 120 us
+    // at 278.
     Word high = 0;
-    Word borrow = 0;
+    Word c = 3;
     for (std::size_t i = 0; i < n; ++i) {
       // The estimate's remainder is below 2 10^18, so the low 64 bits of
       // qhat v[i] - next_high 10^18 are all of it.
       const Word next_high = MulHigh(qhat, scaled[i]);
       const Word low = qhat * v[i] - next_high * kWordBase;
-      const Word x = Settled(w[i] + 3 * kWordBase - low - high) - borrow;
-      const Word c = static_cast<Word>(x >= kWordBase) + static_cast<Word>(x >= 2 * kWordBase) +
-                     static_cast<Word>(x >= 3 * kWordBase);
+      const Word x = Settled(w[i] + (3 * kWordBase - 3) - low - high) + c;
+      c = static_cast<Word>(x >= kWordBase) + static_cast<Word>(x >= 2 * kWordBase) +
+          static_cast<Word>(x >= 3 * kWordBase);
       w[i] = x - c * kWordBase;
-      borrow = 3 - c;
       high = next_high;
     }
+    const Word borrow = 3 - c;
     if (w[n] < high + borrow) {
       --qhat;
       const Word carry = AddWords(w, w, n, v, n);
@@ -98,9 +107,7 @@ void DivideWordsSchoolbook(Word* q, Word* r, const Word* a, std::size_t na, cons
   WordBuffer<64> scaled(nb);
   ScaleWords(scaled.data(), n.v.data(), nb);
   SchoolbookDivide(q, n.u.data(), na + 1, n.v.data(), scaled.data(), WideDivisor(n.v[nb - 1]), nb);
-  Word rem = DivWord(r, n.u.data(), nb, n.f);
-  assert(rem == 0);
-  (void)rem;
+  Unnormalise(r, n.u.data(), nb, n.f);
 }
 
 }  // namespace corvelanth::internal

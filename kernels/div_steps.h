@@ -23,13 +23,22 @@ namespace corvelanth::internal {
 // v[0..nb-1] = b f with v[nb-1] >= 10^18 / 2 and u[0..na] = a f, the word on
 // top making u[na+1-nb..na] < v, so that the quotient of u by v, that of a
 // by b, has na + 1 - nb words.
+// r[0..n-1] = the low n words of a[0..n-1] f, returning the word above, for
+// the factor 1 <= f <= 10^18 / 2 of the normalisation; r may be a. A copy
+// when f is 1 (half of all divisors), else one pass without divisions.
+Word ScaleByFactor(Word* r, const Word* a, std::size_t n, Word f);
+
+// r[0..n-1] = u[0..n-1] / f for u a multiple of f (the normalised
+// remainder): a copy when f is 1. r may be u.
+void Unnormalise(Word* r, const Word* u, std::size_t n, Word f);
+
 struct Normalised {
   Normalised(const Word* a, std::size_t na, const Word* b, std::size_t nb)
       : f(kWordBase / (b[nb - 1] + 1)), v(nb), u(na + 1) {
-    const Word top = MulWordAdd(v.data(), b, nb, f, 0);
+    const Word top = ScaleByFactor(v.data(), b, nb, f);
     assert(top == 0 && v[nb - 1] >= kWordBase / 2);
     (void)top;
-    u[na] = MulWordAdd(u.data(), a, na, f, 0);
+    u[na] = ScaleByFactor(u.data(), a, na, f);
   }
   Word f;
   WordBuffer<64> v;

@@ -394,6 +394,50 @@ TEST(WordDivisionTest, MulWordAddAndDivWordAgreeWithTheProduct) {
   }
 }
 
+// The normalisation's product by the factor of divisors with top words on
+// both sides of 10^18 / 2 (factors 1 and 2), of 1 (the largest factor), of
+// 10^18 - 1, and a factor of 3, against MulWordAdd, in place and not, over
+// random words, all 10^18 - 1 and zeros; Unnormalise takes it back.
+TEST(WordDivisionTest, ScaleByFactorAgreesWithMulWordAdd) {
+  std::mt19937_64 rng(17);
+  const struct {
+    Word top;  // the divisor's top word that gives the factor
+    std::size_t n;
+    int words;  // 0 random, 1 all 10^18 - 1, 2 all zero
+  } cases[] = {
+      {kWordBase / 2, 9, 0},
+      {kWordBase / 2 - 1, 9, 0},
+      {kWordBase / 2 - 1, 57, 1},
+      {1, 1, 1},
+      {1, 57, 1},
+      {1, 30, 0},
+      {kWordBase - 1, 20, 1},
+      {kWordBase / 3 - 1, 40, 0},
+      {kWordBase / 3 - 1, 40, 2},
+  };
+  for (const auto& t : cases) {
+    const Word f = kWordBase / (t.top + 1);
+    SCOPED_TRACE(std::to_string(t.n) + " words, kind " + std::to_string(t.words) + ", f " +
+                 std::to_string(f));
+    WordVector a = RandomWords(rng, t.n, t.words == 1);
+    if (t.words == 2) std::fill(a.begin(), a.end(), Word{0});
+    WordVector expected(t.n), got(t.n);
+    const Word expected_top = MulWordAdd(expected.data(), a.data(), t.n, f, 0);
+    EXPECT_EQ(ScaleByFactor(got.data(), a.data(), t.n, f), expected_top);
+    EXPECT_EQ(got, expected);
+    WordVector in_place = a;
+    EXPECT_EQ(ScaleByFactor(in_place.data(), in_place.data(), t.n, f), expected_top);
+    EXPECT_EQ(in_place, expected);
+    if (expected_top == 0) {
+      WordVector back(t.n);
+      Unnormalise(back.data(), expected.data(), t.n, f);
+      EXPECT_EQ(back, a);
+      Unnormalise(expected.data(), expected.data(), t.n, f);
+      EXPECT_EQ(expected, a);
+    }
+  }
+}
+
 // The estimated quotient lies between the quotient and the bound above it,
 // at and around the size where the recursion starts, for long and short
 // quotients, divisors with all words 10^18 - 1 and with a top word of
@@ -456,7 +500,7 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
       {kRecursiveDivisionWords * 5, 2 * kRecursiveDivisionWords + 3},
   };
   for (const auto& size : sizes) {
-    for (int variant = 0; variant < 5; ++variant) {
+    for (int variant = 0; variant < 6; ++variant) {
       const std::size_t na = size[0], nb = size[1];
       SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
                    std::to_string(variant));
@@ -464,8 +508,9 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
       // too in 4, at 10^18 - 1: the largest products of a quotient word by a
       // divisor word and the widest borrows.
       WordVector a = RandomWords(rng, na, variant == 1 || variant == 4);
-      WordVector b = RandomWords(rng, nb, variant >= 3);
-      if (variant == 2) b[nb - 1] = kWordBase / 2;  // normalised already: the factor is 1
+      WordVector b = RandomWords(rng, nb, variant == 3 || variant == 4);
+      if (variant == 2) b[nb - 1] = kWordBase / 2;      // normalised already: the factor is 1
+      if (variant == 5) b[nb - 1] = kWordBase / 2 - 1;  // just below: the factor is 2
       if (variant == 3) a[na - 1] = kWordBase / 3;
       WordVector q(na - nb + 1), r(nb), q2(na - nb + 1), r2(nb);
       DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
