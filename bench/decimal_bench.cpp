@@ -125,6 +125,9 @@ void WordSumSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_WordSum<OneChain>)->Apply(WordSumSizes);
 BENCHMARK(BM_WordSum<corvelanth::internal::AddWordsFourChains>)->Apply(WordSumSizes);
 BENCHMARK(BM_WordSum<corvelanth::internal::AddWordsChained>)->Apply(WordSumSizes);
+#if defined(CORVELANTH_DECIMAL_AVX512)
+BENCHMARK(BM_WordSum<corvelanth::internal::AddWordsAvx512>)->Apply(WordSumSizes);
+#endif
 
 }  // namespace
 

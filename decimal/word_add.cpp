@@ -1,10 +1,12 @@
 // Sums and differences of equal-length runs of decimal words, as four
-// carry chains side by side, or with AVX2 where the processor has it.
+// carry chains side by side, or with AVX2 or AVX-512 where the processor has
+// it.
 #include <cassert>
 #include <cstdint>
 
 #include "decimal/natural.h"
 #include "decimal/word_add_avx2.h"
+#include "decimal/word_add_avx512.h"
 
 namespace corvelanth::internal {
 namespace {
@@ -17,6 +19,13 @@ constexpr std::size_t kChains = 4;
 // of 64 words need no split, and a group of four words is one step
 // (BM_WordSum: 16 words 10 ns against 16 by one chain, equal at 8).
 constexpr std::size_t kAvx2Words = 16;
+// Sums of runs from this length up to kAvx512MaxWords go to AVX-512 where
+// the processor has it: one pass, eight words a step (BM_WordSum: 8 words 3
+// ns against 6, 56 words 16 against 18, 55,556 words 16.8 us against 18.3);
+// above, where the sum runs from memory, the two-pass AVX2 form was faster
+// (555,556 words 192 us against 212).
+constexpr std::size_t kAvx512Words = 8;
+constexpr std::size_t kAvx512MaxWords = std::size_t{1} << 17;
 
 // One word of the sum or difference, without branches (the carries of
 // random words are unpredictable).
@@ -87,6 +96,9 @@ Word SubWordsFourChains(Word* r, const Word* a, const Word* b, std::size_t n) {
 }
 
 Word AddWordsChained(Word* r, const Word* a, const Word* b, std::size_t n) {
+#if defined(CORVELANTH_DECIMAL_AVX512)
+  if (n >= kAvx512Words && n <= kAvx512MaxWords && HasAvx512()) return AddWordsAvx512(r, a, b, n);
+#endif
 #if defined(CORVELANTH_DECIMAL_AVX2)
   if (n >= kAvx2Words && HasAvx2()) return AddWordsAvx2(r, a, b, n);
 #endif

@@ -28,6 +28,23 @@ struct Inverses {
 };
 constexpr Inverses kInverses;
 
+// The split of eight words v < 10^18 by L = 10^(18 - k): *top = floor(v /
+// L) and the remainder v - *top L, with the estimate from double precision
+// corrected once either way (see ShiftWordsAvx512).
+__attribute__((target("avx512f,avx512dq"))) inline __m512i SplitLanes(__m512i v, __m512i l,
+                                                                      __m512d inverse,
+                                                                      __m512i* top) {
+  const __m512i one = _mm512_set1_epi64(1);
+  __m512i q = _mm512_cvttpd_epu64(_mm512_mul_pd(_mm512_cvtepu64_pd(v), inverse));
+  __m512i r = _mm512_sub_epi64(v, _mm512_mullo_epi64(q, l));
+  const __mmask8 under = _mm512_cmplt_epi64_mask(r, _mm512_setzero_si512());
+  q = _mm512_mask_sub_epi64(q, under, q, one);
+  r = _mm512_mask_add_epi64(r, under, r, l);
+  const __mmask8 over = _mm512_cmpge_epi64_mask(r, l);
+  *top = _mm512_mask_add_epi64(q, over, q, one);
+  return _mm512_mask_sub_epi64(r, over, r, l);
+}
+
 }  // namespace
 
 // For L = 10^(18 - k) and v < 10^18 the top T = floor(v / L) is below 10^k
@@ -46,20 +63,12 @@ __attribute__((target("avx512f,avx512dq"))) Word ShiftWordsAvx512(Word* out, con
   const Word high = kPow10[k];
   const __m512i l = _mm512_set1_epi64(static_cast<long long>(low));
   const __m512i h = _mm512_set1_epi64(static_cast<long long>(high));
-  const __m512i one = _mm512_set1_epi64(1);
   const __m512d inverse = _mm512_set1_pd(kInverses.of[k]);
   __m512i previous = _mm512_set1_epi64(static_cast<long long>(carried));
   std::size_t t = 0;
   for (; t + 8 <= n; t += 8) {
-    const __m512i v = _mm512_loadu_si512(y + t);
-    __m512i q = _mm512_cvttpd_epu64(_mm512_mul_pd(_mm512_cvtepu64_pd(v), inverse));
-    __m512i r = _mm512_sub_epi64(v, _mm512_mullo_epi64(q, l));
-    const __mmask8 under = _mm512_cmplt_epi64_mask(r, _mm512_setzero_si512());
-    q = _mm512_mask_sub_epi64(q, under, q, one);
-    r = _mm512_mask_add_epi64(r, under, r, l);
-    const __mmask8 over = _mm512_cmpge_epi64_mask(r, l);
-    q = _mm512_mask_add_epi64(q, over, q, one);
-    r = _mm512_mask_sub_epi64(r, over, r, l);
+    __m512i q;
+    const __m512i r = SplitLanes(_mm512_loadu_si512(y + t), l, inverse, &q);
     // Lane j takes the top of lane j - 1; lane 0 that of the last lane of
     // the previous group.
     const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, previous, 7);
@@ -78,6 +87,35 @@ __attribute__((target("avx512f,avx512dq"))) Word ShiftWordsAvx512(Word* out, con
     carried = top;
   }
   return carried;
+}
+
+// Eight words a step, the last step masked to the words left (masked lanes
+// are neither read nor written). The raw sum a + b of a lane is below 2
+// 10^18 - 1, and its carries are those of a binary sum over the lanes: a
+// lane makes one where the raw sum passes 10^18 - 1 (bits g) and passes one
+// on where it equals it (bits p), so the carry into lane j is bit j of ((g
+// | p) + g + carry) ^ p and the carry out is the bit above the last lane:
+// one short chain of scalar steps per eight words, and one pass.
+__attribute__((target("avx512f,avx512dq"))) Word AddWordsAvx512(Word* r, const Word* a,
+                                                                const Word* b, std::size_t n) {
+  const __m512i base = _mm512_set1_epi64(static_cast<long long>(kWordBase));
+  const __m512i top_word = _mm512_set1_epi64(static_cast<long long>(kWordBase - 1));
+  const __m512i one = _mm512_set1_epi64(1);
+  unsigned in = 0;
+  for (std::size_t t = 0; t < n; t += 8) {
+    const std::size_t m = n - t < 8 ? n - t : 8;
+    const __mmask8 lanes = static_cast<__mmask8>((1u << m) - 1);
+    __m512i s = _mm512_add_epi64(_mm512_maskz_loadu_epi64(lanes, a + t),
+                                 _mm512_maskz_loadu_epi64(lanes, b + t));
+    const unsigned g = _mm512_mask_cmpgt_epu64_mask(lanes, s, top_word);
+    const unsigned p = _mm512_mask_cmpeq_epu64_mask(lanes, s, top_word);
+    const unsigned total = (g | p) + g + in;
+    in = (total >> m) & 1;
+    s = _mm512_mask_add_epi64(s, static_cast<__mmask8>(total ^ p), s, one);
+    s = _mm512_mask_sub_epi64(s, _mm512_cmpgt_epu64_mask(s, top_word), s, base);
+    _mm512_mask_storeu_epi64(r + t, lanes, s);
+  }
+  return in;
 }
 
 }  // namespace corvelanth::internal

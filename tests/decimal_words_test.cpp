@@ -1,5 +1,5 @@
 // The decimal type's own word routines: the long sums and differences (four
-// carry chains, and AVX2 where the processor has it) against the word
+// carry chains, and AVX2 and AVX-512 where the processor has them) against the word
 // layer's one-chain AddWords and SubWords, and the integer square root.
 #include <gtest/gtest.h>
 
@@ -34,7 +34,8 @@ std::vector<Word> Words(std::mt19937_64& rng, std::size_t n, Word fill) {
 
 TEST(DecimalWordsTest, SumsAndDifferencesAgreeWithOneChain) {
   std::mt19937_64 rng(42);
-  for (std::size_t n : {1u, 3u, 4u, 63u, 64u, 65u, 255u, 256u, 257u, 259u, 1000u, 4099u}) {
+  for (std::size_t n :
+       {1u, 3u, 4u, 7u, 8u, 9u, 15u, 17u, 63u, 64u, 65u, 255u, 256u, 257u, 259u, 1000u, 4099u}) {
     for (int round = 0; round < 20; ++round) {
       std::vector<Word> a = Words(rng, n, kWordBase - 1);
       std::vector<Word> b = Words(rng, n, round % 2 ? 0 : kWordBase - 1);
@@ -50,6 +51,17 @@ TEST(DecimalWordsTest, SumsAndDifferencesAgreeWithOneChain) {
       if (corvelanth::internal::HasAvx2()) {
         EXPECT_EQ(corvelanth::internal::AddWordsAvx2(r.data(), a.data(), b.data(), n), carry);
         EXPECT_EQ(r, expected) << n;
+      }
+#endif
+#if defined(CORVELANTH_DECIMAL_AVX512)
+      if (corvelanth::internal::HasAvx512()) {
+        EXPECT_EQ(corvelanth::internal::AddWordsAvx512(r.data(), a.data(), b.data(), n), carry);
+        EXPECT_EQ(r, expected) << n;
+        std::vector<Word> sum_in_place = b;
+        EXPECT_EQ(corvelanth::internal::AddWordsAvx512(sum_in_place.data(), a.data(),
+                                                       sum_in_place.data(), n),
+                  carry);
+        EXPECT_EQ(sum_in_place, expected) << n;
       }
 #endif
       Word borrow = corvelanth::internal::SubWords(expected.data(), a.data(), n, b.data(), n);
