@@ -90,32 +90,76 @@ __attribute__((target("avx512f,avx512dq"))) Word ShiftWordsAvx512(Word* out, con
 }
 
 // Eight words a step, the last step masked to the words left (masked lanes
-// are neither read nor written). The raw sum a + b of a lane is below 2
-// 10^18 - 1, and its carries are those of a binary sum over the lanes: a
-// lane makes one where the raw sum passes 10^18 - 1 (bits g) and passes one
-// on where it equals it (bits p), so the carry into lane j is bit j of ((g
-// | p) + g + carry) ^ p and the carry out is the bit above the last lane:
-// one short chain of scalar steps per eight words, and one pass.
-__attribute__((target("avx512f,avx512dq"))) Word AddWordsAvx512(Word* r, const Word* a,
-                                                                const Word* b, std::size_t n) {
+// are neither read nor written). A lane's raw sum a + b is below 2 10^18 -
+// 1 (raw difference a - b above -10^18), and the carries (borrows) are
+// those of a binary sum over the lanes: a lane makes one where its raw sum
+// passes 10^18 - 1 (difference below 0), bits g, and passes one on where it
+// equals it (0), bits p; the carry into lane j is bit j of c = ((g | p) + g
+// + carry) ^ p, and the carry out is the bit above the last lane. One short
+// chain of scalar steps per eight words, and one pass.
+namespace {
+
+// Lanes `lanes` of r = a + b + the carries (a - b - the borrows when
+// `Subtract`); *in is the carry into the lowest lane and becomes the carry
+// out of lane m - 1. A sum's word passes 10^18 - 1 where the raw sum did (g)
+// or equalled it and took a carry (p & c); a difference's word is brought
+// up by 10^18 where it made a borrow (g) or was 0 and took one (p & c).
+template <bool Subtract>
+__attribute__((target("avx512f,avx512dq"))) inline void Lanes(Word* r, const Word* a, const Word* b,
+                                                              __mmask8 lanes, unsigned m,
+                                                              unsigned* in) {
   const __m512i base = _mm512_set1_epi64(static_cast<long long>(kWordBase));
-  const __m512i top_word = _mm512_set1_epi64(static_cast<long long>(kWordBase - 1));
   const __m512i one = _mm512_set1_epi64(1);
+  const __m512i x = _mm512_maskz_loadu_epi64(lanes, a);
+  const __m512i y = _mm512_maskz_loadu_epi64(lanes, b);
+  __m512i s;
+  unsigned g;
+  unsigned p;
+  if constexpr (Subtract) {
+    s = _mm512_sub_epi64(x, y);
+    g = _mm512_mask_cmplt_epu64_mask(lanes, x, y);
+    p = _mm512_mask_cmpeq_epu64_mask(lanes, x, y);
+  } else {
+    const __m512i top_word = _mm512_set1_epi64(static_cast<long long>(kWordBase - 1));
+    s = _mm512_add_epi64(x, y);
+    g = _mm512_mask_cmpgt_epu64_mask(lanes, s, top_word);
+    p = _mm512_mask_cmpeq_epu64_mask(lanes, s, top_word);
+  }
+  const unsigned total = (g | p) + g + *in;
+  const unsigned c = total ^ p;
+  *in = (total >> m) & 1;
+  const auto fix = static_cast<__mmask8>(g | (p & c));
+  if constexpr (Subtract) {
+    s = _mm512_mask_sub_epi64(s, static_cast<__mmask8>(c), s, one);
+    s = _mm512_mask_add_epi64(s, fix, s, base);
+  } else {
+    s = _mm512_mask_add_epi64(s, static_cast<__mmask8>(c), s, one);
+    s = _mm512_mask_sub_epi64(s, fix, s, base);
+  }
+  _mm512_mask_storeu_epi64(r, lanes, s);
+}
+
+template <bool Subtract>
+__attribute__((target("avx512f,avx512dq"))) Word Run(Word* r, const Word* a, const Word* b,
+                                                     std::size_t n) {
   unsigned in = 0;
-  for (std::size_t t = 0; t < n; t += 8) {
-    const std::size_t m = n - t < 8 ? n - t : 8;
-    const __mmask8 lanes = static_cast<__mmask8>((1u << m) - 1);
-    __m512i s = _mm512_add_epi64(_mm512_maskz_loadu_epi64(lanes, a + t),
-                                 _mm512_maskz_loadu_epi64(lanes, b + t));
-    const unsigned g = _mm512_mask_cmpgt_epu64_mask(lanes, s, top_word);
-    const unsigned p = _mm512_mask_cmpeq_epu64_mask(lanes, s, top_word);
-    const unsigned total = (g | p) + g + in;
-    in = (total >> m) & 1;
-    s = _mm512_mask_add_epi64(s, static_cast<__mmask8>(total ^ p), s, one);
-    s = _mm512_mask_sub_epi64(s, _mm512_cmpgt_epu64_mask(s, top_word), s, base);
-    _mm512_mask_storeu_epi64(r + t, lanes, s);
+  std::size_t t = 0;
+  for (; t + 8 <= n; t += 8) Lanes<Subtract>(r + t, a + t, b + t, 0xff, 8, &in);
+  if (t < n) {
+    const auto m = static_cast<unsigned>(n - t);
+    Lanes<Subtract>(r + t, a + t, b + t, static_cast<__mmask8>((1u << m) - 1), m, &in);
   }
   return in;
+}
+
+}  // namespace
+
+Word AddWordsAvx512(Word* r, const Word* a, const Word* b, std::size_t n) {
+  return Run<false>(r, a, b, n);
+}
+
+Word SubWordsAvx512(Word* r, const Word* a, const Word* b, std::size_t n) {
+  return Run<true>(r, a, b, n);
 }
 
 }  // namespace corvelanth::internal

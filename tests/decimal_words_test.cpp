@@ -79,6 +79,17 @@ TEST(DecimalWordsTest, SumsAndDifferencesAgreeWithOneChain) {
         EXPECT_EQ(r, expected) << n;
       }
 #endif
+#if defined(CORVELANTH_DECIMAL_AVX512)
+      if (corvelanth::internal::HasAvx512()) {
+        EXPECT_EQ(corvelanth::internal::SubWordsAvx512(r.data(), a.data(), b.data(), n), borrow);
+        EXPECT_EQ(r, expected) << n;
+        std::vector<Word> difference_in_place = b;
+        EXPECT_EQ(corvelanth::internal::SubWordsAvx512(difference_in_place.data(), a.data(),
+                                                       difference_in_place.data(), n),
+                  borrow);
+        EXPECT_EQ(difference_in_place, expected) << n;
+      }
+#endif
     }
   }
 }
