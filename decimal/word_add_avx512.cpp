@@ -53,40 +53,42 @@ __attribute__((target("avx512f,avx512dq"))) inline __m512i SplitLanes(__m512i v,
 // the truncated estimate q is T - 1, T or T + 1, and the remainder r = v -
 // q L (exact in 64 bits, read as signed) says which. Then the word is r 10^k
 // plus the previous word's top, which comes from the lane below (the last
-// lane of the previous group for lane 0). Words past the last whole group
-// of eight are done one at a time.
+// lane of the previous group for lane 0). The words past the last whole
+// group of eight are one masked group (masked lanes are neither read nor
+// written), and the top returned is read from the last lane used.
 __attribute__((target("avx512f,avx512dq"))) Word ShiftWordsAvx512(Word* out, const Word* y,
                                                                   std::size_t n, std::size_t k,
                                                                   Word carried) {
   assert(k >= 1 && k <= kShiftAvx512MaxDigits);
-  const Word low = kPow10[kWordDigits - k];
-  const Word high = kPow10[k];
-  const __m512i l = _mm512_set1_epi64(static_cast<long long>(low));
-  const __m512i h = _mm512_set1_epi64(static_cast<long long>(high));
+  const __m512i l = _mm512_set1_epi64(static_cast<long long>(kPow10[kWordDigits - k]));
+  const __m512i h = _mm512_set1_epi64(static_cast<long long>(kPow10[k]));
   const __m512d inverse = _mm512_set1_pd(kInverses.of[k]);
   __m512i previous = _mm512_set1_epi64(static_cast<long long>(carried));
+  // Lane j takes the top of lane j - 1; lane 0 that of the last lane of the
+  // previous group.
   std::size_t t = 0;
   for (; t + 8 <= n; t += 8) {
     __m512i q;
     const __m512i r = SplitLanes(_mm512_loadu_si512(y + t), l, inverse, &q);
-    // Lane j takes the top of lane j - 1; lane 0 that of the last lane of
-    // the previous group.
     const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, previous, 7);
     _mm512_storeu_si512(out + t, _mm512_add_epi64(_mm512_mullo_epi64(r, h), tops));
     previous = q;
   }
-  if (t > 0) {
-    alignas(64) Word lanes[8];
-    _mm512_store_si512(lanes, previous);
-    carried = lanes[7];
+  std::size_t last = 7;  // the lane of `previous` that holds the top to return
+  if (t < n) {
+    const auto lanes = static_cast<__mmask8>((1u << (n - t)) - 1);
+    __m512i q;
+    const __m512i r = SplitLanes(_mm512_maskz_loadu_epi64(lanes, y + t), l, inverse, &q);
+    const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, previous, 7);
+    _mm512_mask_storeu_epi64(out + t, lanes, _mm512_add_epi64(_mm512_mullo_epi64(r, h), tops));
+    previous = q;
+    last = n - t - 1;
+  } else if (n == 0) {
+    return carried;
   }
-  for (; t < n; ++t) {
-    const Word v = y[t];
-    const Word top = v / low;
-    out[t] = (v - top * low) * high + carried;
-    carried = top;
-  }
-  return carried;
+  alignas(64) Word tops[8];
+  _mm512_store_si512(tops, previous);
+  return tops[last];
 }
 
 // Eight words a step, the last step masked to the words left (masked lanes

@@ -96,7 +96,8 @@ TEST(DecimalWordsTest, SumsAndDifferencesAgreeWithOneChain) {
 
 // x + y 10^s and |x - y 10^s| in one pass against y brought up first
 // (ShiftUp) and then added or subtracted. Shifts of 0, 1, 17, 18, 19 and 37
-// digits and past a block of words; x shorter and longer than the shifted y;
+// digits and past a block of words; runs of 7 to 17 words (the split one
+// word at a time, eight at a time, and with a part group); x shorter and longer than the shifted y;
 // words all 10^18 - 1 or all 0, so that carries and borrows run through the
 // blocks; y 10^s equal to x.
 struct ShiftedCase {
@@ -137,11 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
     DecimalWordsTest, ShiftedSumTest,
     ::testing::Values(ShiftedCase{1, 1, 1}, ShiftedCase{3, 2, 17}, ShiftedCase{5, 3, 18},
                       ShiftedCase{5, 3, 19}, ShiftedCase{2, 4, 37}, ShiftedCase{0, 4, 5},
-                      ShiftedCase{4, 0, 5}, ShiftedCase{600, 600, 0}, ShiftedCase{600, 600, 1},
-                      ShiftedCase{1300, 1200, 17}, ShiftedCase{1200, 1300, 18},
-                      ShiftedCase{1025, 1024, 19}, ShiftedCase{513, 511, 18 * 2 + 9},
-                      ShiftedCase{700, 100, 18 * 520 + 3}, ShiftedCase{20, 700, 18 * 600 + 11},
-                      ShiftedCase{2000, 3, 18 * 1500}));
+                      ShiftedCase{4, 0, 5}, ShiftedCase{7, 7, 1}, ShiftedCase{8, 8, 1},
+                      ShiftedCase{9, 9, 3}, ShiftedCase{16, 17, 15}, ShiftedCase{600, 600, 0},
+                      ShiftedCase{600, 600, 1}, ShiftedCase{1300, 1200, 17},
+                      ShiftedCase{1200, 1300, 18}, ShiftedCase{1025, 1024, 19},
+                      ShiftedCase{513, 511, 18 * 2 + 9}, ShiftedCase{700, 100, 18 * 520 + 3},
+                      ShiftedCase{20, 700, 18 * 600 + 11}, ShiftedCase{2000, 3, 18 * 1500}));
 
 // The split of words by 10^(18 - k), one word at a time and eight at a
 // time with AVX-512, against the plain division, on words at and around
