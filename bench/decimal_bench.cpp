@@ -12,6 +12,7 @@
 #include "corvelanth/decimal.h"
 #include "decimal/access.h"
 #include "decimal/natural.h"
+#include "decimal/word_add_avx2.h"
 #include "decimal/word_add_avx512.h"
 
 namespace {
@@ -125,6 +126,11 @@ void WordSumSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_WordSum<OneChain>)->Apply(WordSumSizes);
 BENCHMARK(BM_WordSum<corvelanth::internal::AddWordsFourChains>)->Apply(WordSumSizes);
 BENCHMARK(BM_WordSum<corvelanth::internal::AddWordsChained>)->Apply(WordSumSizes);
+#if defined(CORVELANTH_DECIMAL_AVX512)
+BENCHMARK(BM_WordSum<corvelanth::internal::AddWordsAvx512>)->Apply(WordSumSizes);
+BENCHMARK(BM_WordSum<corvelanth::internal::SubWordsAvx2>)->Apply(WordSumSizes);
+BENCHMARK(BM_WordSum<corvelanth::internal::SubWordsAvx512>)->Apply(WordSumSizes);
+#endif
 
 }  // namespace
 

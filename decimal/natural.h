@@ -45,8 +45,9 @@ inline Word Pow10Word(std::size_t k) noexcept {
 int CompareNatural(const Natural& a, const Natural& b) noexcept;
 
 // r[0..n-1] = a + b and a - b for runs of n words, returning the carry or
-// borrow out; r may be a or b. Long runs with AVX2 where the processor has
-// it (word_add_avx2.cpp), otherwise as four carry chains side by side
+// borrow out; r may be a or b. Runs of 8 words and more in one pass with
+// AVX-512 (word_add_avx512.cpp), long runs with AVX2 (word_add_avx2.cpp),
+// where the processor has them; otherwise as four carry chains side by side
 // (AddWordsFourChains and SubWordsFourChains, word_add.cpp).
 Word AddWordsChained(Word* r, const Word* a, const Word* b, std::size_t n);
 Word SubWordsChained(Word* r, const Word* a, const Word* b, std::size_t n);

@@ -28,6 +28,23 @@ struct Inverses {
 };
 constexpr Inverses kInverses;
 
+// The split of eight words v < 10^18 by L = 10^(18 - k): *top = floor(v /
+// L) and the remainder v - *top L, with the estimate from double precision
+// corrected once either way (see ShiftWordsAvx512).
+__attribute__((target("avx512f,avx512dq"))) inline __m512i SplitLanes(__m512i v, __m512i l,
+                                                                      __m512d inverse,
+                                                                      __m512i* top) {
+  const __m512i one = _mm512_set1_epi64(1);
+  __m512i q = _mm512_cvttpd_epu64(_mm512_mul_pd(_mm512_cvtepu64_pd(v), inverse));
+  __m512i r = _mm512_sub_epi64(v, _mm512_mullo_epi64(q, l));
+  const __mmask8 under = _mm512_cmplt_epi64_mask(r, _mm512_setzero_si512());
+  q = _mm512_mask_sub_epi64(q, under, q, one);
+  r = _mm512_mask_add_epi64(r, under, r, l);
+  const __mmask8 over = _mm512_cmpge_epi64_mask(r, l);
+  *top = _mm512_mask_add_epi64(q, over, q, one);
+  return _mm512_mask_sub_epi64(r, over, r, l);
+}
+
 }  // namespace
 
 // For L = 10^(18 - k) and v < 10^18 the top T = floor(v / L) is below 10^k
@@ -36,48 +53,115 @@ constexpr Inverses kInverses;
 // the truncated estimate q is T - 1, T or T + 1, and the remainder r = v -
 // q L (exact in 64 bits, read as signed) says which. Then the word is r 10^k
 // plus the previous word's top, which comes from the lane below (the last
-// lane of the previous group for lane 0). Words past the last whole group
-// of eight are done one at a time.
+// lane of the previous group for lane 0). The words past the last whole
+// group of eight are one masked group (masked lanes are neither read nor
+// written), and the top returned is read from the last lane used.
 __attribute__((target("avx512f,avx512dq"))) Word ShiftWordsAvx512(Word* out, const Word* y,
                                                                   std::size_t n, std::size_t k,
                                                                   Word carried) {
   assert(k >= 1 && k <= kShiftAvx512MaxDigits);
-  const Word low = kPow10[kWordDigits - k];
-  const Word high = kPow10[k];
-  const __m512i l = _mm512_set1_epi64(static_cast<long long>(low));
-  const __m512i h = _mm512_set1_epi64(static_cast<long long>(high));
-  const __m512i one = _mm512_set1_epi64(1);
+  const __m512i l = _mm512_set1_epi64(static_cast<long long>(kPow10[kWordDigits - k]));
+  const __m512i h = _mm512_set1_epi64(static_cast<long long>(kPow10[k]));
   const __m512d inverse = _mm512_set1_pd(kInverses.of[k]);
   __m512i previous = _mm512_set1_epi64(static_cast<long long>(carried));
+  // Lane j takes the top of lane j - 1; lane 0 that of the last lane of the
+  // previous group.
   std::size_t t = 0;
   for (; t + 8 <= n; t += 8) {
-    const __m512i v = _mm512_loadu_si512(y + t);
-    __m512i q = _mm512_cvttpd_epu64(_mm512_mul_pd(_mm512_cvtepu64_pd(v), inverse));
-    __m512i r = _mm512_sub_epi64(v, _mm512_mullo_epi64(q, l));
-    const __mmask8 under = _mm512_cmplt_epi64_mask(r, _mm512_setzero_si512());
-    q = _mm512_mask_sub_epi64(q, under, q, one);
-    r = _mm512_mask_add_epi64(r, under, r, l);
-    const __mmask8 over = _mm512_cmpge_epi64_mask(r, l);
-    q = _mm512_mask_add_epi64(q, over, q, one);
-    r = _mm512_mask_sub_epi64(r, over, r, l);
-    // Lane j takes the top of lane j - 1; lane 0 that of the last lane of
-    // the previous group.
+    __m512i q;
+    const __m512i r = SplitLanes(_mm512_loadu_si512(y + t), l, inverse, &q);
     const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, previous, 7);
     _mm512_storeu_si512(out + t, _mm512_add_epi64(_mm512_mullo_epi64(r, h), tops));
     previous = q;
   }
-  if (t > 0) {
-    alignas(64) Word lanes[8];
-    _mm512_store_si512(lanes, previous);
-    carried = lanes[7];
+  std::size_t last = 7;  // the lane of `previous` that holds the top to return
+  if (t < n) {
+    const auto lanes = static_cast<__mmask8>((1u << (n - t)) - 1);
+    __m512i q;
+    const __m512i r = SplitLanes(_mm512_maskz_loadu_epi64(lanes, y + t), l, inverse, &q);
+    const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, previous, 7);
+    _mm512_mask_storeu_epi64(out + t, lanes, _mm512_add_epi64(_mm512_mullo_epi64(r, h), tops));
+    previous = q;
+    last = n - t - 1;
+  } else if (n == 0) {
+    return carried;
   }
-  for (; t < n; ++t) {
-    const Word v = y[t];
-    const Word top = v / low;
-    out[t] = (v - top * low) * high + carried;
-    carried = top;
+  alignas(64) Word tops[8];
+  _mm512_store_si512(tops, previous);
+  return tops[last];
+}
+
+// Eight words a step, the last step masked to the words left (masked lanes
+// are neither read nor written). A lane's raw sum a + b is below 2 10^18 -
+// 1 (raw difference a - b above -10^18), and the carries (borrows) are
+// those of a binary sum over the lanes: a lane makes one where its raw sum
+// passes 10^18 - 1 (difference below 0), bits g, and passes one on where it
+// equals it (0), bits p; the carry into lane j is bit j of c = ((g | p) + g
+// + carry) ^ p, and the carry out is the bit above the last lane. One short
+// chain of scalar steps per eight words, and one pass.
+namespace {
+
+// Lanes `lanes` of r = a + b + the carries (a - b - the borrows when
+// `Subtract`); *in is the carry into the lowest lane and becomes the carry
+// out of lane m - 1. A sum's word passes 10^18 - 1 where the raw sum did (g)
+// or equalled it and took a carry (p & c); a difference's word is brought
+// up by 10^18 where it made a borrow (g) or was 0 and took one (p & c).
+template <bool Subtract>
+__attribute__((target("avx512f,avx512dq"))) inline void Lanes(Word* r, const Word* a, const Word* b,
+                                                              __mmask8 lanes, unsigned m,
+                                                              unsigned* in) {
+  const __m512i base = _mm512_set1_epi64(static_cast<long long>(kWordBase));
+  const __m512i one = _mm512_set1_epi64(1);
+  const __m512i x = _mm512_maskz_loadu_epi64(lanes, a);
+  const __m512i y = _mm512_maskz_loadu_epi64(lanes, b);
+  __m512i s;
+  unsigned g;
+  unsigned p;
+  if constexpr (Subtract) {
+    s = _mm512_sub_epi64(x, y);
+    g = _mm512_mask_cmplt_epu64_mask(lanes, x, y);
+    p = _mm512_mask_cmpeq_epu64_mask(lanes, x, y);
+  } else {
+    const __m512i top_word = _mm512_set1_epi64(static_cast<long long>(kWordBase - 1));
+    s = _mm512_add_epi64(x, y);
+    g = _mm512_mask_cmpgt_epu64_mask(lanes, s, top_word);
+    p = _mm512_mask_cmpeq_epu64_mask(lanes, s, top_word);
   }
-  return carried;
+  const unsigned total = (g | p) + g + *in;
+  const unsigned c = total ^ p;
+  *in = (total >> m) & 1;
+  const auto fix = static_cast<__mmask8>(g | (p & c));
+  if constexpr (Subtract) {
+    s = _mm512_mask_sub_epi64(s, static_cast<__mmask8>(c), s, one);
+    s = _mm512_mask_add_epi64(s, fix, s, base);
+  } else {
+    s = _mm512_mask_add_epi64(s, static_cast<__mmask8>(c), s, one);
+    s = _mm512_mask_sub_epi64(s, fix, s, base);
+  }
+  _mm512_mask_storeu_epi64(r, lanes, s);
+}
+
+template <bool Subtract>
+__attribute__((target("avx512f,avx512dq"))) Word Run(Word* r, const Word* a, const Word* b,
+                                                     std::size_t n) {
+  unsigned in = 0;
+  std::size_t t = 0;
+  for (; t + 8 <= n; t += 8) Lanes<Subtract>(r + t, a + t, b + t, 0xff, 8, &in);
+  if (t < n) {
+    const auto m = static_cast<unsigned>(n - t);
+    Lanes<Subtract>(r + t, a + t, b + t, static_cast<__mmask8>((1u << m) - 1), m, &in);
+  }
+  return in;
+}
+
+}  // namespace
+
+Word AddWordsAvx512(Word* r, const Word* a, const Word* b, std::size_t n) {
+  return Run<false>(r, a, b, n);
+}
+
+Word SubWordsAvx512(Word* r, const Word* a, const Word* b, std::size_t n) {
+  return Run<true>(r, a, b, n);
 }
 
 }  // namespace corvelanth::internal

@@ -23,6 +23,12 @@ bool HasAvx512() noexcept;
 inline constexpr std::size_t kShiftAvx512MaxDigits = 15;
 Word ShiftWordsAvx512(Word* out, const Word* y, std::size_t n, std::size_t k, Word carried);
 
+// r[0..n-1] = a + b and a - b over n words in one pass, eight words a
+// step, returning the carry or borrow out. Words below 10^18; r may be a or
+// b.
+Word AddWordsAvx512(Word* r, const Word* a, const Word* b, std::size_t n);
+Word SubWordsAvx512(Word* r, const Word* a, const Word* b, std::size_t n);
+
 }  // namespace corvelanth::internal
 
 #endif

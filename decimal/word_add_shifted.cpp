@@ -20,6 +20,12 @@ namespace {
 // (and AVX2) of AddWordsChained.
 constexpr std::size_t kBlockWords = 512;
 
+// Runs of shifted words from this length are split eight at a time with
+// AVX-512 where the processor has it; shorter ones one at a time, where the
+// vector split's latency is not hidden (BM_DecimalAddScalesApart/10, one
+// word: 32 ns against 27).
+constexpr std::size_t kShiftAvx512Words = 8;
+
 // ceil(2^(64 + s) / d) for 2^s < d < 2^(s + 1), by long division on 64 bits
 // (the quotient is below 2^64 because d > 2^s).
 constexpr Word CeilReciprocal(Word d, int s) {
@@ -136,7 +142,7 @@ class ShiftedRun {
     const std::size_t inside = std::min(end, ny_);
     if (i < inside) {
 #if defined(CORVELANTH_DECIMAL_AVX512)
-      if (avx512_) {
+      if (avx512_ && inside - i >= kShiftAvx512Words) {
         carried = ShiftWordsAvx512(out + t, y_ + i, inside - i, k_, carried);
       } else {
         carried = ShiftWordsPortable(out + t, y_ + i, inside - i, k_, carried);

@@ -1,5 +1,5 @@
 // The decimal type's own word routines: the long sums and differences (four
-// carry chains, and AVX2 where the processor has it) against the word
+// carry chains, and AVX2 and AVX-512 where the processor has them) against the word
 // layer's one-chain AddWords and SubWords, and the integer square root.
 #include <gtest/gtest.h>
 
@@ -34,7 +34,8 @@ std::vector<Word> Words(std::mt19937_64& rng, std::size_t n, Word fill) {
 
 TEST(DecimalWordsTest, SumsAndDifferencesAgreeWithOneChain) {
   std::mt19937_64 rng(42);
-  for (std::size_t n : {1u, 3u, 4u, 63u, 64u, 65u, 255u, 256u, 257u, 259u, 1000u, 4099u}) {
+  for (std::size_t n :
+       {1u, 3u, 4u, 7u, 8u, 9u, 15u, 17u, 63u, 64u, 65u, 255u, 256u, 257u, 259u, 1000u, 4099u}) {
     for (int round = 0; round < 20; ++round) {
       std::vector<Word> a = Words(rng, n, kWordBase - 1);
       std::vector<Word> b = Words(rng, n, round % 2 ? 0 : kWordBase - 1);
@@ -52,6 +53,17 @@ TEST(DecimalWordsTest, SumsAndDifferencesAgreeWithOneChain) {
         EXPECT_EQ(r, expected) << n;
       }
 #endif
+#if defined(CORVELANTH_DECIMAL_AVX512)
+      if (corvelanth::internal::HasAvx512()) {
+        EXPECT_EQ(corvelanth::internal::AddWordsAvx512(r.data(), a.data(), b.data(), n), carry);
+        EXPECT_EQ(r, expected) << n;
+        std::vector<Word> sum_in_place = b;
+        EXPECT_EQ(corvelanth::internal::AddWordsAvx512(sum_in_place.data(), a.data(),
+                                                       sum_in_place.data(), n),
+                  carry);
+        EXPECT_EQ(sum_in_place, expected) << n;
+      }
+#endif
       Word borrow = corvelanth::internal::SubWords(expected.data(), a.data(), n, b.data(), n);
       EXPECT_EQ(corvelanth::internal::SubWordsFourChains(r.data(), a.data(), b.data(), n), borrow);
       EXPECT_EQ(r, expected) << n;
@@ -67,13 +79,25 @@ TEST(DecimalWordsTest, SumsAndDifferencesAgreeWithOneChain) {
         EXPECT_EQ(r, expected) << n;
       }
 #endif
+#if defined(CORVELANTH_DECIMAL_AVX512)
+      if (corvelanth::internal::HasAvx512()) {
+        EXPECT_EQ(corvelanth::internal::SubWordsAvx512(r.data(), a.data(), b.data(), n), borrow);
+        EXPECT_EQ(r, expected) << n;
+        std::vector<Word> difference_in_place = b;
+        EXPECT_EQ(corvelanth::internal::SubWordsAvx512(difference_in_place.data(), a.data(),
+                                                       difference_in_place.data(), n),
+                  borrow);
+        EXPECT_EQ(difference_in_place, expected) << n;
+      }
+#endif
     }
   }
 }
 
 // x + y 10^s and |x - y 10^s| in one pass against y brought up first
 // (ShiftUp) and then added or subtracted. Shifts of 0, 1, 17, 18, 19 and 37
-// digits and past a block of words; x shorter and longer than the shifted y;
+// digits and past a block of words; runs of 7 to 17 words (the split one
+// word at a time, eight at a time, and with a part group); x shorter and longer than the shifted y;
 // words all 10^18 - 1 or all 0, so that carries and borrows run through the
 // blocks; y 10^s equal to x.
 struct ShiftedCase {
@@ -114,11 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
     DecimalWordsTest, ShiftedSumTest,
     ::testing::Values(ShiftedCase{1, 1, 1}, ShiftedCase{3, 2, 17}, ShiftedCase{5, 3, 18},
                       ShiftedCase{5, 3, 19}, ShiftedCase{2, 4, 37}, ShiftedCase{0, 4, 5},
-                      ShiftedCase{4, 0, 5}, ShiftedCase{600, 600, 0}, ShiftedCase{600, 600, 1},
-                      ShiftedCase{1300, 1200, 17}, ShiftedCase{1200, 1300, 18},
-                      ShiftedCase{1025, 1024, 19}, ShiftedCase{513, 511, 18 * 2 + 9},
-                      ShiftedCase{700, 100, 18 * 520 + 3}, ShiftedCase{20, 700, 18 * 600 + 11},
-                      ShiftedCase{2000, 3, 18 * 1500}));
+                      ShiftedCase{4, 0, 5}, ShiftedCase{7, 7, 1}, ShiftedCase{8, 8, 1},
+                      ShiftedCase{9, 9, 3}, ShiftedCase{16, 17, 15}, ShiftedCase{600, 600, 0},
+                      ShiftedCase{600, 600, 1}, ShiftedCase{1300, 1200, 17},
+                      ShiftedCase{1200, 1300, 18}, ShiftedCase{1025, 1024, 19},
+                      ShiftedCase{513, 511, 18 * 2 + 9}, ShiftedCase{700, 100, 18 * 520 + 3},
+                      ShiftedCase{20, 700, 18 * 600 + 11}, ShiftedCase{2000, 3, 18 * 1500}));
 
 // The split of words by 10^(18 - k), one word at a time and eight at a
 // time with AVX-512, against the plain division, on words at and around
