@@ -29,12 +29,8 @@ struct Number {
   mpz_t value;
 };
 
-// NA words of 18 digits by NB words (1 or 2): the dividend of 18 NA digits
-// by a divisor of 18 NB digits, quotient and remainder.
-void BM_GmpShortDivision(benchmark::State& state) {
-  const auto nb = static_cast<std::size_t>(state.range(0));
-  const auto na = static_cast<std::size_t>(state.range(1));
-  Number a(18 * na, 15), b(18 * nb, 16);
+// Times mpz_tdiv_qr of a by b, quotient and remainder.
+void TimeQuotientAndRemainder(benchmark::State& state, const Number& a, const Number& b) {
   mpz_t q, r;
   mpz_init(q);
   mpz_init(r);
@@ -44,6 +40,15 @@ void BM_GmpShortDivision(benchmark::State& state) {
   }
   mpz_clear(q);
   mpz_clear(r);
+}
+
+// NA words of 18 digits by NB words (1 or 2): the dividend of 18 NA digits
+// by a divisor of 18 NB digits, quotient and remainder.
+void BM_GmpShortDivision(benchmark::State& state) {
+  const auto nb = static_cast<std::size_t>(state.range(0));
+  const auto na = static_cast<std::size_t>(state.range(1));
+  Number a(18 * na, 15), b(18 * nb, 16);
+  TimeQuotientAndRemainder(state, a, b);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * na));
 }
 BENCHMARK(BM_GmpShortDivision)
@@ -112,15 +117,7 @@ namespace {
 void BM_GmpBalancedDivision(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   Number a(36 * n, 7), b(18 * n, 8);
-  mpz_t q, r;
-  mpz_init(q);
-  mpz_init(r);
-  for (auto _ : state) {
-    mpz_tdiv_qr(q, r, a.value, b.value);
-    benchmark::DoNotOptimize(q->_mp_d);
-  }
-  mpz_clear(q);
-  mpz_clear(r);
+  TimeQuotientAndRemainder(state, a, b);
 }
 BENCHMARK(BM_GmpBalancedDivision)
     ->Arg(28)

@@ -221,8 +221,7 @@ TEST(WordProductTest, AllMethodsAgree) {
   for (const auto& size : sizes) {
     for (bool all_top : {false, true}) {
       const std::size_t na = size[0], nb = size[1];
-      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
-                   (all_top ? ", all 10^18 - 1" : ""));
+      SCOPED_TRACE(ShapeName(na, nb, all_top));
       WordVector a = RandomWords(rng, na, all_top);
       WordVector b = RandomWords(rng, nb, all_top);
       WordVector school(na + nb), karatsuba(na + nb), ntt(na + nb), best(na + nb);
@@ -406,8 +405,7 @@ TEST(WordProductTest, SchoolbookMatchesLongMultiplication) {
   for (const auto& size : sizes) {
     for (bool all_top : {false, true}) {
       const std::size_t na = size[0], nb = size[1];
-      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
-                   (all_top ? ", all 10^18 - 1" : ""));
+      SCOPED_TRACE(ShapeName(na, nb, all_top));
       WordVector a = RandomWords(rng, na, all_top);
       WordVector b = RandomWords(rng, nb, all_top);
       WordVector product(na + nb), swapped(na + nb);
@@ -548,8 +546,7 @@ TEST(WordProductTest, SixteenDigitRouteAgrees) {
     const bool preferred = Ntt16Preferred(kWordDigits * na, kWordDigits * nb);
     (preferred ? by_sixteen : by_eighteen) = true;
     for (bool all_top : {false, true}) {
-      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
-                   (all_top ? ", all 10^18 - 1" : ""));
+      SCOPED_TRACE(ShapeName(na, nb, all_top));
       const WordVector a = RandomWords(rng, na, all_top);
       const WordVector b = RandomWords(rng, nb, all_top);
       WordVector fast(na + nb, 7), expected(na + nb);

@@ -118,8 +118,7 @@ TEST(TransformProductTest, UnbalancedLongProductsAgree) {
   for (const auto& size : sizes) {
     for (bool all_top : {false, true}) {
       const std::size_t na = size[0], nb = size[1];
-      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
-                   (all_top ? ", all 10^18 - 1" : ""));
+      SCOPED_TRACE(ShapeName(na, nb, all_top));
       const WordVector a = RandomWords(rng, na, all_top);
       const WordVector b = RandomWords(rng, nb, all_top);
       WordVector expected(na + nb), ab(na + nb), ba(na + nb);
@@ -173,8 +172,7 @@ TEST(ChunkedProductTest, AgreesWithWordValuesAroundThreshold) {
   for (const auto& size : sizes) {
     for (bool all_top : {false, true}) {
       const std::size_t na = size[0], nb = size[1];
-      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
-                   (all_top ? ", all 10^18 - 1" : ""));
+      SCOPED_TRACE(ShapeName(na, nb, all_top));
       const WordVector a = RandomWords(rng, na, all_top);
       const WordVector b = RandomWords(rng, nb, all_top);
       WordVector expected(na + nb), chunks(na + nb), square(2 * na), square_words(2 * na);
@@ -205,8 +203,7 @@ TEST(ChunkedProductTest, WrappedCoefficientsAgree) {
     for (std::size_t ca : {total / 2, total - total / 2 + 1, shorter}) {
       const std::size_t na = words_for_chunks(ca), nb = words_for_chunks(total - ca);
       for (bool all_top : {false, true}) {
-        SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
-                     (all_top ? ", all 10^18 - 1" : ""));
+        SCOPED_TRACE(ShapeName(na, nb, all_top));
         const WordVector a = RandomWords(rng, na, all_top);
         const WordVector b = RandomWords(rng, nb, all_top);
         WordVector expected(na + nb), ab(na + nb), ba(na + nb);
@@ -267,8 +264,7 @@ TEST(OverWordsProductTest, AgreesWithMulNtt) {
   for (const OverCase& size : kOverCases) {
     for (bool all_top : {false, true}) {
       const std::size_t na = size.na, nb = size.nb;
-      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) +
-                   (all_top ? ", all 10^18 - 1" : ""));
+      SCOPED_TRACE(ShapeName(na, nb, all_top));
       const WordVector a = RandomWords(rng, na, all_top);
       const WordVector b = RandomWords(rng, nb, all_top);
       WordVector expected(na + nb);

@@ -150,6 +150,12 @@ inline std::string RandomRun(std::mt19937_64& rng, std::size_t length, Kind kind
   return text;
 }
 
+// The trace of a product's shape: "NA x NB", with ", all 10^18 - 1" when
+// its words are all the largest word (RandomWords with all_top).
+inline std::string ShapeName(std::size_t na, std::size_t nb, bool all_top) {
+  return std::to_string(na) + " x " + std::to_string(nb) + (all_top ? ", all 10^18 - 1" : "");
+}
+
 inline WordVector RandomWords(std::mt19937_64& rng, std::size_t n, bool all_top) {
   WordVector w(n);
   for (Word& x : w) x = all_top ? kWordBase - 1 : rng() % kWordBase;
