@@ -15,9 +15,7 @@ namespace {
 
 // The threads for a conversion of `words` words: the process-wide count,
 // read once, from kDigitsThreadsMinWords words on; the caller alone below.
-unsigned ThreadsForWords(std::size_t words) {
-  return words >= kDigitsThreadsMinWords ? ThreadCount() : 1;
-}
+unsigned ThreadsForWords(std::size_t words) { return ThreadsFrom(words, kDigitsThreadsMinWords); }
 
 // Writes the kDigits digits of a word v (kDigits 16 or 18, v below
 // 10^kDigits) to out, leading zeros included: the two above sixteen, then

@@ -53,7 +53,7 @@ inline constexpr std::size_t kValueAlign = 8;
 
 // The threads of a product by transforms of length n: the process-wide
 // count from kNttThreadsMinLength on, read once for the whole product.
-unsigned ThreadsForLength(std::size_t n) { return n >= kNttThreadsMinLength ? ThreadCount() : 1; }
+unsigned ThreadsForLength(std::size_t n) { return ThreadsFrom(n, kNttThreadsMinLength); }
 
 // The operands' words as the coefficients: each word, below 10^18 < p.
 // Load writes the coefficients [begin, end) of Count(n).

@@ -25,6 +25,12 @@ inline constexpr unsigned kMaxThreads = 256;
 // compute (each parallel step reads it once, when it starts).
 unsigned ThreadCount() noexcept;
 
+// The threads of an operation of `size` (in its own unit): the process-wide
+// count, read once, from `min_size` on; the caller alone below it.
+inline unsigned ThreadsFrom(std::size_t size, std::size_t min_size) noexcept {
+  return size >= min_size ? ThreadCount() : 1;
+}
+
 // Sets the count: 0 means the number of processors (HardwareThreads), counts
 // above kMaxThreads mean kMaxThreads.
 void SetThreadCountTo(unsigned n) noexcept;
