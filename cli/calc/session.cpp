@@ -57,6 +57,22 @@ auto Guard(std::size_t column, Operation&& operation) -> decltype(operation()) {
   }
 }
 
+// No upper bound on a function's arguments.
+constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
+
+// Throws "NAME takes WANT argument(s), got N" at the call `node` unless it
+// has from `low` to `high` arguments (`high` kAnyCount: `low` or more).
+void CheckArity(const Node& node, std::size_t low, std::size_t high) {
+  const std::size_t count = node.operands.size();
+  if (count >= low && count <= high) return;
+  std::string want = low == high         ? std::to_string(low)
+                     : high == kAnyCount ? std::to_string(low) + " or more"
+                                         : std::to_string(low) + " or " + std::to_string(high);
+  throw EvalError{node.column, node.name + " takes " + want + " argument" +
+                                   (low == 1 && high == 1 ? "" : "s") + ", got " +
+                                   std::to_string(count)};
+}
+
 Decimal Truth(bool value) { return Decimal(value ? 1 : 0); }
 
 // The most digits a power may have (about 450 MB of words); a larger one
@@ -159,10 +175,7 @@ Session::Flow Session::Execute(const Statement& statement, std::vector<std::stri
   }
   const Node& node = *statement.expression;
   if (node.kind == Node::Kind::kCall && node.name == "divmod") {
-    if (node.operands.size() != 2) {
-      throw EvalError{node.column,
-                      "divmod takes 2 arguments, got " + std::to_string(node.operands.size())};
-    }
+    CheckArity(node, 2, 2);
     Decimal a = Evaluate(*node.operands[0]);
     Decimal b = Evaluate(*node.operands[1]);
     DivModResult result = Guard(node.column, [&] { return DivMod(a, b); });
@@ -309,24 +322,14 @@ Decimal Session::Evaluate(const Node& node) {
 Decimal Session::Call(const Node& node) {
   const std::string& name = node.name;
   const std::size_t count = node.operands.size();
-  auto arity = [&](std::size_t low, std::size_t high) {
-    if (count >= low && count <= high) return;
-    std::string want = low == high ? std::to_string(low)
-                       : high == static_cast<std::size_t>(-1)
-                           ? std::to_string(low) + " or more"
-                           : std::to_string(low) + " or " + std::to_string(high);
-    throw EvalError{node.column, name + " takes " + want + " argument" +
-                                     (low == 1 && high == 1 ? "" : "s") + ", got " +
-                                     std::to_string(count)};
-  };
   if (name == "sqrt" || name == "abs") {
-    arity(1, 1);
+    CheckArity(node, 1, 1);
     Decimal x = Evaluate(*node.operands[0]);
     if (name == "abs") return Guard(node.column, [&] { return Abs(x); });
     return Guard(node.column, [&] { return Sqrt(x, scale_, mode_); });
   }
   if (name == "round" || name == "trunc" || name == "floor" || name == "ceil") {
-    arity(1, 2);
+    CheckArity(node, 1, 2);
     Decimal x = Evaluate(*node.operands[0]);
     std::int64_t places = count == 2 ? WholeNumber(*node.operands[1], "places") : 0;
     return Guard(node.column, [&] {
@@ -337,7 +340,7 @@ Decimal Session::Call(const Node& node) {
     });
   }
   if (name == "min" || name == "max") {
-    arity(1, static_cast<std::size_t>(-1));
+    CheckArity(node, 1, kAnyCount);
     Decimal best = Evaluate(*node.operands[0]);
     for (std::size_t i = 1; i < count; ++i) {
       Decimal x = Evaluate(*node.operands[i]);
