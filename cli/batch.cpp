@@ -50,10 +50,7 @@ class Batch {
       ++number_;
       Line(line);
     }
-    if (!out_.Flush()) {
-      Report(err_fd_, std::string("cannot write standard output: ") + std::strerror(out_.Error()));
-      return kExitIoError;
-    }
+    if (!FlushOrReport(out_, err_fd_)) return kExitIoError;
     if (reader.Failed()) {
       Report(err_fd_, std::string("cannot read standard input: ") + std::strerror(reader.Error()));
       return kExitIoError;

@@ -1,6 +1,8 @@
 // The diagnostics of the corvelanth program.
 #include "cli/program.h"
 
+#include <cstring>
+
 #include "cli/io.h"
 #include "cli/quote.h"
 
@@ -33,6 +35,12 @@ void Report(int fd, std::string_view text) {
   std::string line = "corvelanth: ";
   line.append(text).push_back('\n');
   WriteAll(fd, line);
+}
+
+bool FlushOrReport(OutputBuffer& out, int err_fd) {
+  if (out.Flush()) return true;
+  Report(err_fd, std::string("cannot write standard output: ") + std::strerror(out.Error()));
+  return false;
 }
 
 }  // namespace corvelanth::cli

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/evaluate.h"
+#include "cli/io.h"
 
 namespace corvelanth::cli {
 
@@ -40,6 +41,11 @@ std::string FailureText(const Outcome& outcome);
 
 // Writes one line to `fd` (standard error), "corvelanth: " in front.
 void Report(int fd, std::string_view text);
+
+// Writes what `out` (standard output) holds. When that or an earlier write
+// of it failed, reports "cannot write standard output: REASON" on `err_fd`
+// and returns false.
+bool FlushOrReport(OutputBuffer& out, int err_fd);
 
 }  // namespace corvelanth::cli
 

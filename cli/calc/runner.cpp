@@ -122,11 +122,7 @@ int RunSources(const std::vector<Source>& sources, bool time) {
     io_failed |= !RunFile(runner, fd, path, path, flow);
     ::close(fd);
   }
-  if (!out.Flush()) {
-    Report(STDERR_FILENO,
-           std::string("cannot write standard output: ") + std::strerror(out.Error()));
-    return kExitIoError;
-  }
+  if (!FlushOrReport(out, STDERR_FILENO)) return kExitIoError;
   if (io_failed) return kExitIoError;
   return runner.Failed() ? kExitFailure : kExitResult;
 }

@@ -44,6 +44,10 @@ if [ -w /dev/full ]; then
   printf '1 + 2\n' | "$prog" >/dev/full 2>"$tmp/err"
   [ $? = 4 ] || fail "batch to a full device: status not 4"
   grep -q '^corvelanth: cannot write standard output: ' "$tmp/err" || fail "batch: $(cat "$tmp/err")"
+  "$prog" -e '1 + 2' >/dev/full 2>"$tmp/err"
+  [ $? = 4 ] || fail "calculator to a full device: status not 4"
+  grep -q '^corvelanth: cannot write standard output: ' "$tmp/err" ||
+    fail "calculator: $(cat "$tmp/err")"
 fi
 
 finish
