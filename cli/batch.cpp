@@ -92,7 +92,7 @@ class Batch {
         Note(NotPlainWarning(fields[2], outcome.second_read_as));
       }
     }
-    if (settings_.time && outcome.seconds) Note("time: " + FormatSeconds(*outcome.seconds) + " s");
+    if (settings_.time && outcome.seconds) Note(TimeReading(*outcome.seconds));
     if (outcome.failed) {
       failed_ = true;
       std::string text = FailureText(outcome);

@@ -240,11 +240,7 @@ std::optional<std::string> Parse(int argc, char** argv, Arguments& args) {
 
 // The banner with its CR LF line ends as "\n".
 int PrintAbout() {
-  std::string banner = MathOperator().About();
-  std::string out;
-  for (char c : banner) {
-    if (c != '\r') out += c;
-  }
+  std::string out = WithNewlines(MathOperator().About());
   out += '\n';
   return WriteAll(STDOUT_FILENO, out) ? kExitResult : kExitIoError;
 }
@@ -272,7 +268,7 @@ int RunOne(const Arguments& args) {
     }
   }
   if (args.settings.time && outcome.seconds) {
-    WriteAll(STDERR_FILENO, "time: " + FormatSeconds(*outcome.seconds) + " s\n");
+    WriteAll(STDERR_FILENO, TimeReading(*outcome.seconds) + "\n");
   }
   if (outcome.failed) {
     Report(STDERR_FILENO, FailureText(outcome));

@@ -31,6 +31,17 @@ std::string FailureText(const Outcome& outcome) {
   return "error " + std::to_string(outcome.error_number) + ": " + outcome.error_description;
 }
 
+std::string TimeReading(double seconds) { return "time: " + FormatSeconds(seconds) + " s"; }
+
+std::string WithNewlines(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
 void Report(int fd, std::string_view text) {
   std::string line = "corvelanth: ";
   line.append(text).push_back('\n');

@@ -38,6 +38,11 @@ std::string StrictRefusal(std::string_view operand);
 std::string UnknownOperation(std::string_view word);
 // "error N: DESCRIPTION"
 std::string FailureText(const Outcome& outcome);
+// "time: SECONDS s", the seconds as FormatSeconds writes them.
+std::string TimeReading(double seconds);
+
+// `text` (About's banner) with its CR LF line ends as "\n".
+std::string WithNewlines(std::string_view text);
 
 // Writes one line to `fd` (standard error), "corvelanth: " in front.
 void Report(int fd, std::string_view text);

@@ -58,7 +58,7 @@ Session::Flow Runner::Line(std::string_view source, long number, std::string_vie
     if (time_) {
       std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
       out_.Flush();
-      WriteAll(err_fd_, "time: " + FormatSeconds(seconds.count()) + " s\n");
+      WriteAll(err_fd_, TimeReading(seconds.count()) + "\n");
     }
     if (flow == Session::Flow::kQuit) return flow;
   }
