@@ -249,23 +249,15 @@ int PrintAbout() {
 int RunOne(const Arguments& args) {
   std::string_view a = args.operands[0];
   std::string_view b = args.operands[2];
-  std::optional<Op> op = ParseOp(args.operands[1]);
-  if (!op) return UsageError(UnknownOperation(args.operands[1]));
-  if (args.settings.strict) {
-    for (std::string_view operand : {a, b}) {
-      if (!IsPlainDecimal(operand)) return UsageError(StrictRefusal(operand));
-    }
+  Op op = Op::kAdd;
+  if (std::optional<std::string> refusal = Refusal(a, args.operands[1], b, args.settings, op)) {
+    return UsageError(*refusal);
   }
 
   MathOperator calc;
-  Outcome outcome = Evaluate(calc, a, *op, b);
-  if (!args.settings.quiet) {
-    if (!outcome.first_read_as.empty()) {
-      Report(STDERR_FILENO, NotPlainWarning(a, outcome.first_read_as));
-    }
-    if (!outcome.second_read_as.empty()) {
-      Report(STDERR_FILENO, NotPlainWarning(b, outcome.second_read_as));
-    }
+  Outcome outcome = Evaluate(calc, a, op, b);
+  for (const std::string& warning : OperandWarnings(a, b, outcome, args.settings)) {
+    Report(STDERR_FILENO, warning);
   }
   if (args.settings.time && outcome.seconds) {
     WriteAll(STDERR_FILENO, TimeReading(*outcome.seconds) + "\n");

@@ -27,6 +27,30 @@ std::string UnknownOperation(std::string_view word) {
   return text;
 }
 
+std::optional<std::string> Refusal(std::string_view a, std::string_view word, std::string_view b,
+                                   const Settings& settings, Op& op) {
+  std::optional<Op> named = ParseOp(word);
+  if (!named) return UnknownOperation(word);
+  if (settings.strict) {
+    for (std::string_view operand : {a, b}) {
+      if (!IsPlainDecimal(operand)) return StrictRefusal(operand);
+    }
+  }
+  op = *named;
+  return std::nullopt;
+}
+
+std::vector<std::string> OperandWarnings(std::string_view a, std::string_view b,
+                                         const Outcome& outcome, const Settings& settings) {
+  std::vector<std::string> warnings;
+  if (settings.quiet) return warnings;
+  if (!outcome.first_read_as.empty()) warnings.push_back(NotPlainWarning(a, outcome.first_read_as));
+  if (!outcome.second_read_as.empty()) {
+    warnings.push_back(NotPlainWarning(b, outcome.second_read_as));
+  }
+  return warnings;
+}
+
 std::string FailureText(const Outcome& outcome) {
   return "error " + std::to_string(outcome.error_number) + ": " + outcome.error_description;
 }

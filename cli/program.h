@@ -3,8 +3,10 @@
 #ifndef CORVELANTH_CLI_PROGRAM_H_
 #define CORVELANTH_CLI_PROGRAM_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/evaluate.h"
 #include "cli/io.h"
@@ -38,6 +40,17 @@ std::string StrictRefusal(std::string_view operand);
 std::string UnknownOperation(std::string_view word);
 // "error N: DESCRIPTION"
 std::string FailureText(const Outcome& outcome);
+// Why "A WORD B" is refused before it runs: WORD is no operation
+// (UnknownOperation), or under --strict A or B is not a plain decimal
+// (StrictRefusal, A's first). Nothing when it may run; `op` is then the
+// operation WORD names.
+std::optional<std::string> Refusal(std::string_view a, std::string_view word, std::string_view b,
+                                   const Settings& settings, Op& op);
+// The warnings (NotPlainWarning) for A and B, in that order, where the
+// object read one that is not a plain decimal; none under -q.
+std::vector<std::string> OperandWarnings(std::string_view a, std::string_view b,
+                                         const Outcome& outcome, const Settings& settings);
+
 // "time: SECONDS s", the seconds as FormatSeconds writes them.
 std::string TimeReading(double seconds);
 
