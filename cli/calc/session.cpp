@@ -29,6 +29,16 @@ constexpr ModeEntry kModes[] = {
     {"ceiling", RoundingMode::kCeiling},
 };
 
+// The names of the modes, in the order of kModes, between spaces.
+std::string ModeNames() {
+  std::string names;
+  for (const ModeEntry& entry : kModes) {
+    if (!names.empty()) names.push_back(' ');
+    names.append(entry.name);
+  }
+  return names;
+}
+
 // Names that are not variables.
 bool IsReserved(std::string_view name) {
   for (std::string_view word : {"help", "quit", "last", "mode", "sqrt", "abs", "round", "trunc",
@@ -160,9 +170,8 @@ Session::Flow Session::Execute(const Statement& statement, std::vector<std::stri
     case Statement::Kind::kSetMode: {
       std::optional<RoundingMode> mode = ModeFromName(statement.name);
       if (!mode) {
-        throw EvalError{statement.name_column, "unknown mode " + Quoted(statement.name) +
-                                                   " (toward_zero half_even half_up half_down "
-                                                   "away_from_zero floor ceiling)"};
+        throw EvalError{statement.name_column,
+                        "unknown mode " + Quoted(statement.name) + " (" + ModeNames() + ")"};
       }
       mode_ = *mode;
       return Flow::kGoOn;
