@@ -2,8 +2,6 @@
 # hint), the informational options and output errors.
 source "$(dirname "$0")/support.bash"
 
-usage() { printf '%s\n%s' "$(lit "corvelanth: $1")" "$usage_hint"; }
-
 #     name                 status stdout  stderr                                          args
 check "two operands"       2 '' "$(usage 'expected A OP B (3 operands), got 2')"          -- 1 2
 check "four operands"      2 '' "$(usage 'expected A OP B (3 operands), got 4')"          -- 1 + 2 3
