@@ -108,7 +108,7 @@ bool Call(MathOperator& calc, std::string_view line, std::ostream& out) try {
   }
   return true;
 } catch (const Error& e) {
-  out << "error " << e.Number() << ": " << e.Description() << '\n';
+  out << FailureText(e.Number(), e.Description()) << '\n';
   return true;
 }
 

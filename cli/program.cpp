@@ -51,8 +51,14 @@ std::vector<std::string> OperandWarnings(std::string_view a, std::string_view b,
   return warnings;
 }
 
+std::string FailureText(std::int32_t number, std::string_view description) {
+  std::string text = "error " + std::to_string(number) + ": ";
+  text.append(description);
+  return text;
+}
+
 std::string FailureText(const Outcome& outcome) {
-  return "error " + std::to_string(outcome.error_number) + ": " + outcome.error_description;
+  return FailureText(outcome.error_number, outcome.error_description);
 }
 
 std::string TimeReading(double seconds) { return "time: " + FormatSeconds(seconds) + " s"; }

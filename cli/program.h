@@ -3,6 +3,7 @@
 #ifndef CORVELANTH_CLI_PROGRAM_H_
 #define CORVELANTH_CLI_PROGRAM_H_
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,7 @@ std::string StrictRefusal(std::string_view operand);
 // "unknown operation 'foo' (use + - x * / or add sub mul div)"
 std::string UnknownOperation(std::string_view word);
 // "error N: DESCRIPTION"
+std::string FailureText(std::int32_t number, std::string_view description);
 std::string FailureText(const Outcome& outcome);
 // Why "A WORD B" is refused before it runs: WORD is no operation
 // (UnknownOperation), or under --strict A or B is not a plain decimal
