@@ -111,7 +111,8 @@ void LineReader::Grow() {
 
 // Hands out the bytes up to the next "\n" in the buffer. When there is none,
 // moves the unfinished line to the front (or grows the buffer when the line
-// fills it) and reads more, running the hook first.
+// fills it) and reads more, running the hook first; a terminal's reader
+// asks `interrupted_` before each read and forgets an end once it is told.
 bool LineReader::Next(std::string_view& line) {
   cancelled_ = false;
   for (;;) {
