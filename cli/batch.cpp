@@ -50,10 +50,7 @@ class Batch {
       ++number_;
       Line(line);
     }
-    if (!out_.Flush()) {
-      Report(err_fd_, std::string("cannot write standard output: ") + std::strerror(out_.Error()));
-      return kExitIoError;
-    }
+    if (!FlushOrReport(out_, err_fd_)) return kExitIoError;
     if (reader.Failed()) {
       Report(err_fd_, std::string("cannot read standard input: ") + std::strerror(reader.Error()));
       return kExitIoError;
@@ -74,28 +71,18 @@ class Batch {
       Malformed("expected A OP B (3 fields), got " + std::to_string(count));
       return;
     }
-    std::optional<Op> op = ParseOp(fields[1]);
-    if (!op) {
-      Malformed(UnknownOperation(fields[1]));
+    Op op = Op::kAdd;
+    if (std::optional<std::string> refusal =
+            Refusal(fields[0], fields[1], fields[2], settings_, op)) {
+      Malformed(*refusal);
       return;
     }
-    if (settings_.strict) {
-      for (std::string_view operand : {fields[0], fields[2]}) {
-        if (!IsPlainDecimal(operand)) {
-          Malformed(StrictRefusal(operand));
-          return;
-        }
-      }
-    }
 
-    Outcome outcome = Evaluate(calc_, fields[0], *op, fields[2]);
-    if (!settings_.quiet) {
-      if (!outcome.first_read_as.empty()) Note(NotPlainWarning(fields[0], outcome.first_read_as));
-      if (!outcome.second_read_as.empty()) {
-        Note(NotPlainWarning(fields[2], outcome.second_read_as));
-      }
+    Outcome outcome = Evaluate(calc_, fields[0], op, fields[2]);
+    for (const std::string& warning : OperandWarnings(fields[0], fields[2], outcome, settings_)) {
+      Note(warning);
     }
-    if (settings_.time && outcome.seconds) Note("time: " + FormatSeconds(*outcome.seconds) + " s");
+    if (settings_.time && outcome.seconds) Note(TimeReading(*outcome.seconds));
     if (outcome.failed) {
       failed_ = true;
       std::string text = FailureText(outcome);

@@ -36,16 +36,6 @@ std::string ShortestDouble(double value) {
   return std::string(buffer, ec == std::errc() ? end : buffer);
 }
 
-// About's lines joined by "\n" instead of CR LF.
-std::string WithNewlines(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
-}
-
 const char* Bool(bool b) { return b ? "True" : "False"; }
 
 // Sets DivisionScale from the text after "=": a decimal integer with an
@@ -118,7 +108,7 @@ bool Call(MathOperator& calc, std::string_view line, std::ostream& out) try {
   }
   return true;
 } catch (const Error& e) {
-  out << "error " << e.Number() << ": " << e.Description() << '\n';
+  out << FailureText(e.Number(), e.Description()) << '\n';
   return true;
 }
 

@@ -111,8 +111,10 @@ void LineReader::Grow() {
 
 // Hands out the bytes up to the next "\n" in the buffer. When there is none,
 // moves the unfinished line to the front (or grows the buffer when the line
-// fills it) and reads more, running the hook first.
+// fills it) and reads more, running the hook first; a terminal's reader
+// asks `interrupted_` before each read and forgets an end once it is told.
 bool LineReader::Next(std::string_view& line) {
+  cancelled_ = false;
   for (;;) {
     assert(begin_ + scanned_ <= end_);
     const char* from = buffer_.get() + begin_ + scanned_;
@@ -127,11 +129,12 @@ bool LineReader::Next(std::string_view& line) {
     }
     scanned_ = end_ - begin_;
     if (eof_ || failed_) {
-      if (begin_ == end_) return false;
-      line = std::string_view(buffer_.get() + begin_, end_ - begin_);
+      const bool rest = begin_ != end_;
+      if (rest) line = std::string_view(buffer_.get() + begin_, end_ - begin_);
       begin_ = end_;
       scanned_ = 0;
-      return true;
+      if (interrupted_ != nullptr) eof_ = failed_ = false;
+      return rest;
     }
     if (begin_ > 0) {
       std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
@@ -141,9 +144,15 @@ bool LineReader::Next(std::string_view& line) {
     if (size_ - end_ < kReadChunk / 2) Grow();
     if (before_wait_ != nullptr) before_wait_(context_);
     ssize_t got;
-    do {
+    for (;;) {
+      if (interrupted_ != nullptr && interrupted_()) {
+        begin_ = end_ = scanned_ = 0;
+        cancelled_ = true;
+        return false;
+      }
       got = ::read(fd_, buffer_.get() + end_, size_ - end_);
-    } while (got < 0 && errno == EINTR);
+      if (got >= 0 || errno != EINTR) break;
+    }
     if (got < 0) {
       failed_ = true;
       error_ = errno;

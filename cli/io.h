@@ -58,6 +58,17 @@ class LineReader {
   // The errno of the failed read.
   int Error() const noexcept { return error_; }
 
+  // Reading a terminal, where a signal cancels the wait and input may go on
+  // after an end (Ctrl-D): `interrupted` is asked before each read and after
+  // each read that a signal broke off. When it holds, Next drops what was
+  // read but not handed out and returns false with Interrupted() true. An
+  // end of input or a read error ends that call only: the next one reads
+  // again.
+  using Check = bool (*)();
+  void ReadTerminal(Check interrupted) noexcept { interrupted_ = interrupted; }
+  // Whether the last Next stopped for `interrupted`.
+  bool Interrupted() const noexcept { return cancelled_; }
+
  private:
   int fd_;
   Hook before_wait_;
@@ -73,6 +84,8 @@ class LineReader {
   bool eof_ = false;
   bool failed_ = false;
   int error_ = 0;
+  Check interrupted_ = nullptr;
+  bool cancelled_ = false;
 };
 
 }  // namespace corvelanth::cli

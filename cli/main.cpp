@@ -240,11 +240,7 @@ std::optional<std::string> Parse(int argc, char** argv, Arguments& args) {
 
 // The banner with its CR LF line ends as "\n".
 int PrintAbout() {
-  std::string banner = MathOperator().About();
-  std::string out;
-  for (char c : banner) {
-    if (c != '\r') out += c;
-  }
+  std::string out = WithNewlines(MathOperator().About());
   out += '\n';
   return WriteAll(STDOUT_FILENO, out) ? kExitResult : kExitIoError;
 }
@@ -253,26 +249,18 @@ int PrintAbout() {
 int RunOne(const Arguments& args) {
   std::string_view a = args.operands[0];
   std::string_view b = args.operands[2];
-  std::optional<Op> op = ParseOp(args.operands[1]);
-  if (!op) return UsageError(UnknownOperation(args.operands[1]));
-  if (args.settings.strict) {
-    for (std::string_view operand : {a, b}) {
-      if (!IsPlainDecimal(operand)) return UsageError(StrictRefusal(operand));
-    }
+  Op op = Op::kAdd;
+  if (std::optional<std::string> refusal = Refusal(a, args.operands[1], b, args.settings, op)) {
+    return UsageError(*refusal);
   }
 
   MathOperator calc;
-  Outcome outcome = Evaluate(calc, a, *op, b);
-  if (!args.settings.quiet) {
-    if (!outcome.first_read_as.empty()) {
-      Report(STDERR_FILENO, NotPlainWarning(a, outcome.first_read_as));
-    }
-    if (!outcome.second_read_as.empty()) {
-      Report(STDERR_FILENO, NotPlainWarning(b, outcome.second_read_as));
-    }
+  Outcome outcome = Evaluate(calc, a, op, b);
+  for (const std::string& warning : OperandWarnings(a, b, outcome, args.settings)) {
+    Report(STDERR_FILENO, warning);
   }
   if (args.settings.time && outcome.seconds) {
-    WriteAll(STDERR_FILENO, "time: " + FormatSeconds(*outcome.seconds) + " s\n");
+    WriteAll(STDERR_FILENO, TimeReading(*outcome.seconds) + "\n");
   }
   if (outcome.failed) {
     Report(STDERR_FILENO, FailureText(outcome));

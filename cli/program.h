@@ -3,10 +3,14 @@
 #ifndef CORVELANTH_CLI_PROGRAM_H_
 #define CORVELANTH_CLI_PROGRAM_H_
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/evaluate.h"
+#include "cli/io.h"
 
 namespace corvelanth::cli {
 
@@ -36,10 +40,32 @@ std::string StrictRefusal(std::string_view operand);
 // "unknown operation 'foo' (use + - x * / or add sub mul div)"
 std::string UnknownOperation(std::string_view word);
 // "error N: DESCRIPTION"
+std::string FailureText(std::int32_t number, std::string_view description);
 std::string FailureText(const Outcome& outcome);
+// Why "A WORD B" is refused before it runs: WORD is no operation
+// (UnknownOperation), or under --strict A or B is not a plain decimal
+// (StrictRefusal, A's first). Nothing when it may run; `op` is then the
+// operation WORD names.
+std::optional<std::string> Refusal(std::string_view a, std::string_view word, std::string_view b,
+                                   const Settings& settings, Op& op);
+// The warnings (NotPlainWarning) for A and B, in that order, where the
+// object read one that is not a plain decimal; none under -q.
+std::vector<std::string> OperandWarnings(std::string_view a, std::string_view b,
+                                         const Outcome& outcome, const Settings& settings);
+
+// "time: SECONDS s", the seconds as FormatSeconds writes them.
+std::string TimeReading(double seconds);
+
+// `text` (About's banner) with its CR LF line ends as "\n".
+std::string WithNewlines(std::string_view text);
 
 // Writes one line to `fd` (standard error), "corvelanth: " in front.
 void Report(int fd, std::string_view text);
+
+// Writes what `out` (standard output) holds. When that or an earlier write
+// of it failed, reports "cannot write standard output: REASON" on `err_fd`
+// and returns false.
+bool FlushOrReport(OutputBuffer& out, int err_fd);
 
 }  // namespace corvelanth::cli
 

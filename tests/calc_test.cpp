@@ -138,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"sqrt(1, 2)", "", "t:1:1: sqrt takes 1 argument, got 2\n"},
         Case{"round()", "", "t:1:1: round takes 1 or 2 arguments, got 0\n"},
         Case{"max()", "", "t:1:1: max takes 1 or more arguments, got 0\n"},
+        Case{"divmod(1, 2, 3)", "", "t:1:1: divmod takes 2 arguments, got 3\n"},
         Case{"round(1.25, 0.5)", "", "t:1:13: places must be a whole number, not 0.5\n"},
         Case{"1 + divmod(7, 2)", "",
              "t:1:5: divmod gives two values; use it alone as a statement\n"},

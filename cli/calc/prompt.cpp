@@ -104,38 +104,26 @@ class LineSource {
 #else
 
 // Plain line reading: the prompt on standard error, the line from the
-// terminal as its line discipline edits it.
+// terminal as its line discipline edits it. A Ctrl-C drops the line and
+// what was typed after it.
 class LineSource {
  public:
+  LineSource() {
+    reader_.ReadTerminal([] { return g_interrupted != 0; });
+  }
+
   Got Read(std::string& line) {
     WriteAll(STDERR_FILENO, kPrompt);
-    for (;;) {
-      std::size_t newline = pending_.find('\n');
-      if (newline != std::string::npos) {
-        line = pending_.substr(0, newline);
-        pending_.erase(0, newline + 1);
-        return Got::kLine;
-      }
-      char buffer[4096];
-      ssize_t got = g_interrupted ? -1 : ::read(STDIN_FILENO, buffer, sizeof buffer);
-      if (g_interrupted) errno = EINTR;  // a Ctrl-C that came before the read
-      if (got < 0 && errno == EINTR) {
-        if (!g_interrupted) continue;
-        pending_.clear();
-        return Got::kCancelled;
-      }
-      if (got <= 0) {
-        if (pending_.empty()) return Got::kEnd;
-        line = std::move(pending_);
-        pending_.clear();
-        return Got::kLine;
-      }
-      pending_.append(buffer, static_cast<std::size_t>(got));
+    std::string_view text;
+    if (reader_.Next(text)) {
+      line = text;
+      return Got::kLine;
     }
+    return reader_.Interrupted() ? Got::kCancelled : Got::kEnd;
   }
 
  private:
-  std::string pending_;
+  LineReader reader_{STDIN_FILENO, nullptr, nullptr};
 };
 
 #endif

@@ -58,7 +58,7 @@ Session::Flow Runner::Line(std::string_view source, long number, std::string_vie
     if (time_) {
       std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
       out_.Flush();
-      WriteAll(err_fd_, "time: " + FormatSeconds(seconds.count()) + " s\n");
+      WriteAll(err_fd_, TimeReading(seconds.count()) + "\n");
     }
     if (flow == Session::Flow::kQuit) return flow;
   }
@@ -122,11 +122,7 @@ int RunSources(const std::vector<Source>& sources, bool time) {
     io_failed |= !RunFile(runner, fd, path, path, flow);
     ::close(fd);
   }
-  if (!out.Flush()) {
-    Report(STDERR_FILENO,
-           std::string("cannot write standard output: ") + std::strerror(out.Error()));
-    return kExitIoError;
-  }
+  if (!FlushOrReport(out, STDERR_FILENO)) return kExitIoError;
   if (io_failed) return kExitIoError;
   return runner.Failed() ? kExitFailure : kExitResult;
 }

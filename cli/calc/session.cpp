@@ -29,6 +29,16 @@ constexpr ModeEntry kModes[] = {
     {"ceiling", RoundingMode::kCeiling},
 };
 
+// The names of the modes, in the order of kModes, between spaces.
+std::string ModeNames() {
+  std::string names;
+  for (const ModeEntry& entry : kModes) {
+    if (!names.empty()) names.push_back(' ');
+    names.append(entry.name);
+  }
+  return names;
+}
+
 // Names that are not variables.
 bool IsReserved(std::string_view name) {
   for (std::string_view word : {"help", "quit", "last", "mode", "sqrt", "abs", "round", "trunc",
@@ -55,6 +65,22 @@ auto Guard(std::size_t column, Operation&& operation) -> decltype(operation()) {
   } catch (const std::exception& error) {
     throw EvalError{column, error.what()};
   }
+}
+
+// No upper bound on a function's arguments.
+constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
+
+// Throws "NAME takes WANT argument(s), got N" at the call `node` unless it
+// has from `low` to `high` arguments (`high` kAnyCount: `low` or more).
+void CheckArity(const Node& node, std::size_t low, std::size_t high) {
+  const std::size_t count = node.operands.size();
+  if (count >= low && count <= high) return;
+  std::string want = low == high         ? std::to_string(low)
+                     : high == kAnyCount ? std::to_string(low) + " or more"
+                                         : std::to_string(low) + " or " + std::to_string(high);
+  throw EvalError{node.column, node.name + " takes " + want + " argument" +
+                                   (low == 1 && high == 1 ? "" : "s") + ", got " +
+                                   std::to_string(count)};
 }
 
 Decimal Truth(bool value) { return Decimal(value ? 1 : 0); }
@@ -144,9 +170,8 @@ Session::Flow Session::Execute(const Statement& statement, std::vector<std::stri
     case Statement::Kind::kSetMode: {
       std::optional<RoundingMode> mode = ModeFromName(statement.name);
       if (!mode) {
-        throw EvalError{statement.name_column, "unknown mode " + Quoted(statement.name) +
-                                                   " (toward_zero half_even half_up half_down "
-                                                   "away_from_zero floor ceiling)"};
+        throw EvalError{statement.name_column,
+                        "unknown mode " + Quoted(statement.name) + " (" + ModeNames() + ")"};
       }
       mode_ = *mode;
       return Flow::kGoOn;
@@ -159,10 +184,7 @@ Session::Flow Session::Execute(const Statement& statement, std::vector<std::stri
   }
   const Node& node = *statement.expression;
   if (node.kind == Node::Kind::kCall && node.name == "divmod") {
-    if (node.operands.size() != 2) {
-      throw EvalError{node.column,
-                      "divmod takes 2 arguments, got " + std::to_string(node.operands.size())};
-    }
+    CheckArity(node, 2, 2);
     Decimal a = Evaluate(*node.operands[0]);
     Decimal b = Evaluate(*node.operands[1]);
     DivModResult result = Guard(node.column, [&] { return DivMod(a, b); });
@@ -309,24 +331,14 @@ Decimal Session::Evaluate(const Node& node) {
 Decimal Session::Call(const Node& node) {
   const std::string& name = node.name;
   const std::size_t count = node.operands.size();
-  auto arity = [&](std::size_t low, std::size_t high) {
-    if (count >= low && count <= high) return;
-    std::string want = low == high ? std::to_string(low)
-                       : high == static_cast<std::size_t>(-1)
-                           ? std::to_string(low) + " or more"
-                           : std::to_string(low) + " or " + std::to_string(high);
-    throw EvalError{node.column, name + " takes " + want + " argument" +
-                                     (low == 1 && high == 1 ? "" : "s") + ", got " +
-                                     std::to_string(count)};
-  };
   if (name == "sqrt" || name == "abs") {
-    arity(1, 1);
+    CheckArity(node, 1, 1);
     Decimal x = Evaluate(*node.operands[0]);
     if (name == "abs") return Guard(node.column, [&] { return Abs(x); });
     return Guard(node.column, [&] { return Sqrt(x, scale_, mode_); });
   }
   if (name == "round" || name == "trunc" || name == "floor" || name == "ceil") {
-    arity(1, 2);
+    CheckArity(node, 1, 2);
     Decimal x = Evaluate(*node.operands[0]);
     std::int64_t places = count == 2 ? WholeNumber(*node.operands[1], "places") : 0;
     return Guard(node.column, [&] {
@@ -337,7 +349,7 @@ Decimal Session::Call(const Node& node) {
     });
   }
   if (name == "min" || name == "max") {
-    arity(1, static_cast<std::size_t>(-1));
+    CheckArity(node, 1, kAnyCount);
     Decimal best = Evaluate(*node.operands[0]);
     for (std::size_t i = 1; i < count; ++i) {
       Decimal x = Evaluate(*node.operands[i]);

@@ -140,6 +140,16 @@ def main():
         out = s.line("7*6")
         check("Ctrl-C drops the edited line", "42" in out and "123456" not in out.replace("7*6", ""),
               repr(out))
+        if not editing:
+            # Ctrl-D after some text hands the text over without a newline;
+            # a second one ends it as a line, and the prompt goes on.
+            s.send(b"2+3\x04")
+            time.sleep(0.3)
+            s.send(b"\x04")
+            out = s.expect(re.escape(PROMPT)).decode(errors="replace")
+            check("Ctrl-D ends a line typed so far", re.search(r"5\r?\n", out) is not None, repr(out))
+            out = s.line("last * 2")
+            check("the prompt goes on after it", "10" in out, repr(out))
         # Ctrl-D at an empty line ends the session with status 0, errors or not.
         time.sleep(0.3)  # the line editor takes the terminal over just after the prompt
         s.send(b"\x04")

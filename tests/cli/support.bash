@@ -61,6 +61,9 @@ lit() {
 usage_hint='usage: corvelanth .*
 OP is .*'
 
+# The standard error of the usage error saying $1: that line, then the hint.
+usage() { printf '%s\n%s' "$(lit "corvelanth: $1")" "$usage_hint"; }
+
 finish() {
   if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2

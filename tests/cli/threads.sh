@@ -2,7 +2,6 @@
 # component's modes, and a clear usage error for a count that is not one.
 source "$(dirname "$0")/support.bash"
 
-usage() { printf '%s\n%s' "$(lit "corvelanth: $1")" "$usage_hint"; }
 bad_count() { usage "'--threads' takes a count from 1 to 256, not '$1'"; }
 
 #     name                 status stdout  stderr                                   args

@@ -2,8 +2,6 @@
 # hint), the informational options and output errors.
 source "$(dirname "$0")/support.bash"
 
-usage() { printf '%s\n%s' "$(lit "corvelanth: $1")" "$usage_hint"; }
-
 #     name                 status stdout  stderr                                          args
 check "two operands"       2 '' "$(usage 'expected A OP B (3 operands), got 2')"          -- 1 2
 check "four operands"      2 '' "$(usage 'expected A OP B (3 operands), got 4')"          -- 1 + 2 3
@@ -44,6 +42,10 @@ if [ -w /dev/full ]; then
   printf '1 + 2\n' | "$prog" >/dev/full 2>"$tmp/err"
   [ $? = 4 ] || fail "batch to a full device: status not 4"
   grep -q '^corvelanth: cannot write standard output: ' "$tmp/err" || fail "batch: $(cat "$tmp/err")"
+  "$prog" -e '1 + 2' >/dev/full 2>"$tmp/err"
+  [ $? = 4 ] || fail "calculator to a full device: status not 4"
+  grep -q '^corvelanth: cannot write standard output: ' "$tmp/err" ||
+    fail "calculator: $(cat "$tmp/err")"
 fi
 
 finish
