@@ -57,7 +57,8 @@ void SetOperands(Fields& f, const Operands& o) {
 
 // Operands around the seams of the words of eighteen digits: fractions of
 // 1, 17, 18, 19 and 37 digits behind integer parts long and short, an integer
-// part of zeros, leading zeros, zeros in the fraction.
+// part of zeros, leading zeros, zeros in the fraction; and, long enough for
+// the transform on words of sixteen digits, fractions around their seams.
 std::vector<Operands> ProductCases() {
   std::mt19937_64 rng(1818);
   std::vector<Operands> cases;
@@ -70,6 +71,11 @@ std::vector<Operands> ProductCases() {
   cases.push_back({"0000", "000" + RandomDigits(rng, 80) + "9", "0", "5" + RandomDigits(rng, 60)});
   cases.push_back({"000" + RandomDigits(rng, 90) + "1", "0000", "12", "000000"});
   cases.push_back({"1" + std::string(99, '0'), "0", std::string(45, '9'), "9"});
+  for (std::size_t frac : {0, 1, 15, 16, 17, 33}) {
+    cases.push_back({"00" + RandomDigits(rng, 30'000) + "3", RandomDigits(rng, frac) + "7",
+                     "8" + RandomDigits(rng, 40'000 - frac), frac == 0 ? "0" : "05"});
+  }
+  cases.push_back({"0", "000" + RandomDigits(rng, 45'000) + "1", std::string(30'000, '9'), "0"});
   return cases;
 }
 
