@@ -221,6 +221,35 @@ TEST_F(SharedOperandsTest, ChangesAfterSharingMakeCopiesOfTheirOwn) {
   }
 }
 
+// Only long whole operands share: a short one is copied, as before, and one
+// with a fraction is flattened into digits of its own.
+TEST_F(SharedOperandsTest, OnlyLongWholeOperandsShare) {
+  struct Case {
+    std::string text;
+    bool shared;
+  };
+  const Case cases[] = {
+      {std::string(kShareMinElements - 1, '6'), false},
+      {std::string(kShareMinElements, '6'), true},
+      {std::string(kShareMinElements, '6') + ".000", true},
+      {std::string(kShareMinElements, '6') + ".5", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    for (bool product : {true, false}) {
+      MathOperator calc;
+      calc.FirstNum(c.text);
+      calc.SecondNum("7");
+      product ? calc.Multiply() : calc.Division();
+      ASSERT_EQ(calc.ErrNum(), 0);
+      const internal::Fields& f = FieldsOf(calc);
+      EXPECT_EQ(f.FirstDigits.SharesWith(f.FirstInt), c.shared);
+      EXPECT_EQ(f.FirstInt.Cells(), c.text.substr(0, c.text.find('.')));
+      EXPECT_FALSE(f.SecondDigits.SharesWith(f.SecondInt));
+    }
+  }
+}
+
 TEST_F(SharedOperandsTest, ObjectCopiesShareAndStayApart) {
   MathOperator calc = AfterProduct();
   const std::string product = calc.Result();
