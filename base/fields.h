@@ -37,11 +37,14 @@ inline void AssignText(std::string& to, std::string_view from) {
 }
 
 struct Fields {
-  DigitArray FirstInt;
-  DigitArray SecondInt;
+  // The operand arrays are SharedDigits: a long whole operand's flattened
+  // form holds its integer digits' storage, not a copy of them, until one of
+  // the two changes.
+  SharedDigits FirstInt;
+  SharedDigits SecondInt;
   DigitArray ResultInt;
-  DigitArray FirstFrac;
-  DigitArray SecondFrac;
+  SharedDigits FirstFrac;
+  SharedDigits SecondFrac;
   DigitArray ResultFrac;
   SignText FirstSign;
   SignText SecondSign;

@@ -1,10 +1,11 @@
 // SharedDigits: a DigitArray whose copies share one storage until one of them
 // is changed.
 //
-// The working fields of multiplication and division hold the same digits
-// more than once: a division's dividend and divisor are mostly the
-// flattened operands themselves. Held as SharedDigits, such a copy costs a
-// reference instead of the digits again. Reading goes through the held
+// The operand fields and the working fields of multiplication and division
+// hold the same digits more than once: the flattened form of a whole number
+// is its integer digits, and a division's dividend and divisor are mostly
+// the flattened operands themselves. Held as SharedDigits, such a copy costs
+// a reference instead of the digits again. Reading goes through the held
 // array (a const DigitArray&); writing through assignment or Mutable, which
 // give the field an array of its own first when it shares one. The shared
 // digits are never changed, so fields of objects on different threads may
@@ -13,6 +14,7 @@
 #define CORVELANTH_BASE_SHARED_DIGITS_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,6 +93,8 @@ class SharedDigits {
     return own_;
   }
 
+  // Whether the field holds shared storage (which Mutable would copy).
+  bool IsShared() const noexcept { return shared_ != nullptr; }
   // Whether both hold the same storage.
   bool SharesWith(const SharedDigits& other) const noexcept {
     return shared_ != nullptr && shared_ == other.shared_;
@@ -98,7 +102,10 @@ class SharedDigits {
 
   std::size_t size() const noexcept { return get().size(); }
   bool empty() const noexcept { return get().empty(); }
+  std::int64_t LastIndex() const noexcept { return get().LastIndex(); }
   char operator[](std::size_t i) const noexcept { return get()[i]; }
+  const char* data() const noexcept { return get().data(); }
+  std::size_t Capacity() const noexcept { return get().Capacity(); }
   const std::string& Cells() const noexcept { return get().Cells(); }
   std::string Describe() const { return get().Describe(); }
 

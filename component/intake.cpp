@@ -18,8 +18,8 @@ std::string_view TrimSpaces(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// Whether `text` lies (partly) in the storage of `digits`.
-bool Overlaps(std::string_view text, const DigitArray& digits) noexcept {
+// Whether `text` lies (partly) in the storage `digits` reads.
+bool Overlaps(std::string_view text, const SharedDigits& digits) noexcept {
   auto begin = reinterpret_cast<std::uintptr_t>(digits.data());
   auto end = begin + digits.Capacity();
   auto text_begin = reinterpret_cast<std::uintptr_t>(text.data());
@@ -35,11 +35,12 @@ bool Overlaps(std::string_view text, const DigitArray& digits) noexcept {
 // after room for both was made: on any failure they keep what they held, the
 // sign keeps what was assigned from the first character and EndTime is not
 // stamped. The filters write
-// into the arrays' own storage (unless the text lies in it); a leading sign
-// character is left out of the integer part's text, which the filter would
-// drop as a non-digit anyway.
-void ReadOperand(Fields& f, std::string_view text, SignText& sign, DigitArray& int_part,
-                 DigitArray& frac_part) noexcept {
+// into the arrays' own storage (unless the text lies in it, or an array
+// shares its storage with a flattened operand, which keeps it); a leading
+// sign character is left out of the integer part's text, which the filter
+// would drop as a non-digit anyway.
+void ReadOperand(Fields& f, std::string_view text, SignText& sign, SharedDigits& int_part,
+                 SharedDigits& frac_part) noexcept {
   Guarded(f, [&] {
     f.StartTime = ClockReading();
     std::string_view trimmed = TrimSpaces(text);
@@ -54,8 +55,10 @@ void ReadOperand(Fields& f, std::string_view text, SignText& sign, DigitArray& i
       std::string_view rest = trimmed.substr(point + 1);
       if (rest.find('.') == std::string_view::npos) frac_text = rest;
     }
-    if (Overlaps(text, int_part) || Overlaps(text, frac_part)) {
-      // The text is read from the arrays themselves: new arrays are built.
+    if (Overlaps(text, int_part) || Overlaps(text, frac_part) || int_part.IsShared() ||
+        frac_part.IsShared()) {
+      // The text is read from the arrays themselves, or their storage is
+      // not theirs alone: new arrays are built.
       DigitArray new_int = ModFilter::FilterIntegerPart(int_text);
       DigitArray new_frac = ModFilter::FilterFractionPart(frac_text);
       int_part = std::move(new_int);
@@ -63,10 +66,12 @@ void ReadOperand(Fields& f, std::string_view text, SignText& sign, DigitArray& i
     } else {
       std::size_t int_room = std::max<std::size_t>(int_text.size(), 1);
       std::size_t frac_room = std::max<std::size_t>(frac_text.size(), 1);
-      if (int_part.Capacity() < int_room) ModFilter::ReserveDigits(int_part, int_room);
-      if (frac_part.Capacity() < frac_room) ModFilter::ReserveDigits(frac_part, frac_room);
-      ModFilter::FilterIntegerPartInto(int_text, int_part);
-      ModFilter::FilterFractionPartInto(frac_text, frac_part);
+      DigitArray& int_cells = int_part.Mutable();  // its own: no copy
+      DigitArray& frac_cells = frac_part.Mutable();
+      if (int_cells.Capacity() < int_room) ModFilter::ReserveDigits(int_cells, int_room);
+      if (frac_cells.Capacity() < frac_room) ModFilter::ReserveDigits(frac_cells, frac_room);
+      ModFilter::FilterIntegerPartInto(int_text, int_cells);
+      ModFilter::FilterFractionPartInto(frac_text, frac_cells);
     }
     f.EndTime = ClockReading();
     return true;

@@ -8,10 +8,12 @@
 #include <string_view>
 
 #include "base/digit_array.h"
+#include "base/shared_digits.h"
 
 namespace corvelanth::ModFilter {
 
 using internal::DigitArray;
+using internal::SharedDigits;
 
 // The digit characters of `text`, in order, without leading zeros; "0" when
 // none is left. On failure the message box is shown and the failure goes on
@@ -41,6 +43,11 @@ std::string_view TrimLeadingZeros(std::string_view text) noexcept;
 // (exhausted memory) `digits` is unchanged.
 void WidenLeft(DigitArray& digits, std::int32_t last_index);
 void WidenRight(DigitArray& digits, std::int32_t last_index);
+// The same for an operand field: one that shares its storage gets the
+// widened digits in storage of its own, built beside the shared ones (not a
+// copy widened afterwards); on failure it is unchanged.
+void WidenLeft(SharedDigits& digits, std::int32_t last_index);
+void WidenRight(SharedDigits& digits, std::int32_t last_index);
 
 // True when every element is the text "0" (also for an array without
 // elements). Stops at the first element that is not "0"; inline, as most

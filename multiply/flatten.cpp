@@ -10,18 +10,27 @@ namespace {
 
 // One operand: the integer digits ("0" alone when all are zeros), then the
 // fraction digits unless all are zeros; scale is the number of fraction
-// digits appended. An array beyond the 32-bit index range fails with 6.
-void FlattenOne(const DigitArray& int_part, const DigitArray& frac_part, SharedDigits& field,
+// digits appended. An array beyond the 32-bit index range fails with 6. A
+// whole operand's flattened form is its integer digits exactly: a long one
+// shares the integer part's storage (SharedDigits::ShareFrom), which the
+// operand field still reads as before; a short one is copied.
+void FlattenOne(SharedDigits& int_part, const DigitArray& frac_part, SharedDigits& field,
                 std::int32_t& scale) {
   constexpr std::size_t kMaxElements = std::numeric_limits<std::int32_t>::max();
+  const bool frac_zero = ModFilter::IsAllZero(frac_part);
   if (ModFilter::IsAllZero(int_part)) {
     field.Assign("0");
   } else {
     if (int_part.size() > kMaxElements) throw Error(6);
+    if (frac_zero) {
+      field.ShareFrom(int_part);
+      scale = 0;
+      return;
+    }
     field.Assign(int_part.Cells());
   }
   DigitArray& digits = field.Mutable();  // its own now: no copy
-  if (ModFilter::IsAllZero(frac_part)) {
+  if (frac_zero) {
     scale = 0;
     return;
   }

@@ -63,54 +63,86 @@ bool AllDigits(const DigitArray& int_part, const DigitArray& frac_part) {
          DigitArray::AllDigitCells(frac_part.Cells());
 }
 
-// Writes WordsForDigits(high.size() + low.size()) words (kernels/words.h) of
-// the number the run `high` followed by the run `low` writes to out. The
-// low run's whole words are read in place, then the word across the seam
-// from a copy of its at most eighteen digits, then the rest of the high run.
-void WordsFromRuns(std::string_view high, std::string_view low, Word* out) {
+// The words a product is formed in: of eighteen digits (kernels/words.h),
+// or of sixteen for MulNtt16.
+struct WordForm {
+  std::size_t digits;
+  std::size_t (*count)(std::size_t digits);
+  void (*read)(const char* d, std::size_t length, Word* out);
+};
+constexpr WordForm kWords18{
+    kWordDigits, WordsForDigits,
+    [](const char* d, std::size_t length, Word* out) { WordsFromDigits(d, length, 0, out); }};
+constexpr WordForm kWords16{kWord16Digits, Words16ForDigits, WordsFromDigits16};
+
+// Writes form.count(high.size() + low.size()) words of the number the run
+// `high` followed by the run `low` writes to out. The low run's whole words
+// are read in place, then the word across the seam from a copy of its
+// digits, then the rest of the high run.
+void WordsFromRuns(const WordForm& form, std::string_view high, std::string_view low, Word* out) {
   assert(!high.empty() || !low.empty());
   if (low.empty() || high.empty()) {
     std::string_view run = low.empty() ? high : low;
-    WordsFromDigits(run.data(), run.size(), 0, out);
+    form.read(run.data(), run.size(), out);
     return;
   }
-  const std::size_t split = low.size() % kWordDigits;
+  const std::size_t split = low.size() % form.digits;
   if (low.size() > split) {
-    WordsFromDigits(low.data() + split, low.size() - split, 0, out);
-    out += (low.size() - split) / kWordDigits;
+    form.read(low.data() + split, low.size() - split, out);
+    out += (low.size() - split) / form.digits;
   }
   std::size_t rest = high.size();
   if (split > 0) {
-    const std::size_t take = std::min(rest, kWordDigits - split);
+    const std::size_t take = std::min(rest, form.digits - split);
     char seam[kWordDigits];
+    static_assert(kWord16Digits <= kWordDigits);
     std::memcpy(seam, high.data() + (rest - take), take);
     std::memcpy(seam + take, low.data(), split);
-    WordsFromDigits(seam, take + split, 0, out++);
+    form.read(seam, take + split, out++);
     rest -= take;
   }
-  if (rest > 0) WordsFromDigits(high.data(), rest, 0, out);
+  if (rest > 0) form.read(high.data(), rest, out);
 }
 
-// The product's words. Where MulWords would take the transform, the
-// product is made over the factors' words (ntt::MulNttOver), which need no
-// space of their own; else the factors' words live only while MulWords
-// runs.
-std::unique_ptr<Word[]> ProductWords(const OperandRuns& a, const OperandRuns& b) {
+// The product's words, `count` of them, of sixteen digits when `sixteen`.
+struct ProductOfWords {
+  std::unique_ptr<Word[]> words;
+  std::size_t count = 0;
+  bool sixteen = false;
+};
+
+// The product's words. Where Ntt16Preferred picks the transform on words of
+// sixteen digits, the factors' words live only while MulNtt16 runs. Where
+// MulWords would take the transform, the product is made over the factors'
+// words (ntt::MulNttOver), which need no space of their own; else the
+// factors' words live only while MulWords runs.
+ProductOfWords ProductWords(const OperandRuns& a, const OperandRuns& b) {
+  const std::size_t la = std::max(a.digits(), b.digits());
+  const std::size_t lb = std::min(a.digits(), b.digits());
+  if (Ntt16Preferred(la, lb)) {
+    const std::size_t wa = Words16ForDigits(a.digits());
+    const std::size_t wb = Words16ForDigits(b.digits());
+    ProductOfWords product{std::unique_ptr<Word[]>(new Word[wa + wb]), wa + wb, true};
+    WordBuffer<1> factors(wa + wb);
+    WordsFromRuns(kWords16, a.high, a.low, factors.data());
+    WordsFromRuns(kWords16, b.high, b.low, factors.data() + wa);
+    MulNtt16(product.words.get(), factors.data(), wa, factors.data() + wa, wb);
+    return product;
+  }
   const std::size_t wa = WordsForDigits(a.digits());
   const std::size_t wb = WordsForDigits(b.digits());
   const std::size_t shorter = std::min(wa, wb);
+  ProductOfWords product{std::unique_ptr<Word[]>(new Word[wa + wb]), wa + wb, false};
   if (shorter >= kKaratsubaWords && NttPreferred(std::max(wa, wb), shorter)) {
-    std::unique_ptr<Word[]> words(new Word[wa + wb]);
-    WordsFromRuns(a.high, a.low, words.get());
-    WordsFromRuns(b.high, b.low, words.get() + wa);
-    ntt::MulNttOver(words.get(), wa, wb);
-    return words;
+    WordsFromRuns(kWords18, a.high, a.low, product.words.get());
+    WordsFromRuns(kWords18, b.high, b.low, product.words.get() + wa);
+    ntt::MulNttOver(product.words.get(), wa, wb);
+    return product;
   }
-  std::unique_ptr<Word[]> product(new Word[wa + wb]);
   WordBuffer<64> factors(wa + wb);
-  WordsFromRuns(a.high, a.low, factors.data());
-  WordsFromRuns(b.high, b.low, factors.data() + wa);
-  MulWords(product.get(), factors.data(), wa, factors.data() + wa, wb);
+  WordsFromRuns(kWords18, a.high, a.low, factors.data());
+  WordsFromRuns(kWords18, b.high, b.low, factors.data() + wa);
+  MulWords(product.words.get(), factors.data(), wa, factors.data() + wa, wb);
   return product;
 }
 
@@ -131,16 +163,12 @@ std::optional<bool> MultiplyLongOperands(Fields& f) {
   if (a.digits() == 0 || b.digits() == 0) return std::nullopt;  // the zero shortcut
   if (a.length + b.length > kMaxElements || a.scale + b.scale > kMaxElements) return std::nullopt;
   if (std::max(a.length, b.length) <= kShortProductDigits) return std::nullopt;
-  const std::size_t la = std::max(a.digits(), b.digits());
-  const std::size_t lb = std::min(a.digits(), b.digits());
-  if (Ntt16Preferred(la, lb)) return std::nullopt;
   if (!AllDigits(f.FirstInt, f.FirstFrac) || !AllDigits(f.SecondInt, f.SecondFrac)) {
     return std::nullopt;
   }
 
   const std::size_t int_size = a.length + b.length;
   const std::size_t frac_size = a.scale + b.scale + 1;
-  const std::size_t words = WordsForDigits(a.digits()) + WordsForDigits(b.digits());
   auto prepare = [&] {
     if (!FlattenOperands(f)) return false;
     SetProductSign(f);
@@ -148,7 +176,7 @@ std::optional<bool> MultiplyLongOperands(Fields& f) {
     f.ResultFrac.AssignUnset(frac_size);
     return true;
   };
-  std::unique_ptr<Word[]> product;
+  ProductOfWords product;
   try {
     product = ProductWords(a, b);
   } catch (...) {
@@ -161,10 +189,17 @@ std::optional<bool> MultiplyLongOperands(Fields& f) {
   // The total of int_size - 1 digits or more, written into ResultInt; its
   // last S digits move to ResultFrac and their places become unset again.
   const std::size_t scale = frac_size - 1;
-  const std::size_t length = std::max(int_size - 1, DigitCount(product.get(), words));
+  const Word* words = product.words.get();
+  const std::size_t count = product.count;
+  const std::size_t length = std::max(
+      int_size - 1, product.sixteen ? DigitCount16(words, count) : DigitCount(words, count));
   assert(length <= int_size && length > scale);
   char* total = f.ResultInt.data();
-  DigitsFromWords(product.get(), words, total, length);
+  if (product.sixteen) {
+    DigitsFromWords16(words, count, total, length);
+  } else {
+    DigitsFromWords(words, count, total, length);
+  }
   std::memcpy(f.ResultFrac.data(), total + (length - scale), scale);
   std::memset(total + (length - scale), DigitArray::kUnset, scale);
   return true;

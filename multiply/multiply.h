@@ -14,9 +14,10 @@ namespace corvelanth::internal {
 // recording a failure, leaving the fields assigned so far as they are.
 bool FlattenOperands(Fields& f) noexcept;
 
-// Multiply's steps 2 to 5 for operands whose product goes by words of
-// eighteen digits (MulWords): both operands of digits and not zero, one of
-// more than kShortProductDigits flattened digits, within the 32-bit index
+// Multiply's steps 2 to 5 for operands whose product goes by words
+// (MulWords on words of eighteen digits, or MulNtt16 on words of sixteen
+// where Ntt16Preferred picks it): both operands of digits and not zero, one
+// of more than kShortProductDigits flattened digits, within the 32-bit index
 // range. The factors' words are read from the operand arrays in place, and
 // the flattened copies, the sign and the result arrays are made after the
 // product's words, so that none of them is held while the product is

@@ -13,10 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "base/message_box.h"
 #include "base/clock.h"
+#include "base/message_box.h"
 #include "corvelanth/math_operator.h"
 #include "support/bc_oracle.h"
+#include "support/fields_util.h"
 
 namespace corvelanth::testing {
 namespace {
@@ -158,6 +159,44 @@ TEST(ConcurrencyTest, ThreadsGiveTheResultsOfOneThread) {
   }
   EXPECT_EQ(BoxesShown() - boxes_before, boxes);
   EXPECT_GT(boxes, 0);
+}
+
+// Copies of one object, each on a thread of its own, share the long whole
+// operands' digits with it and with each other (the flattened operands hold
+// the operand arrays' storage): every thread changing its copy gives the
+// results of the same calls on one thread, and the original is untouched.
+TEST(ConcurrencyTest, CopiesSharingDigitsOnManyThreads) {
+  std::mt19937_64 rng(0x5EED);
+  MathOperator original;
+  original.FirstNum(RandomOperand(rng, 9'000, 0));
+  original.SecondNum(RandomOperand(rng, 6'000, 0));
+  original.Multiply();
+  const std::string product = original.Result();
+  auto calls = [](MathOperator& calc, int thread) {
+    std::string trace = calc.Result();
+    calc.Division();
+    trace += " " + calc.Result();
+    if (thread % 2 == 0) calc.FirstNum(std::to_string(thread + 2) + ".5");
+    trace += " " + std::to_string(calc.Addtion()) + calc.Result();
+    calc.Multiply();
+    return trace + " " + calc.Result();
+  };
+  std::vector<std::string> expected;
+  for (int t = 0; t < kThreads; ++t) {
+    MathOperator copy = original;
+    expected.push_back(calls(copy, t));
+  }
+  std::vector<MathOperator> copies(kThreads, original);
+  ASSERT_TRUE(FieldsOf(copies[1]).FirstInt.SharesWith(FieldsOf(original).FirstDigits));
+  ASSERT_TRUE(FieldsOf(copies[1]).SecondInt.SharesWith(FieldsOf(copies[2]).SecondDigits));
+  std::vector<std::string> got(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] { got[t] = calls(copies[t], t); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_TRUE(got[t] == expected[t]) << "thread " << t;
+  EXPECT_EQ(original.Result(), product);
 }
 
 // The clock of timed calls on many threads at once: every reading on a

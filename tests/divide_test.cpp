@@ -453,7 +453,7 @@ TEST(DivisionTest, NonDigitCellAnywhereFailsWith13) {
         SCOPED_TRACE(std::to_string(k) + (in_divisor ? " in the divisor" : " in the dividend"));
         MathOperator calc = in_divisor ? Operands("7", digits) : Operands(digits, "7");
         Fields& f = FieldsOf(calc);
-        (in_divisor ? f.SecondInt : f.FirstInt)[k] = cell;
+        (in_divisor ? f.SecondInt : f.FirstInt).Mutable()[k] = cell;
         calc.Division();
         EXPECT_EQ(f.LastErrNum, 13);
         EXPECT_EQ(f.EndTime, -1);

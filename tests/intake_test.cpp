@@ -105,7 +105,7 @@ TEST(IntakeTest, TextInTheOperandsOwnArraysIsReadWhole) {
   for (const Case& c : {Case{true, "7x8.9", "78", "9"}, Case{false, "5x12.30", "512", "3"}}) {
     MathOperator calc;
     Fields& f = FieldsOf(calc);
-    DigitArray& int_part = c.first ? f.FirstInt : f.SecondInt;
+    internal::SharedDigits& int_part = c.first ? f.FirstInt : f.SecondInt;
     int_part = DigitArray::FromCells(c.cells);
     std::string_view text = int_part.Cells();
     if (c.first) {

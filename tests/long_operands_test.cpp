@@ -57,7 +57,8 @@ void SetOperands(Fields& f, const Operands& o) {
 
 // Operands around the seams of the words of eighteen digits: fractions of
 // 1, 17, 18, 19 and 37 digits behind integer parts long and short, an integer
-// part of zeros, leading zeros, zeros in the fraction.
+// part of zeros, leading zeros, zeros in the fraction; and, long enough for
+// the transform on words of sixteen digits, fractions around their seams.
 std::vector<Operands> ProductCases() {
   std::mt19937_64 rng(1818);
   std::vector<Operands> cases;
@@ -70,6 +71,11 @@ std::vector<Operands> ProductCases() {
   cases.push_back({"0000", "000" + RandomDigits(rng, 80) + "9", "0", "5" + RandomDigits(rng, 60)});
   cases.push_back({"000" + RandomDigits(rng, 90) + "1", "0000", "12", "000000"});
   cases.push_back({"1" + std::string(99, '0'), "0", std::string(45, '9'), "9"});
+  for (std::size_t frac : {0, 1, 15, 16, 17, 33}) {
+    cases.push_back({"00" + RandomDigits(rng, 30'000) + "3", RandomDigits(rng, frac) + "7",
+                     "8" + RandomDigits(rng, 40'000 - frac), frac == 0 ? "0" : "05"});
+  }
+  cases.push_back({"0", "000" + RandomDigits(rng, 45'000) + "1", std::string(30'000, '9'), "0"});
   return cases;
 }
 
@@ -138,9 +144,7 @@ TEST(LongQuotientTest, FieldsAsTheStepsLeaveThem) {
 // the result arrays are as they were or of unset elements; EndTime is not
 // stamped. A refusal in the product or the quotient, which come first here,
 // finds the copies made, as in the documented order.
-TEST(LongOperandsFailureTest, RefusedAllocationLeavesTheDocumentedFields) {
-  std::mt19937_64 rng(1820);
-  const Operands o{"4" + RandomDigits(rng, 400), "0", "8" + RandomDigits(rng, 260), "0"};
+void RefusedAllocationsIn(const Operands& o) {
   auto all_unset = [](const DigitArray& a, std::size_t size) {
     return a.size() == size && a.Cells().find_first_not_of(DigitArray::kUnset) == std::string::npos;
   };
@@ -149,6 +153,10 @@ TEST(LongOperandsFailureTest, RefusedAllocationLeavesTheDocumentedFields) {
         std::pair{true, Refusal::kEveryLater}, std::pair{true, Refusal::kOnlyNext}}) {
     SCOPED_TRACE(divide ? "Division" : "Multiply");
     SCOPED_TRACE(refusal == Refusal::kOnlyNext ? "one refusal" : "every later one refused");
+    MathOperator clean;
+    SetOperands(FieldsOf(clean), o);
+    divide ? clean.Division() : clean.Multiply();
+    const std::string answer = clean.Result();
     long runs = 0;
     // Runs refused before the steps ahead of the product or quotient were
     // done: with one refusal, only those where it struck one of their
@@ -168,7 +176,9 @@ TEST(LongOperandsFailureTest, RefusedAllocationLeavesTheDocumentedFields) {
       }
       if (!refused) {
         EXPECT_EQ(f.LastErrNum, 0);
-        EXPECT_EQ(calc.Result().size(), divide ? 1 + 140 + 1 + 9999 : 1 + 662);
+        EXPECT_EQ(calc.Result(), answer);
+        EXPECT_EQ(f.FirstDigits.SharesWith(f.FirstInt),
+                  o.first_int.size() >= internal::kShareMinElements);
         break;
       }
       EXPECT_EQ(f.LastErrNum, 7);
@@ -202,6 +212,20 @@ TEST(LongOperandsFailureTest, RefusedAllocationLeavesTheDocumentedFields) {
     if (refusal == Refusal::kOnlyNext) {
       EXPECT_LE(unprepared, divide ? 4 : 2);
     }
+  }
+}
+
+// With operands short, and long enough for the flattened operands to share
+// the operand arrays' storage.
+TEST(LongOperandsFailureTest, RefusedAllocationLeavesTheDocumentedFields) {
+  std::mt19937_64 rng(1820);
+  const Operands short_operands{"4" + RandomDigits(rng, 400), "0", "8" + RandomDigits(rng, 260),
+                                "0"};
+  const Operands long_operands{"4" + RandomDigits(rng, 5000), "0", "8" + RandomDigits(rng, 4200),
+                               "0"};
+  for (const Operands& o : {short_operands, long_operands}) {
+    SCOPED_TRACE(o.first_int.size());
+    RefusedAllocationsIn(o);
   }
 }
 
