@@ -115,6 +115,11 @@ class DigitArray {
   std::string cells_;
 };
 
+// Copies the text of every set element of `digits` (the empty text adds
+// nothing) to `out`, which has room for digits.size() characters; returns
+// the end of the copy.
+char* CopySetElements(const DigitArray& digits, char* out);
+
 }  // namespace corvelanth::internal
 
 #endif  // CORVELANTH_BASE_DIGIT_ARRAY_H_

@@ -15,14 +15,17 @@ using internal::DigitArray;
 // the lone "0". Unset and empty elements give nothing.
 std::string OperandValue(const internal::SignText& sign, const DigitArray& int_part,
                          const DigitArray& frac_part) {
-  std::string text;
-  if (sign == "-") text += '-';
-  for (std::size_t i = 0; i < int_part.size(); ++i) text += int_part.Text(i);
+  // Sized once for every cell, then cut to what the set elements hold.
+  std::string text(1 + int_part.size() + 1 + frac_part.size(), '\0');
+  char* out = text.data();
+  if (sign == "-") *out++ = '-';
+  out = internal::CopySetElements(int_part, out);
   bool zero_fraction = frac_part.size() == 1 && frac_part.Text(0) == "0";
   if (!frac_part.empty() && !zero_fraction) {
-    text += '.';
-    for (std::size_t i = 0; i < frac_part.size(); ++i) text += frac_part.Text(i);
+    *out++ = '.';
+    out = internal::CopySetElements(frac_part, out);
   }
+  text.resize(static_cast<std::size_t>(out - text.data()));
   return text;
 }
 
