@@ -110,6 +110,55 @@ struct ChunkValues {
   }
 };
 
+// The tables of roots of unity for transforms of length n = m or 3m modulo
+// mod: roots (RootTableWords(m) words) and, when n = 3m, the radix-3 roots
+// in roots3 (4m words), which the returned Radix3Roots points into.
+Radix3Roots BuildTables(U64* roots, U64* roots3, std::size_t n, std::size_t m, const Modulus& mod,
+                        unsigned threads) {
+  Radix3Roots r3;
+  if (n != m) ntt::BuildRadix3Roots(r3, m, mod, roots3, threads);
+  ntt::BuildRoots(roots, m, mod, n != m ? &r3 : nullptr, threads);
+  return r3;
+}
+
+// R / n mod p with Shoup's quotient: 1/n in Montgomery form. The pointwise
+// products carry a factor 1/R and the inverse transform a factor n; one
+// operand read in times this undoes both.
+Root InverseLengthScale(std::size_t n, const Modulus& mod) {
+  return MakeRoot(PowMont(ToMont(n % mod.p, mod), mod.p - 2, mod), mod);
+}
+
+// The coefficients of w[0..nw-1] (Source::Count(nw) values below p) into
+// f[0..n-1], zero past them, each times *scale when given (values in
+// [0, 2p) then), by the ranges given (one range when f lies over words
+// still to be read: coefficient k reads words from k on).
+template <class Source>
+void LoadCoefficients(U64* f, const Word* w, std::size_t nw, const Modulus& mod,
+                      const Ranges& ranges, const Root* scale) {
+  const std::size_t values = Source::Count(nw);
+  const U64 p = mod.p;
+  ForRanges(ranges, [&, f, p](std::size_t begin, std::size_t end) {
+    const std::size_t loaded = std::clamp(values, begin, end);
+    Source::Load(f, w, nw, mod, begin, loaded);
+    if (scale != nullptr) {
+      const Root s = *scale;  // by value: a store into f could alias it
+      for (std::size_t i = begin; i < loaded; ++i) f[i] = MulRoot(f[i], s, p);
+    }
+    std::fill(f + loaded, f + end, U64{0});
+  });
+}
+
+// The inverse transform of f[0..n-1] and its values reduced to [0, p).
+void InverseToResidues(U64* f, std::size_t n, std::size_t m, const U64* roots,
+                       const Radix3Roots& r3, RootConstants c, const Ranges& ranges,
+                       unsigned threads) {
+  ntt::Inverse(f, n, m, roots, r3, c, threads);
+  const U64 p2 = 2 * c.p, p = c.p;
+  ForRanges(ranges, [f, p2, p](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) f[i] = Reduce(Reduce(f[i], p2), p);
+  });
+}
+
 // The cyclic convolution of a and b modulo mod, of length n = m or 3m, as
 // residues in [0, p): left in fa. Source reads the operands' words as the
 // coefficients (Source::Count(na) values below p for na words: WordValues
@@ -126,38 +175,19 @@ template <class Source>
 void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                     std::size_t n, std::size_t m, U64* roots, U64* roots3, const Modulus& mod,
                     unsigned threads, bool fb_over_words = false) {
-  Radix3Roots r3;
-  if (n != m) ntt::BuildRadix3Roots(r3, m, mod, roots3, threads);
-  ntt::BuildRoots(roots, m, mod, n != m ? &r3 : nullptr, threads);
+  const Radix3Roots r3 = BuildTables(roots, roots3, n, m, mod, threads);
   const RootConstants c(mod);
   const U64 p = mod.p, inv = mod.inv;  // in registers for the loop below
-  // The pointwise products carry a factor 1/R and the inverse transform a
-  // factor n: the shorter operand is read in times R / n mod p, which is
-  // 1/n in Montgomery form. Its values, below p, become values in
-  // [0, 2p); the other operand's are already below p.
-  const Root scale = MakeRoot(PowMont(ToMont(n % mod.p, mod), mod.p - 2, mod), mod);
+  // The shorter operand is read in times R / n mod p; its values, below p,
+  // become values in [0, 2p); the other operand's are already below p.
+  const Root scale = InverseLengthScale(n, mod);
   if (na < nb) {
     std::swap(a, b);
     std::swap(na, nb);
   }
-  // The operand's coefficients in f, zero past them, each times `scale`
-  // when scaled.
   const Ranges ranges(threads, n, kValueAlign);
   const Ranges whole(1, n, kValueAlign);
-  auto load = [&](U64* f, const Word* w, std::size_t nw, bool scaled) {
-    const std::size_t values = Source::Count(nw);
-    // The constants by value: a store into f could alias a captured one.
-    ForRanges(f == fb && fb_over_words ? whole : ranges,
-              [&, f, c, scale](std::size_t begin, std::size_t end) {
-                const std::size_t loaded = std::clamp(values, begin, end);
-                Source::Load(f, w, nw, mod, begin, loaded);
-                if (scaled) {
-                  for (std::size_t i = begin; i < loaded; ++i) f[i] = c.Mul(f[i], scale);
-                }
-                std::fill(f + loaded, f + end, U64{0});
-              });
-  };
-  load(fa, a, na, false);
+  LoadCoefficients<Source>(fa, a, na, mod, ranges, nullptr);
   if (a == b && na == nb) {
     // A square: one forward transform, each value squared (x^2 / R) and
     // scaled by R / n after, in [0, 2p) as the products below.
@@ -168,7 +198,7 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
       }
     });
   } else {
-    load(fb, b, nb, true);
+    LoadCoefficients<Source>(fb, b, nb, mod, fb_over_words ? whole : ranges, &scale);
     ntt::Forward(fa, n, m, roots, r3, c, threads);
     ntt::Forward(fb, n, m, roots, r3, c, threads);
     // Both in [0, 2p): the product is below 4p^2 < 2^64 p.
@@ -176,11 +206,7 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
       for (std::size_t i = begin; i < end; ++i) fa[i] = MulMont(fa[i], fb[i], p, inv);
     });
   }
-  ntt::Inverse(fa, n, m, roots, r3, c, threads);
-  const U64 p2 = 2 * c.p;
-  ForRanges(ranges, [fa, p2, p](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) fa[i] = Reduce(Reduce(fa[i], p2), p);
-  });
+  InverseToResidues(fa, n, m, roots, r3, c, ranges, threads);
 }
 
 // Garner's reconstruction of a coefficient from its residues modulo the
@@ -228,8 +254,9 @@ class Garner {
 };
 
 // Garner's reconstruction of the coefficients from their residues and the
-// carrying into words: r[0..count] from the count coefficients.
-void Recombine(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t count) {
+// carrying into words: r[0..count-1] from the count coefficients; returns
+// the carry out of the top (below 2^125).
+U128 RecombineWords(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t count) {
   const Garner garner;
   U128 carry = 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -240,6 +267,13 @@ void Recombine(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t
     const U64 q0 = kWordBaseDivisor.DivRem(MakeU128(rem, v.v0), &r[i]);
     carry = MakeU128(q1, q0);
   }
+  return carry;
+}
+
+// r[0..count] from the count coefficients of a product (whose carry out of
+// the top is a word).
+void Recombine(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t count) {
+  const U128 carry = RecombineWords(r, c1, c2, c3, count);
   assert(Hi(carry) == 0 && Lo(carry) < kWordBase);
   r[count] = Lo(carry);
 }
@@ -308,9 +342,10 @@ U128 AddCarry(U64* low, U64* high, U128 carry, std::size_t begin, std::size_t en
 // coefficient is below kMaxChunks 10^48 < p1 p2 p3 < 2^183 and the carry
 // below 2^105; the sum is split by 10^18, then by 10^6. On several threads
 // each takes a range of chunks with no carry coming in, and the carries out
-// of the ranges are added into the next ones after.
-void RecombineChunks(U64* low, U64* high, const ChunkResidues& c, std::size_t count,
-                     unsigned threads) {
+// of the ranges are added into the next ones after. RecombineChunksCarry
+// leaves low, high[count] alone and returns the carry out of the top.
+U128 RecombineChunksCarry(U64* low, U64* high, const ChunkResidues& c, std::size_t count,
+                          unsigned threads) {
   const Ranges ranges(threads, count, kValueAlign);
   U128 carries[kMaxThreads];
   RunTasks(static_cast<unsigned>(ranges.parts), ranges.parts, [&](std::size_t k) {
@@ -320,6 +355,12 @@ void RecombineChunks(U64* low, U64* high, const ChunkResidues& c, std::size_t co
   for (std::size_t k = 0; k < ranges.parts; ++k) {
     carry = carries[k] + AddCarry(low, high, carry, ranges.Begin(k), ranges.End(k));
   }
+  return carry;
+}
+
+void RecombineChunks(U64* low, U64* high, const ChunkResidues& c, std::size_t count,
+                     unsigned threads) {
+  const U128 carry = RecombineChunksCarry(low, high, c, count, threads);
   const U128 last = SplitChunk(Garner::Sum{0, Hi(carry), Lo(carry)}, low[count], high[count]);
   assert(last == 0);
   (void)last;
@@ -655,6 +696,126 @@ void ntt::MulNttOver(Word* words, std::size_t na, std::size_t nb) {
   } else {
     WordValueProduct(words, words, na, words + na, nb, true);
   }
+}
+
+namespace {
+
+// The transform length of a CyclicFactor for a modulus of min_words words
+// or more, and whether it takes chunks: those where they give a shorter
+// length (from kNttChunkedMinWords words, as MulNtt), else the words. A
+// coefficient of the cyclic product of ca and cb <= n chunks sums at most
+// min(ca, cb) products (each i meets one j modulo n), so the bound of the
+// full product holds.
+std::size_t CyclicLength(std::size_t min_words, bool& chunked) {
+  const std::size_t words = NttLength(min_words);
+  const std::size_t chunks = NttLength(ChunksForWords(min_words));
+  chunked = min_words >= kNttChunkedMinWords && chunks <= kMaxChunks && chunks < words;
+  return chunked ? chunks : words;
+}
+
+std::size_t CyclicTransformWords(std::size_t min_words) {
+  bool chunked;
+  return 3 * CyclicLength(min_words, chunked);
+}
+
+// The working space of the products of a CyclicFactor of length n: the
+// residues of three primes, the tables of roots and, with chunks, the
+// chunks of the product.
+std::size_t CyclicSpaceWords(std::size_t n, bool chunked) {
+  return ResidueWords(3, n, LastTransform::kSquare) + (chunked ? 2 * (n + 1) : 0);
+}
+
+}  // namespace
+
+ntt::CyclicFactor::CyclicFactor(const Word* b, std::size_t nb, std::size_t min_words)
+    : transforms_(CyclicTransformWords(min_words)), values_(transforms_.data()) {
+  assert(nb >= 1 && nb <= min_words);
+  n_ = CyclicLength(min_words, chunked_);
+  digits_ = n_ * (chunked_ ? kChunkDigits : kWordDigits);
+  const std::size_t n = n_, m = n % 3 == 0 ? n / 3 : n;
+  const unsigned threads = ThreadsForLength(n);
+  const Ranges ranges(threads, n, kValueAlign);
+  WordBuffer<1> tables(ntt::RootTableWords(m) + (n != m ? 4 * m : 0));
+  for (int k = 0; k < 3; ++k) {
+    const Modulus& mod = kModuli[k];
+    U64* f = transforms_.data() + k * n;
+    const Radix3Roots r3 =
+        BuildTables(tables.data(), tables.data() + ntt::RootTableWords(m), n, m, mod, threads);
+    const Root scale = InverseLengthScale(n, mod);
+    if (chunked_) {
+      LoadCoefficients<ChunkValues>(f, b, nb, mod, ranges, &scale);
+    } else {
+      LoadCoefficients<WordValues>(f, b, nb, mod, ranges, &scale);
+    }
+    ntt::Forward(f, n, m, tables.data(), r3, RootConstants(mod), threads);
+  }
+}
+
+namespace {
+
+// The carry `carry` (below 2^126) added into the words r[0..n-1] from the
+// bottom; returns what carries out of the top.
+U128 AddWideCarry(Word* r, std::size_t n, U128 carry) {
+  for (std::size_t i = 0; i < n && carry != 0; ++i) {
+    const U128 s = carry + r[i];
+    Word rem;
+    const U64 q1 = kWordBaseDivisor.DivRem(MakeU128(0, Hi(s)), &rem);
+    const U64 q0 = kWordBaseDivisor.DivRem(MakeU128(rem, Lo(s)), &r[i]);
+    carry = MakeU128(q1, q0);
+  }
+  return carry;
+}
+
+}  // namespace
+
+// Each prime's convolution as in ConvolveModulo with the factor's transform
+// given, Garner's reconstruction of the n coefficients, and the carry out of
+// the top (below 2^125) added in at the bottom (10^D = 1 modulo M) until
+// none is left: the first round leaves a sum below 10^D + 2^125, whose
+// carry out, at most 1, ends the second.
+void ntt::CyclicFactor::MulMod(Word* r, const Word* a, std::size_t na) const {
+  const std::size_t n = n_, m = n % 3 == 0 ? n / 3 : n;
+  assert(na >= 1 && (chunked_ ? ChunksForWords(na) : na) <= n);
+  const unsigned threads = ThreadsForLength(n);
+  const Ranges ranges(threads, n, kValueAlign);
+  WordBuffer<1> space(CyclicSpaceWords(n, chunked_));
+  U64* residues = space.data();
+  U64* roots = residues + 3 * n;
+  U64* roots3 = roots + ntt::RootTableWords(m);
+  for (int k = 0; k < 3; ++k) {
+    const Modulus& mod = kModuli[k];
+    const RootConstants c(mod);
+    const U64 p = mod.p, inv = mod.inv;
+    U64* f = residues + k * n;
+    const U64* g = values_ + k * n;
+    const Radix3Roots r3 = BuildTables(roots, roots3, n, m, mod, threads);
+    if (chunked_) {
+      LoadCoefficients<ChunkValues>(f, a, na, mod, ranges, nullptr);
+    } else {
+      LoadCoefficients<WordValues>(f, a, na, mod, ranges, nullptr);
+    }
+    ntt::Forward(f, n, m, roots, r3, c, threads);
+    ForRanges(ranges, [f, g, p, inv](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) f[i] = MulMont(f[i], g[i], p, inv);
+    });
+    InverseToResidues(f, n, m, roots, r3, c, ranges, threads);
+  }
+  if (!chunked_) {
+    for (U128 carry = RecombineWords(r, residues, residues + n, residues + 2 * n, n); carry != 0;) {
+      carry = AddWideCarry(r, n, carry);
+    }
+    return;
+  }
+  U64* low = residues + ResidueWords(3, n, LastTransform::kSquare);
+  U64* high = low + n + 1;
+  for (U128 carry = RecombineChunksCarry(low, high, ChunkResidues{residues, n}, n, threads);
+       carry != 0;) {
+    carry = AddCarry(low, high, carry, 0, n);
+  }
+  const std::size_t words = Words();
+  ForRanges(threads, words, 4 * kValueAlign, [&](std::size_t begin, std::size_t end) {
+    WordsFromChunks(r, words, low, high, n, begin, end);
+  });
 }
 
 // A coefficient of the product is below min(na, nb) (10^16 - 1)^2, which

@@ -181,6 +181,10 @@ inline constexpr std::size_t kNewtonShortQuotientWords = 4000;
 // 46.3.
 inline constexpr std::size_t kNewtonThreeBlockWords = 1200;
 inline constexpr std::size_t kNewtonTwoBlockWords = 6000;
+// From kNewtonCyclicWords divisor words on, Newton's blocks find their
+// remainders A - Q V (below a few V) modulo 10^D - 1, D >= 18 (n + 1), by
+// the cyclic product with the divisor's transforms made once.
+inline constexpr std::size_t kNewtonCyclicWords = 1200;
 
 // Divisors of kShiftedMinWords to kShiftedMaxWords - 1 words, when the
 // dividend ends in kShiftedMinZeros zero words or more (the zeros brought

@@ -16,6 +16,7 @@
 #include "kernels/div.h"
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
+#include "kernels/parallel.h"
 #include "kernels/quotient.h"
 #include "kernels/scratch.h"
 #include "kernels/thresholds.h"
@@ -816,6 +817,51 @@ TEST(NewtonDivisionTest, SmallShapesAgreeWithSchoolbook) {
         EXPECT_EQ(q, q2);
         EXPECT_TRUE(std::equal(n.u.data(), n.u.data() + na + 1, n2.u.data()));
       }
+    }
+  }
+}
+
+// The blocks' remainders modulo 10^D - 1 by the divisor's transforms
+// (NewtonDivideCyclic), from divisors of two words on, against the same
+// division with full products: small shapes in one to four blocks, then
+// moduli of whole words (the words as coefficients, chunks of 24 digits at
+// 3 2^k) and of a part word (chunks at 2^k: 2,500 words, D = 49,152
+// digits), and a divisor whose transforms run on threads, on one thread
+// and on four. The variants give remainders from zero to the divisor less
+// one before the corrections, and all-high words.
+TEST(NewtonDivisionTest, CyclicRemaindersAgree) {
+  std::mt19937_64 rng(34);
+  struct Shape {
+    std::size_t na, nb, blocks;
+  };
+  std::vector<Shape> shapes;
+  for (std::size_t nb = 2; nb <= 40; nb += 1 + nb / 5) {
+    for (std::size_t nq : {std::size_t{1}, nb / 2 + 1, nb + 1}) {
+      shapes.push_back({nb + nq - 1, nb, 1 + (nb + nq) % 4});
+    }
+  }
+  const Shape longer[] = {{2 * 1300, 1300, 3},   {2 * 2000, 2000, 2}, {2 * 2500 + 1, 2500, 3},
+                          {2500 + 900, 2500, 1}, {2 * 2730, 2730, 2}, {2 * 10000, 10000, 2}};
+  shapes.insert(shapes.end(), std::begin(longer), std::end(longer));
+  const std::size_t never = ~std::size_t{0};
+  for (const Shape& shape : shapes) {
+    for (int variant = 0; variant < 5; ++variant) {
+      const std::size_t na = shape.na, nb = shape.nb, nq = na - nb + 1;
+      SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
+                   std::to_string(variant) + ", " + std::to_string(shape.blocks) + " blocks");
+      const auto [a, b] = HardDivision(rng, na, nb, variant);
+      Normalised n(a.data(), na, b.data(), nb);
+      WordVector q(nq), u(n.u.data(), n.u.data() + na + 1);
+      NewtonDivideCyclic(q.data(), u.data(), na + 1, n.v.data(), nb, 3, shape.blocks, never);
+      for (unsigned threads : {1u, 4u}) {
+        if (threads > 1 && nb < 10000) continue;
+        SetThreadCountTo(threads);
+        WordVector q2(nq), u2(n.u.data(), n.u.data() + na + 1);
+        NewtonDivideCyclic(q2.data(), u2.data(), na + 1, n.v.data(), nb, 3, shape.blocks, 2);
+        EXPECT_EQ(q2, q) << threads << " threads";
+        EXPECT_EQ(u2, u) << threads << " threads";
+      }
+      SetThreadCountTo(1);
     }
   }
 }
