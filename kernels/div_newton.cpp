@@ -19,83 +19,6 @@ static_assert(kNewtonReciprocalWords <= kNewtonDivisionWords,
               "the reciprocal's division must not come back here");
 // (A smaller base, as the tests give, only makes the divisions shorter.)
 
-// NewtonReciprocal (kernels/div_steps.h): y[0..k] = an approximation Y of b^(2k) / W' from below (b
-// = 10^18), for W' = W + plus_one, W = w[0..k-1] with w[k-1] >= b / 2, k >= 1: Y <= b^(2k) / W' (so
-// Y < 2 b^k fits k + 1 words), and below it by a few units at most. The bound from above is what
-// the callers rely on; how close Y comes is a matter of speed only.
-//
-// Short W by one division. Longer W from the reciprocal Y_h of the top h
-// words of W plus one, h = k / 2 + 1: since W' <= (W_h + 1) b^(k-h), the
-// excess E = b^(k+h) - W' Y_h is not negative, and Newton's step
-// X = Y_h b^(k-h) + floor(Y_h E / b^(2h)) (x' = x (2 - W' x) with x = Y_h
-// b^(k-h) / b^(2k)) stays at or below b^(2k) / W' (x (2 - W' x) <= 1 / W').
-// Its error is about the square of Y_h's relative error, which the extra word
-// of h keeps far below a unit; E's low h - 1 words are dropped, which lowers
-// the step by less than a unit.
-void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one, std::size_t base) {
-  assert(k >= 1 && w[k - 1] >= kWordBase / 2);
-  if (k < base || k <= 2) {
-    // floor(b^(2k) / W') by one division; W' may be b^k (k + 1 words).
-    WordBuffer<64> work((2 * k + 1) + (k + 1) + (k + 2) + (k + 1));
-    Word* power = work.data();
-    Word* divisor = power + 2 * k + 1;
-    Word* quotient = divisor + k + 1;
-    Word* rem = quotient + k + 2;
-    std::fill(power, power + 2 * k, Word{0});
-    power[2 * k] = 1;
-    std::copy(w, w + k, divisor);
-    divisor[k] = plus_one ? AddWordInPlace(divisor, k, 1) : 0;
-    const std::size_t nd = divisor[k] != 0 ? k + 1 : k;
-    DivideWords(quotient, rem, power, 2 * k + 1, divisor, nd);
-    // The quotient has 2k + 2 - nd words, below 2 b^k.
-    assert(nd == k + 1 || quotient[k + 1] == 0);
-    std::copy(quotient, quotient + k + 1, y);
-    return;
-  }
-  const std::size_t h = k / 2 + 1;
-  const std::size_t cut = k - h;
-  // Y_h in y's top h + 1 words: X = Y_h b^(k-h) before the step.
-  Word* yh = y + cut;
-  std::fill(y, y + cut, Word{0});
-  NewtonReciprocal(yh, w + cut, h, true, base);
-  const std::size_t nyh = std::max<std::size_t>(SignificantWords(yh, h + 1), 1);
-  WordBuffer<1> work((k + h + 1) + (k + h + 2));
-  Word* product = work.data();  // P = W' Y_h <= b^(k+h)
-  Word* step = product + k + h + 1;
-  MulWordsFast(product, w, k, yh, nyh);
-  std::fill(product + k + nyh, product + k + h + 1, Word{0});
-  if (plus_one) {
-    const Word carry = AddWords(product, product, k + h + 1, yh, nyh);
-    assert(carry == 0);
-    (void)carry;
-  }
-  if (product[k + h] != 0) {
-    assert(SignificantWords(product, k + h) == 0);
-    return;  // E = 0
-  }
-  // floor(E / b^drop) = b^(k+1) - P_top - (1 if P_low != 0), with P_top the
-  // k + 1 words of P from `drop` on and P_low those below: in place.
-  const std::size_t drop = h - 1;
-  Word* excess = product + drop;
-  for (std::size_t i = 0; i <= k; ++i) excess[i] = kWordBase - 1 - excess[i];
-  if (SignificantWords(product, drop) == 0) {
-    const Word carry = AddWordInPlace(excess, k + 1, 1);
-    assert(carry == 0);  // P > 0
-    (void)carry;
-  }
-  const std::size_t ne = SignificantWords(excess, k + 1);
-  if (ne == 0) return;
-  MulWordsFast(step, yh, nyh, excess, ne);  // Y_h floor(E / b^drop)
-  const std::size_t shift = 2 * h - drop;   // h + 1
-  const std::size_t nstep = nyh + ne;
-  if (nstep > shift) {
-    const std::size_t len = std::min(nstep - shift, k + 1);
-    const Word carry = AddWords(y, y, k + 1, step + shift, len);
-    assert(carry == 0 && SignificantWords(step + shift + len, nstep - shift - len) == 0);
-    (void)carry;
-  }
-}
-
 namespace {
 
 // Values modulo M = 10^D - 1 held in `words` = ceil(D / 18) words, the top
@@ -109,6 +32,24 @@ struct DigitModulus {
     for (std::size_t i = kWordDigits * (words - 1); i < digits; ++i) top *= 10;
   }
 };
+
+// y[0..words-1] += x[0..nx-1] (nx <= words), for y and x below 10^D: the
+// sum, less M when it reaches 10^D, again below 10^D.
+void AddBelowModulus(Word* y, const Word* x, std::size_t nx, const DigitModulus& mod) {
+  const std::size_t w = mod.words;
+  assert(nx <= w);
+  Word carry = nx != 0 ? AddWords(y, y, w, x, nx) : 0;
+  if (mod.top != kWordBase) {
+    assert(carry == 0);
+    if (y[w - 1] < mod.top) return;
+    y[w - 1] -= mod.top;
+  } else if (carry == 0) {
+    return;
+  }
+  carry = AddWordInPlace(y, w, 1);  // less 10^D, plus 1
+  assert(carry == 0);
+  (void)carry;
+}
 
 // y[0..words-1] = a value congruent to a[0..na-1] modulo M, below 10^D, for
 // 18 na <= 2D: a mod 10^D plus floor(a / 10^D) (both below 10^D), less M
@@ -131,19 +72,7 @@ void FoldModulo(Word* y, const Word* a, std::size_t na, const DigitModulus& mod,
       hi[nh++] = a[i] / mod.top + (i + 1 < na ? a[i + 1] % mod.top * up : 0);
     }
   }
-  nh = SignificantWords(hi, nh);
-  assert(nh <= w);
-  Word carry = nh != 0 ? AddWords(y, y, w, hi, nh) : 0;
-  if (mod.top != kWordBase) {
-    assert(carry == 0);
-    if (y[w - 1] < mod.top) return;
-    y[w - 1] -= mod.top;
-  } else if (carry == 0) {
-    return;
-  }
-  carry = AddWordInPlace(y, w, 1);  // less 10^D, plus 1
-  assert(carry == 0);
-  (void)carry;
+  AddBelowModulus(y, hi, SignificantWords(hi, nh), mod);
 }
 
 // A block's remainder, A - Q V below b^(n+1), from A modulo M and the
@@ -170,6 +99,116 @@ void CyclicRemainder(Word* a, std::size_t na, std::size_t n, Word* y, const Word
   std::copy(y, y + n + 1, a);
   std::fill(a + n + 1, a + na, Word{0});
 }
+
+}  // namespace
+
+// NewtonReciprocal (kernels/div_steps.h): y[0..k] = an approximation Y of b^(2k) / W' from below (b
+// = 10^18), for W' = W + plus_one, W = w[0..k-1] with w[k-1] >= b / 2, k >= 1: Y <= b^(2k) / W' (so
+// Y < 2 b^k fits k + 1 words), and below it by a few units at most. The bound from above is what
+// the callers rely on; how close Y comes is a matter of speed only.
+//
+// Short W by one division. Longer W from the reciprocal Y_h of the top h
+// words of W plus one, h = k / 2 + 1: since W' <= (W_h + 1) b^(k-h), the
+// excess E = b^(k+h) - W' Y_h is not negative, and Newton's step
+// X = Y_h b^(k-h) + floor(Y_h E / b^(2h)) (x' = x (2 - W' x) with x = Y_h
+// b^(k-h) / b^(2k)) stays at or below b^(2k) / W' (x (2 - W' x) <= 1 / W').
+// Its error is about the square of Y_h's relative error, which the extra word
+// of h keeps far below a unit; E's low h - 1 words are dropped, which lowers
+// the step by less than a unit.
+void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one, std::size_t base) {
+  NewtonReciprocalCyclic(y, w, k, plus_one, base, kNewtonCyclicWords);
+}
+
+// NewtonReciprocalCyclic (kernels/div_steps.h): from cyclic_words words
+// of W on, W' Y_h modulo 10^D - 1, D >= 18 (k + 1): E < (c + 2) b^k, c
+// the few units Y_h falls short by, is below 10^D - 1, and congruent to
+// b^(k+h) - W' Y_h (b^(k+h) being 10^e, e = 18 (k + h) - D, modulo it).
+void NewtonReciprocalCyclic(Word* y, const Word* w, std::size_t k, bool plus_one, std::size_t base,
+                            std::size_t cyclic_words) {
+  assert(k >= 1 && w[k - 1] >= kWordBase / 2);
+  if (k < base || k <= 2) {
+    // floor(b^(2k) / W') by one division; W' may be b^k (k + 1 words).
+    WordBuffer<64> work((2 * k + 1) + (k + 1) + (k + 2) + (k + 1));
+    Word* power = work.data();
+    Word* divisor = power + 2 * k + 1;
+    Word* quotient = divisor + k + 1;
+    Word* rem = quotient + k + 2;
+    std::fill(power, power + 2 * k, Word{0});
+    power[2 * k] = 1;
+    std::copy(w, w + k, divisor);
+    divisor[k] = plus_one ? AddWordInPlace(divisor, k, 1) : 0;
+    const std::size_t nd = divisor[k] != 0 ? k + 1 : k;
+    DivideWords(quotient, rem, power, 2 * k + 1, divisor, nd);
+    // The quotient has 2k + 2 - nd words, below 2 b^k.
+    assert(nd == k + 1 || quotient[k + 1] == 0);
+    std::copy(quotient, quotient + k + 1, y);
+    return;
+  }
+  const std::size_t h = k / 2 + 1;
+  const std::size_t cut = k - h;
+  // Y_h in y's top h + 1 words: X = Y_h b^(k-h) before the step.
+  Word* yh = y + cut;
+  std::fill(y, y + cut, Word{0});
+  NewtonReciprocalCyclic(yh, w + cut, h, true, base, cyclic_words);
+  const std::size_t nyh = std::max<std::size_t>(SignificantWords(yh, h + 1), 1);
+  WordBuffer<1> work((k + h + 1) + (k + h + 2));
+  Word* product = work.data();  // P = W' Y_h <= b^(k+h)
+  Word* step = product + k + h + 1;
+  // floor(E / b^drop), E's low h - 1 words dropped, in excess[0..ne-1].
+  const std::size_t drop = h - 1;
+  Word* excess = product + drop;
+  std::size_t ne;
+  if (k >= cyclic_words) {
+    // E in product[0..k] from W' Y_h modulo M.
+    const ntt::CyclicFactor factor(yh, nyh, k + 1);
+    const DigitModulus mod(factor.Digits());
+    WordBuffer<1> residues(2 * mod.words);
+    Word* x = residues.data();
+    Word* power = x + mod.words;
+    factor.MulMod(x, w, k);
+    if (plus_one) AddBelowModulus(x, yh, nyh, mod);
+    const std::size_t digits = kWordDigits * (k + h);
+    const std::size_t e = digits >= factor.Digits() ? digits - factor.Digits() : digits;
+    std::fill(power, power + mod.words, Word{0});
+    power[e / kWordDigits] = 1;
+    for (std::size_t i = 0; i < e % kWordDigits; ++i) power[e / kWordDigits] *= 10;
+    CyclicRemainder(product, k + 1, k, power, x, mod);
+    ne = SignificantWords(excess, k + 1 - drop);
+  } else {
+    MulWordsFast(product, w, k, yh, nyh);
+    std::fill(product + k + nyh, product + k + h + 1, Word{0});
+    if (plus_one) {
+      const Word carry = AddWords(product, product, k + h + 1, yh, nyh);
+      assert(carry == 0);
+      (void)carry;
+    }
+    if (product[k + h] != 0) {
+      assert(SignificantWords(product, k + h) == 0);
+      return;  // E = 0
+    }
+    // floor(E / b^drop) = b^(k+1) - P_top - (1 if P_low != 0), with P_top
+    // the k + 1 words of P from `drop` on and P_low those below: in place.
+    for (std::size_t i = 0; i <= k; ++i) excess[i] = kWordBase - 1 - excess[i];
+    if (SignificantWords(product, drop) == 0) {
+      const Word carry = AddWordInPlace(excess, k + 1, 1);
+      assert(carry == 0);  // P > 0
+      (void)carry;
+    }
+    ne = SignificantWords(excess, k + 1);
+  }
+  if (ne == 0) return;
+  MulWordsFast(step, yh, nyh, excess, ne);  // Y_h floor(E / b^drop)
+  const std::size_t shift = 2 * h - drop;   // h + 1
+  const std::size_t nstep = nyh + ne;
+  if (nstep > shift) {
+    const std::size_t len = std::min(nstep - shift, k + 1);
+    const Word carry = AddWords(y, y, k + 1, step + shift, len);
+    assert(carry == 0 && SignificantWords(step + shift + len, nstep - shift - len) == 0);
+    (void)carry;
+  }
+}
+
+namespace {
 
 // The shared state of NewtonDivide's blocks: the divisor v[0..n-1], the
 // reciprocal inverse[0..ni-1] <= b^(2t) / V_t' of its top t words (plus one
@@ -272,7 +311,7 @@ void NewtonDivideCyclic(Word* q, Word* u, std::size_t m, const Word* v, std::siz
     std::copy(v, v + n, work.data() + (t - n));
     vt = work.data();
   }
-  NewtonReciprocal(inverse, vt, t, t < n, base);
+  NewtonReciprocalCyclic(inverse, vt, t, t < n, base, cyclic_words);
   const std::size_t ni = std::max<std::size_t>(SignificantWords(inverse, t + 1), 1);
   // Taken after the reciprocal, so that its temporaries come before.
   std::optional<ntt::CyclicFactor> factor;

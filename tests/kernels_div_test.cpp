@@ -680,20 +680,31 @@ TEST(WordDivisionTest, LongDivisionsCheckOut) {
 // of 3 words from 1 to 70 words (up to six steps), for random normalised W,
 // the smallest (b^k / 2), the largest (every word 10^18 - 1, which with
 // plus_one makes W' = b^k) and a top word over zeros: never above it, at
-// most a few units below.
+// most a few units below. The steps' products modulo 10^D - 1 from
+// kNewtonCyclicWords words on, and from 2 words on at the small sizes and
+// around it.
 TEST(NewtonDivisionTest, ReciprocalsFromBelowAndClose) {
   std::mt19937_64 rng(31);
-  const std::size_t r = kNewtonReciprocalWords;
-  std::vector<std::pair<std::size_t, std::size_t>> shapes;  // k, base
+  const std::size_t r = kNewtonReciprocalWords, c = kNewtonCyclicWords;
+  struct Shape {
+    std::size_t k, base, cyclic;
+  };
+  std::vector<Shape> shapes;
   for (std::size_t k : {std::size_t{1}, std::size_t{3}, r - 1, r, r + 1, 2 * r - 3, 2 * r + 5}) {
-    shapes.push_back({k, r});
+    shapes.push_back({k, r, c});
   }
-  for (std::size_t k = 1; k <= 70; k += 1 + k / 8) shapes.push_back({k, 3});
-  for (const auto& [k, base] : shapes) {
+  for (std::size_t k : {c - 1, c, 2 * c + 1}) shapes.push_back({k, r, c});
+  for (std::size_t k : {r + 1, 2 * r - 3, 2 * r + 5}) shapes.push_back({k, r, 2});
+  for (std::size_t k = 1; k <= 70; k += 1 + k / 8) {
+    shapes.push_back({k, 3, c});
+    shapes.push_back({k, 3, 2});
+  }
+  for (const auto& [k, base, cyclic] : shapes) {
     for (int variant = 0; variant < 4; ++variant) {
       for (bool plus_one : {false, true}) {
-        SCOPED_TRACE(std::to_string(k) + " words, base " + std::to_string(base) + ", variant " +
-                     std::to_string(variant) + (plus_one ? ", plus one" : ""));
+        SCOPED_TRACE(std::to_string(k) + " words, base " + std::to_string(base) + ", cyclic from " +
+                     std::to_string(cyclic) + ", variant " + std::to_string(variant) +
+                     (plus_one ? ", plus one" : ""));
         WordVector w = RandomWords(rng, k, variant == 2);
         if (variant == 1) {
           std::fill(w.begin(), w.end(), Word{0});
@@ -702,7 +713,7 @@ TEST(NewtonDivisionTest, ReciprocalsFromBelowAndClose) {
         if (variant == 3) std::fill(w.begin(), w.end() - 1, Word{0});
         w[k - 1] = std::max(w[k - 1], kWordBase / 2);
         WordVector y(k + 1);
-        NewtonReciprocal(y.data(), w.data(), k, plus_one, base);
+        NewtonReciprocalCyclic(y.data(), w.data(), k, plus_one, base, cyclic);
         // The exact floor(b^(2k) / W').
         WordVector power(2 * k + 1, 0), divisor = w;
         power[2 * k] = 1;
