@@ -102,6 +102,23 @@ void CyclicRemainder(Word* a, std::size_t na, std::size_t n, Word* y, const Word
 
 }  // namespace
 
+namespace {
+
+// Newton's step added in: y[0..k] += floor(S / b^(h+1)) for S =
+// step[0..nstep-1] = Y_h floor(E / b^(h-1)), which is Y_h E / b^(2h) but
+// for the words dropped; the sum stays below 2 b^k.
+void AddStep(Word* y, std::size_t k, const Word* step, std::size_t nstep, std::size_t h) {
+  const std::size_t shift = h + 1;
+  if (nstep > shift) {
+    const std::size_t len = std::min(nstep - shift, k + 1);
+    const Word carry = AddWords(y, y, k + 1, step + shift, len);
+    assert(carry == 0 && SignificantWords(step + shift + len, nstep - shift - len) == 0);
+    (void)carry;
+  }
+}
+
+}  // namespace
+
 // NewtonReciprocal (kernels/div_steps.h): y[0..k] = an approximation Y of b^(2k) / W' from below (b
 // = 10^18), for W' = W + plus_one, W = w[0..k-1] with w[k-1] >= b / 2, k >= 1: Y <= b^(2k) / W' (so
 // Y < 2 b^k fits k + 1 words), and below it by a few units at most. The bound from above is what
@@ -157,10 +174,9 @@ void NewtonReciprocalCyclic(Word* y, const Word* w, std::size_t k, bool plus_one
   // floor(E / b^drop), E's low h - 1 words dropped, in excess[0..ne-1].
   const std::size_t drop = h - 1;
   Word* excess = product + drop;
-  std::size_t ne;
   if (k >= cyclic_words) {
     // E in product[0..k] from W' Y_h modulo M.
-    const ntt::CyclicFactor factor(yh, nyh, k + 1);
+    const ntt::CyclicFactor factor(yh, nyh, k + 3);
     const DigitModulus mod(factor.Digits());
     WordBuffer<1> residues(2 * mod.words);
     Word* x = residues.data();
@@ -173,39 +189,37 @@ void NewtonReciprocalCyclic(Word* y, const Word* w, std::size_t k, bool plus_one
     power[e / kWordDigits] = 1;
     for (std::size_t i = 0; i < e % kWordDigits; ++i) power[e / kWordDigits] *= 10;
     CyclicRemainder(product, k + 1, k, power, x, mod);
-    ne = SignificantWords(excess, k + 1 - drop);
-  } else {
-    MulWordsFast(product, w, k, yh, nyh);
-    std::fill(product + k + nyh, product + k + h + 1, Word{0});
-    if (plus_one) {
-      const Word carry = AddWords(product, product, k + h + 1, yh, nyh);
-      assert(carry == 0);
-      (void)carry;
-    }
-    if (product[k + h] != 0) {
-      assert(SignificantWords(product, k + h) == 0);
-      return;  // E = 0
-    }
-    // floor(E / b^drop) = b^(k+1) - P_top - (1 if P_low != 0), with P_top
-    // the k + 1 words of P from `drop` on and P_low those below: in place.
-    for (std::size_t i = 0; i <= k; ++i) excess[i] = kWordBase - 1 - excess[i];
-    if (SignificantWords(product, drop) == 0) {
-      const Word carry = AddWordInPlace(excess, k + 1, 1);
-      assert(carry == 0);  // P > 0
-      (void)carry;
-    }
-    ne = SignificantWords(excess, k + 1);
+    const std::size_t ne = SignificantWords(excess, k + 1 - drop);
+    if (ne == 0) return;
+    // Y_h floor(E / b^drop), below b^(k+3) <= M: exact, by the same
+    // transforms of Y_h.
+    factor.MulMod(x, excess, ne);
+    AddStep(y, k, x, nyh + ne, h);
+    return;
   }
-  if (ne == 0) return;
-  MulWordsFast(step, yh, nyh, excess, ne);  // Y_h floor(E / b^drop)
-  const std::size_t shift = 2 * h - drop;   // h + 1
-  const std::size_t nstep = nyh + ne;
-  if (nstep > shift) {
-    const std::size_t len = std::min(nstep - shift, k + 1);
-    const Word carry = AddWords(y, y, k + 1, step + shift, len);
-    assert(carry == 0 && SignificantWords(step + shift + len, nstep - shift - len) == 0);
+  MulWordsFast(product, w, k, yh, nyh);
+  std::fill(product + k + nyh, product + k + h + 1, Word{0});
+  if (plus_one) {
+    const Word carry = AddWords(product, product, k + h + 1, yh, nyh);
+    assert(carry == 0);
     (void)carry;
   }
+  if (product[k + h] != 0) {
+    assert(SignificantWords(product, k + h) == 0);
+    return;  // E = 0
+  }
+  // floor(E / b^drop) = b^(k+1) - P_top - (1 if P_low != 0), with P_top the
+  // k + 1 words of P from `drop` on and P_low those below: in place.
+  for (std::size_t i = 0; i <= k; ++i) excess[i] = kWordBase - 1 - excess[i];
+  if (SignificantWords(product, drop) == 0) {
+    const Word carry = AddWordInPlace(excess, k + 1, 1);
+    assert(carry == 0);  // P > 0
+    (void)carry;
+  }
+  const std::size_t ne = SignificantWords(excess, k + 1);
+  if (ne == 0) return;
+  MulWordsFast(step, yh, nyh, excess, ne);  // Y_h floor(E / b^drop)
+  AddStep(y, k, step, nyh + ne, h);
 }
 
 namespace {
