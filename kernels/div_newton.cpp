@@ -53,7 +53,7 @@ void AddBelowModulus(Word* y, const Word* x, std::size_t nx, const DigitModulus&
 
 // y[0..words-1] = a value congruent to a[0..na-1] modulo M, below 10^D, for
 // 18 na <= 2D: a mod 10^D plus floor(a / 10^D) (both below 10^D), less M
-// when the sum reaches 10^D. hi has room for na words.
+// when the sum reaches 10^D. hi has room for na - words + 1 words.
 void FoldModulo(Word* y, const Word* a, std::size_t na, const DigitModulus& mod, Word* hi) {
   const std::size_t w = mod.words;
   const std::size_t low = std::min(na, w);
@@ -240,7 +240,7 @@ struct NewtonBlocks {
 // One block of NewtonDivide: q[0..sb-1] = a / v with the remainder in
 // a[0..n-1] and the words above it zero, for a of n + sb words with
 // a[sb..n+sb-1] < v, 1 <= sb <= t - 1. product has room for max(sb + t +
-// 2, n + sb) words, and, with the factor, for 3 W words (W its Words()).
+// 2, n + sb) words, and, with the factor, for 2 W + sb words (W its Words()).
 //
 // q' = floor(floor(A / b^(n-1)) I / b^(t+1)) <= A / V, since V_t' b^(n-t)
 // >= V; it falls short of the quotient by a few units at most, from I's
@@ -330,7 +330,7 @@ void NewtonDivideCyclic(Word* q, Word* u, std::size_t m, const Word* v, std::siz
   // Taken after the reciprocal, so that its temporaries come before.
   std::optional<ntt::CyclicFactor> factor;
   if (n >= cyclic_words) factor.emplace(v, n, n + 1);
-  const std::size_t cyclic = factor ? 3 * DigitModulus(factor->Digits()).words : 0;
+  const std::size_t cyclic = factor ? 2 * DigitModulus(factor->Digits()).words + s : 0;
   WordBuffer<1> products(std::max({s + t + 2, n + s, cyclic}));
   const NewtonBlocks d{v, n, inverse, ni, t, factor ? &*factor : nullptr};
   for (std::size_t pos = nq; pos > 0;) {
