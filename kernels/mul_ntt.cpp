@@ -718,36 +718,51 @@ std::size_t CyclicTransformWords(std::size_t min_words) {
   return 3 * CyclicLength(min_words, chunked);
 }
 
+// The words of one prime's tables of roots for transforms of length n.
+std::size_t TableWords(std::size_t n) {
+  const std::size_t m = n % 3 == 0 ? n / 3 : n;
+  return ntt::RootTableWords(m) + (n != m ? 4 * m : 0);
+}
+
 // The working space of the products of a CyclicFactor of length n: the
-// residues of three primes, the tables of roots and, with chunks, the
-// chunks of the product.
-std::size_t CyclicSpaceWords(std::size_t n, bool chunked) {
-  return ResidueWords(3, n, LastTransform::kSquare) + (chunked ? 2 * (n + 1) : 0);
+// residues of three primes, the tables of roots when made for the product
+// and, with chunks, the chunks of the product.
+std::size_t CyclicSpaceWords(std::size_t n, bool chunked, bool tables) {
+  return 3 * n + (tables ? TableWords(n) : 0) + (chunked ? 2 * (n + 1) : 0);
 }
 
 }  // namespace
 
 ntt::CyclicFactor::CyclicFactor(const Word* b, std::size_t nb, std::size_t min_words)
-    : transforms_(CyclicTransformWords(min_words)), values_(transforms_.data()) {
+    : transforms_(CyclicTransformWords(min_words)),
+      values_(transforms_.data()),
+      kept_tables_(CyclicTransformWords(min_words) / 3 < kCyclicTablesLength
+                       ? 3 * TableWords(CyclicTransformWords(min_words) / 3)
+                       : 0),
+      tables_(kept_tables_.data()),
+      table_words_(TableWords(CyclicTransformWords(min_words) / 3)) {
   assert(nb >= 1 && nb <= min_words);
   n_ = CyclicLength(min_words, chunked_);
   digits_ = n_ * (chunked_ ? kChunkDigits : kWordDigits);
   const std::size_t n = n_, m = n % 3 == 0 ? n / 3 : n;
   const unsigned threads = ThreadsForLength(n);
   const Ranges ranges(threads, n, kValueAlign);
-  WordBuffer<1> tables(ntt::RootTableWords(m) + (n != m ? 4 * m : 0));
+  const bool kept = n < kCyclicTablesLength;
+  if (!kept) tables_ = nullptr;
+  WordBuffer<1> space(kept ? 0 : table_words_);
   for (int k = 0; k < 3; ++k) {
     const Modulus& mod = kModuli[k];
     U64* f = transforms_.data() + k * n;
-    const Radix3Roots r3 =
-        BuildTables(tables.data(), tables.data() + ntt::RootTableWords(m), n, m, mod, threads);
+    U64* roots = kept ? kept_tables_.data() + k * table_words_ : space.data();
+    const Radix3Roots r3 = BuildTables(roots, roots + ntt::RootTableWords(m), n, m, mod, threads);
+    if (kept) radix3_[k] = r3;
     const Root scale = InverseLengthScale(n, mod);
     if (chunked_) {
       LoadCoefficients<ChunkValues>(f, b, nb, mod, ranges, &scale);
     } else {
       LoadCoefficients<WordValues>(f, b, nb, mod, ranges, &scale);
     }
-    ntt::Forward(f, n, m, tables.data(), r3, RootConstants(mod), threads);
+    ntt::Forward(f, n, m, roots, r3, RootConstants(mod), threads);
   }
 }
 
@@ -778,17 +793,24 @@ void ntt::CyclicFactor::MulMod(Word* r, const Word* a, std::size_t na) const {
   assert(na >= 1 && (chunked_ ? ChunksForWords(na) : na) <= n);
   const unsigned threads = ThreadsForLength(n);
   const Ranges ranges(threads, n, kValueAlign);
-  WordBuffer<1> space(CyclicSpaceWords(n, chunked_));
+  WordBuffer<1> space(CyclicSpaceWords(n, chunked_, tables_ == nullptr));
   U64* residues = space.data();
-  U64* roots = residues + 3 * n;
-  U64* roots3 = roots + ntt::RootTableWords(m);
   for (int k = 0; k < 3; ++k) {
     const Modulus& mod = kModuli[k];
     const RootConstants c(mod);
     const U64 p = mod.p, inv = mod.inv;
     U64* f = residues + k * n;
     const U64* g = values_ + k * n;
-    const Radix3Roots r3 = BuildTables(roots, roots3, n, m, mod, threads);
+    Radix3Roots r3;
+    const U64* roots;
+    if (tables_ != nullptr) {
+      roots = tables_ + k * table_words_;
+      r3 = radix3_[k];
+    } else {
+      U64* built = residues + 3 * n;
+      r3 = BuildTables(built, built + ntt::RootTableWords(m), n, m, mod, threads);
+      roots = built;
+    }
     if (chunked_) {
       LoadCoefficients<ChunkValues>(f, a, na, mod, ranges, nullptr);
     } else {
@@ -806,7 +828,7 @@ void ntt::CyclicFactor::MulMod(Word* r, const Word* a, std::size_t na) const {
     }
     return;
   }
-  U64* low = residues + ResidueWords(3, n, LastTransform::kSquare);
+  U64* low = residues + 3 * n + (tables_ == nullptr ? TableWords(n) : 0);
   U64* high = low + n + 1;
   for (U128 carry = RecombineChunksCarry(low, high, ChunkResidues{residues, n}, n, threads);
        carry != 0;) {

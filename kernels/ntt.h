@@ -344,6 +344,12 @@ class CyclicFactor {
   std::size_t digits_;        // D = 18 n or 24 n
   WordBuffer<1> transforms_;  // three primes' transforms of the factor, n each
   const U64* values_;         // transforms_.data()
+  // Below kCyclicTablesLength, each prime's tables of roots, kept for the
+  // products (`tables` words each); else made for each product.
+  WordBuffer<1> kept_tables_;
+  const U64* tables_;
+  std::size_t table_words_;
+  Radix3Roots radix3_[3];
 };
 
 // n log2 n (log2 rounded up) for a transform of length n: its time up to a

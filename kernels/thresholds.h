@@ -185,6 +185,10 @@ inline constexpr std::size_t kNewtonTwoBlockWords = 6000;
 // remainders A - Q V (below a few V) modulo 10^D - 1, D >= 18 (n + 1), by
 // the cyclic product with the divisor's transforms made once.
 inline constexpr std::size_t kNewtonCyclicWords = 1200;
+// A factor kept transformed for products modulo 10^D - 1
+// (ntt::CyclicFactor) keeps its tables of roots too below transforms of
+// kCyclicTablesLength: they are made once for all the products.
+inline constexpr std::size_t kCyclicTablesLength = 1 << 13;
 
 // Divisors of kShiftedMinWords to kShiftedMaxWords - 1 words, when the
 // dividend ends in kShiftedMinZeros zero words or more (the zeros brought
