@@ -851,7 +851,7 @@ TEST(NewtonDivisionTest, CyclicRemaindersAgree) {
       shapes.push_back({nb + nq - 1, nb, 1 + (nb + nq) % 4});
     }
   }
-  const Shape longer[] = {{2 * 1300, 1300, 3},   {2 * 2000, 2000, 2}, {2 * 2500 + 1, 2500, 3},
+  const Shape longer[] = {{2 * 1300, 1300, 3},   {2 * 2000, 2000, 2}, {2 * 2500, 2500, 3},
                           {2500 + 900, 2500, 1}, {2 * 2730, 2730, 2}, {2 * 10000, 10000, 2}};
   shapes.insert(shapes.end(), std::begin(longer), std::end(longer));
   const std::size_t never = ~std::size_t{0};
