@@ -13,12 +13,16 @@
 // of up to kNtt16MaxWords words: two transforms of each kind instead of
 // three. The factor 1/R of the pointwise Montgomery products, and the
 // factor 1/n the inverse transform needs, are multiplied into the shorter
-// operand as it is read in (the transforms are linear).
+// operand as it is read in (the transforms are linear). A factor kept as
+// its transforms (ntt::CyclicFactor) gives products modulo 10^D - 1 without
+// the wrap-around undone: the carry out of the top goes back in at the
+// bottom.
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <vector>
 
+#include "kernels/digits.h"
 #include "kernels/mul.h"
 #include "kernels/ntt.h"
 #include "kernels/parallel.h"
@@ -457,7 +461,9 @@ U128 AddCarry16(Word* r, U128 carry, std::size_t begin, std::size_t end) {
 // r[0..count] from the count coefficients c (count <= c.n + c.wrapped), on
 // up to `threads` threads: each takes a range with no carry coming in, and
 // the carries out of the ranges are added into the next ones after.
-void Recombine16(Word* r, const Residues16& c, std::size_t count, unsigned threads) {
+// Recombine16Carry leaves r[count] alone and returns the carry out of the
+// top (below 2^73).
+U128 Recombine16Carry(Word* r, const Residues16& c, std::size_t count, unsigned threads) {
   assert(count <= c.n + c.wrapped);
   const Ranges ranges(threads, count, kValueAlign);
   U128 carries[kMaxThreads];
@@ -468,6 +474,11 @@ void Recombine16(Word* r, const Residues16& c, std::size_t count, unsigned threa
   for (std::size_t k = 0; k < ranges.parts; ++k) {
     carry = carries[k] + AddCarry16(r, carry, ranges.Begin(k), ranges.End(k));
   }
+  return carry;
+}
+
+void Recombine16(Word* r, const Residues16& c, std::size_t count, unsigned threads) {
+  const U128 carry = Recombine16Carry(r, c, count, threads);
   assert(Hi(carry) == 0 && Lo(carry) < kWord16Base);
   r[count] = Lo(carry);
 }
@@ -700,22 +711,49 @@ void ntt::MulNttOver(Word* words, std::size_t na, std::size_t nb) {
 
 namespace {
 
-// The transform length of a CyclicFactor for a modulus of min_words words
-// or more, and whether it takes chunks: those where they give a shorter
-// length (from kNttChunkedMinWords words, as MulNtt), else the words. A
-// coefficient of the cyclic product of ca and cb <= n chunks sums at most
-// min(ca, cb) products (each i meets one j modulo n), so the bound of the
-// full product holds.
-std::size_t CyclicLength(std::size_t min_words, bool& chunked) {
-  const std::size_t words = NttLength(min_words);
-  const std::size_t chunks = NttLength(ChunksForWords(min_words));
-  chunked = min_words >= kNttChunkedMinWords && chunks <= kMaxChunks && chunks < words;
-  return chunked ? chunks : words;
-}
+// The coefficients of a CyclicFactor's products: words of 18 digits and
+// chunks of 24 modulo the three primes, or words of 16 digits modulo the two
+// larger ones.
+using CyclicKind = ntt::CyclicFactor::Kind;
 
-std::size_t CyclicTransformWords(std::size_t min_words) {
-  bool chunked;
-  return 3 * CyclicLength(min_words, chunked);
+struct CyclicPlan {
+  CyclicKind kind;
+  std::size_t n;  // the transform length
+  int Primes() const { return kind == CyclicKind::kWords16 ? 2 : 3; }
+  int FirstPrime() const { return kind == CyclicKind::kWords16 ? 1 : 0; }
+  std::size_t Digits() const {
+    return n * (kind == CyclicKind::kChunks    ? kChunkDigits
+                : kind == CyclicKind::kWords16 ? kWord16Digits
+                                               : kWordDigits);
+  }
+  // The coefficients of w words of 18 digits.
+  std::size_t Count(std::size_t w) const {
+    return kind == CyclicKind::kChunks    ? ChunksForWords(w)
+           : kind == CyclicKind::kWords16 ? Words16ForDigits(kWordDigits * w)
+                                          : w;
+  }
+};
+
+// The plan of a CyclicFactor for a modulus of min_words words or more: the
+// kind whose transforms (their lengths, times the primes) cost least, chunks
+// from kNttChunkedMinWords words as MulNtt takes them. A coefficient of the
+// cyclic product of ca and cb <= n coefficients sums at most min(ca, cb)
+// products (each i meets one j modulo n), so the bounds of the full
+// products hold: kMaxChunks chunks, kNtt16MaxWords words of 16 digits.
+CyclicPlan PlanCyclic(std::size_t min_words) {
+  CyclicPlan plan{CyclicKind::kWords, NttLength(min_words)};
+  std::uint64_t cost = 3 * ntt::TransformSize(plan.n);
+  const std::size_t chunks = NttLength(ChunksForWords(min_words));
+  if (min_words >= kNttChunkedMinWords && chunks <= kMaxChunks &&
+      3 * ntt::TransformSize(chunks) < cost) {
+    plan = CyclicPlan{CyclicKind::kChunks, chunks};
+    cost = 3 * ntt::TransformSize(chunks);
+  }
+  const std::size_t words16 = NttLength(Words16ForDigits(kWordDigits * min_words));
+  if (words16 <= kNtt16MaxWords && 2 * ntt::TransformSize(words16) < cost) {
+    plan = CyclicPlan{CyclicKind::kWords16, words16};
+  }
+  return plan;
 }
 
 // The words of one prime's tables of roots for transforms of length n.
@@ -724,44 +762,63 @@ std::size_t TableWords(std::size_t n) {
   return ntt::RootTableWords(m) + (n != m ? 4 * m : 0);
 }
 
-// The working space of the products of a CyclicFactor of length n: the
-// residues of three primes, the tables of roots when made for the product
-// and, with chunks, the chunks of the product.
-std::size_t CyclicSpaceWords(std::size_t n, bool chunked, bool tables) {
-  return 3 * n + (tables ? TableWords(n) : 0) + (chunked ? 2 * (n + 1) : 0);
+// The working space of the products of a CyclicFactor: the residues, the
+// tables of roots when made for the product and, with chunks, the chunks of
+// the product.
+std::size_t CyclicSpaceWords(const CyclicPlan& plan, bool tables) {
+  const std::size_t n = plan.n;
+  return plan.Primes() * n + (tables ? TableWords(n) : 0) +
+         (plan.kind == CyclicKind::kChunks ? 2 * (n + 1) : 0);
 }
+
+// The coefficients of w[0..nw-1] by the plan's kind into f (see
+// LoadCoefficients); words of 16 digits from w16, which holds them.
+void LoadCyclic(U64* f, const Word* w, std::size_t nw, const Word* w16, const CyclicPlan& plan,
+                const Modulus& mod, const Ranges& ranges, const Root* scale) {
+  if (plan.kind == CyclicKind::kChunks) {
+    LoadCoefficients<ChunkValues>(f, w, nw, mod, ranges, scale);
+  } else if (plan.kind == CyclicKind::kWords16) {
+    LoadCoefficients<WordValues>(f, w16, plan.Count(nw), mod, ranges, scale);
+  } else {
+    LoadCoefficients<WordValues>(f, w, nw, mod, ranges, scale);
+  }
+}
+
+// The words of 16 digits of w[0..nw-1] for the plan's kind, or nothing.
+struct Words16Of {
+  WordBuffer<1> words;
+  Words16Of(const Word* w, std::size_t nw, const CyclicPlan& plan)
+      : words(plan.kind == CyclicKind::kWords16 ? plan.Count(nw) : 0) {
+    if (plan.kind == CyclicKind::kWords16) Words16FromWords(w, nw, words.data());
+  }
+};
 
 }  // namespace
 
 ntt::CyclicFactor::CyclicFactor(const Word* b, std::size_t nb, std::size_t min_words)
-    : transforms_(CyclicTransformWords(min_words)),
+    : kind_(PlanCyclic(min_words).kind),
+      n_(PlanCyclic(min_words).n),
+      digits_(PlanCyclic(min_words).Digits()),
+      transforms_(PlanCyclic(min_words).Primes() * n_),
       values_(transforms_.data()),
-      kept_tables_(CyclicTransformWords(min_words) / 3 < kCyclicTablesLength
-                       ? 3 * TableWords(CyclicTransformWords(min_words) / 3)
-                       : 0),
-      tables_(kept_tables_.data()),
-      table_words_(TableWords(CyclicTransformWords(min_words) / 3)) {
+      kept_tables_(n_ < kCyclicTablesLength ? PlanCyclic(min_words).Primes() * TableWords(n_) : 0),
+      tables_(n_ < kCyclicTablesLength ? kept_tables_.data() : nullptr),
+      table_words_(TableWords(n_)) {
   assert(nb >= 1 && nb <= min_words);
-  n_ = CyclicLength(min_words, chunked_);
-  digits_ = n_ * (chunked_ ? kChunkDigits : kWordDigits);
+  const CyclicPlan plan{kind_, n_};
   const std::size_t n = n_, m = n % 3 == 0 ? n / 3 : n;
   const unsigned threads = ThreadsForLength(n);
   const Ranges ranges(threads, n, kValueAlign);
-  const bool kept = n < kCyclicTablesLength;
-  if (!kept) tables_ = nullptr;
-  WordBuffer<1> space(kept ? 0 : table_words_);
-  for (int k = 0; k < 3; ++k) {
-    const Modulus& mod = kModuli[k];
+  Words16Of b16(b, nb, plan);
+  WordBuffer<1> space(tables_ != nullptr ? 0 : table_words_);
+  for (int k = 0; k < plan.Primes(); ++k) {
+    const Modulus& mod = kModuli[plan.FirstPrime() + k];
     U64* f = transforms_.data() + k * n;
-    U64* roots = kept ? kept_tables_.data() + k * table_words_ : space.data();
+    U64* roots = tables_ != nullptr ? kept_tables_.data() + k * table_words_ : space.data();
     const Radix3Roots r3 = BuildTables(roots, roots + ntt::RootTableWords(m), n, m, mod, threads);
-    if (kept) radix3_[k] = r3;
+    if (tables_ != nullptr) radix3_[k] = r3;
     const Root scale = InverseLengthScale(n, mod);
-    if (chunked_) {
-      LoadCoefficients<ChunkValues>(f, b, nb, mod, ranges, &scale);
-    } else {
-      LoadCoefficients<WordValues>(f, b, nb, mod, ranges, &scale);
-    }
+    LoadCyclic(f, b, nb, b16.words.data(), plan, mod, ranges, &scale);
     ntt::Forward(f, n, m, roots, r3, RootConstants(mod), threads);
   }
 }
@@ -785,18 +842,21 @@ U128 AddWideCarry(Word* r, std::size_t n, U128 carry) {
 
 // Each prime's convolution as in ConvolveModulo with the factor's transform
 // given, Garner's reconstruction of the n coefficients, and the carry out of
-// the top (below 2^125) added in at the bottom (10^D = 1 modulo M) until
-// none is left: the first round leaves a sum below 10^D + 2^125, whose
-// carry out, at most 1, ends the second.
+// the top added in at the bottom (10^D = 1 modulo M) until none is left: the
+// first round leaves a sum below 10^D plus the carry, whose carry out, at
+// most 1, ends the second. Words of 16 digits are made into words of 18
+// after.
 void ntt::CyclicFactor::MulMod(Word* r, const Word* a, std::size_t na) const {
+  const CyclicPlan plan{kind_, n_};
   const std::size_t n = n_, m = n % 3 == 0 ? n / 3 : n;
-  assert(na >= 1 && (chunked_ ? ChunksForWords(na) : na) <= n);
+  assert(na >= 1 && plan.Count(na) <= n);
   const unsigned threads = ThreadsForLength(n);
   const Ranges ranges(threads, n, kValueAlign);
-  WordBuffer<1> space(CyclicSpaceWords(n, chunked_, tables_ == nullptr));
+  WordBuffer<1> space(CyclicSpaceWords(plan, tables_ == nullptr));
+  Words16Of a16(a, na, plan);
   U64* residues = space.data();
-  for (int k = 0; k < 3; ++k) {
-    const Modulus& mod = kModuli[k];
+  for (int k = 0; k < plan.Primes(); ++k) {
+    const Modulus& mod = kModuli[plan.FirstPrime() + k];
     const RootConstants c(mod);
     const U64 p = mod.p, inv = mod.inv;
     U64* f = residues + k * n;
@@ -807,25 +867,30 @@ void ntt::CyclicFactor::MulMod(Word* r, const Word* a, std::size_t na) const {
       roots = tables_ + k * table_words_;
       r3 = radix3_[k];
     } else {
-      U64* built = residues + 3 * n;
+      U64* built = residues + plan.Primes() * n;
       r3 = BuildTables(built, built + ntt::RootTableWords(m), n, m, mod, threads);
       roots = built;
     }
-    if (chunked_) {
-      LoadCoefficients<ChunkValues>(f, a, na, mod, ranges, nullptr);
-    } else {
-      LoadCoefficients<WordValues>(f, a, na, mod, ranges, nullptr);
-    }
+    LoadCyclic(f, a, na, a16.words.data(), plan, mod, ranges, nullptr);
     ntt::Forward(f, n, m, roots, r3, c, threads);
     ForRanges(ranges, [f, g, p, inv](std::size_t begin, std::size_t end) {
       for (std::size_t i = begin; i < end; ++i) f[i] = MulMont(f[i], g[i], p, inv);
     });
     InverseToResidues(f, n, m, roots, r3, c, ranges, threads);
   }
-  if (!chunked_) {
+  if (kind_ == Kind::kWords) {
     for (U128 carry = RecombineWords(r, residues, residues + n, residues + 2 * n, n); carry != 0;) {
       carry = AddWideCarry(r, n, carry);
     }
+    return;
+  }
+  if (kind_ == Kind::kWords16) {
+    WordBuffer<1> words16(n);
+    const Residues16 c16{residues, residues + n, n, nullptr, nullptr, nullptr, 0};
+    for (U128 carry = Recombine16Carry(words16.data(), c16, n, threads); carry != 0;) {
+      carry = AddCarry16(words16.data(), carry, 0, n);
+    }
+    WordsFromWords16(words16.data(), n, r, Words());
     return;
   }
   U64* low = residues + 3 * n + (tables_ == nullptr ? TableWords(n) : 0);

@@ -322,9 +322,13 @@ void MulNttOver(Word* words, std::size_t na, std::size_t nb);
 // transforms are made once for all of them.
 class CyclicFactor {
  public:
+  // The coefficients: words (d = 18) or chunks of 24 digits modulo the three
+  // primes, or words of 16 digits modulo the two larger ones.
+  enum class Kind { kWords, kChunks, kWords16 };
+
   // The transforms of b[0..nb-1] (nb >= 1) for a modulus of at least
-  // min_words words (D >= 18 min_words, min_words >= nb): of the shorter
-  // length of words or chunks that holds them, at least 2.
+  // min_words words (D >= 18 min_words, min_words >= nb): of the kind and
+  // length whose transforms cost least, at least 2 long.
   CyclicFactor(const Word* b, std::size_t nb, std::size_t min_words);
   CyclicFactor(const CyclicFactor&) = delete;
   CyclicFactor& operator=(const CyclicFactor&) = delete;
@@ -333,19 +337,20 @@ class CyclicFactor {
   // one below 10^(D - 18 (words - 1)).
   std::size_t Digits() const { return digits_; }
   std::size_t Words() const { return (digits_ + kWordDigits - 1) / kWordDigits; }
+  Kind kind() const { return kind_; }
 
   // r[0..Words()-1] = a[0..na-1] b mod M, in [0, M] (M itself standing for
   // zero), for 1 <= na <= min_words; r overlaps nothing.
   void MulMod(Word* r, const Word* a, std::size_t na) const;
 
  private:
-  bool chunked_;
+  Kind kind_;
   std::size_t n_;             // the transform length
-  std::size_t digits_;        // D = 18 n or 24 n
-  WordBuffer<1> transforms_;  // three primes' transforms of the factor, n each
+  std::size_t digits_;        // D = d n
+  WordBuffer<1> transforms_;  // each prime's transform of the factor, n words
   const U64* values_;         // transforms_.data()
   // Below kCyclicTablesLength, each prime's tables of roots, kept for the
-  // products (`tables` words each); else made for each product.
+  // products (table_words_ each); else made for each product.
   WordBuffer<1> kept_tables_;
   const U64* tables_;
   std::size_t table_words_;

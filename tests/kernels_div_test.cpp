@@ -835,11 +835,12 @@ TEST(NewtonDivisionTest, SmallShapesAgreeWithSchoolbook) {
 // The blocks' remainders modulo 10^D - 1 by the divisor's transforms
 // (NewtonDivideCyclic), from divisors of two words on, against the same
 // division with full products: small shapes in one to four blocks, then
-// moduli of whole words (the words as coefficients, chunks of 24 digits at
-// 3 2^k) and of a part word (chunks at 2^k: 2,500 words, D = 49,152
-// digits), and a divisor whose transforms run on threads, on one thread
-// and on four. The variants give remainders from zero to the divisor less
-// one before the corrections, and all-high words.
+// moduli of words of 16 digits (1,300 words and the small shapes: D ends
+// inside a word), of chunks of 24 at 3 2^k (2,000 and 10,000 words: whole
+// words) and at 2^k (2,500 words, D = 49,152 digits), and a divisor whose
+// transforms run on threads, on one thread and on four. The variants give
+// remainders from zero to the divisor less one before the corrections, and
+// all-high words.
 TEST(NewtonDivisionTest, CyclicRemaindersAgree) {
   std::mt19937_64 rng(34);
   struct Shape {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <new>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -243,12 +244,14 @@ TEST(ChunkedProductTest, ChoiceFollowsThresholdAndBound) {
 
 // ---------------------------------------------------------------------------
 // Products modulo 10^D - 1 by a factor kept transformed (ntt::CyclicFactor)
-// against the full product folded by its digits: words as coefficients
-// (D = 18 n), chunks at 3 2^k (whole words) and at 2^k (D ends inside a
-// word), factors shorter than the length and as long as it (every
+// against the full product folded by its digits: every kind of
+// coefficient, words of 18 digits (D = 18 n), chunks of 24 at 3 2^k (whole
+// words) and at 2^k (D ends inside a word), words of 16 (D = 16 n, mostly
+// inside a word), factors shorter than the length and as long as it (every
 // coefficient wraps), all words at the top (the largest carries round the
-// top), lengths on threads (one thread and four alike), and one factor for
-// several products.
+// top), lengths on threads (one thread and four alike) and with the tables
+// of roots kept or not (kCyclicTablesLength), and one factor for several
+// products.
 
 // The decimal digits of words, most significant first, without leading
 // zeros ("0" for zero).
@@ -305,10 +308,12 @@ const CyclicCase kCyclicCases[] = {{1, 1, 1},
                                    {2730, 2700, 2730},
                                    {6000, 12000, 12001},
                                    {30000, 20000, 30000},
-                                   {21000, 10000, 21000}};
+                                   {21000, 10000, 21000},
+                                   {50000, 98000, 98000}};
 
 TEST(CyclicProductTest, AgreesWithTheFoldedProduct) {
   std::mt19937_64 rng(113);
+  std::set<ntt::CyclicFactor::Kind> kinds;
   for (const CyclicCase& size : kCyclicCases) {
     for (bool all_top : {false, true}) {
       const std::size_t na = size.na, nb = size.nb;
@@ -316,7 +321,9 @@ TEST(CyclicProductTest, AgreesWithTheFoldedProduct) {
                    " words");
       const WordVector b = RandomWords(rng, nb, all_top);
       const WordVector a1 = RandomWords(rng, na, all_top), a2 = RandomWords(rng, na, false);
-      const std::size_t digits = ntt::CyclicFactor(b.data(), nb, size.min_words).Digits();
+      const ntt::CyclicFactor probe(b.data(), nb, size.min_words);
+      const std::size_t digits = probe.Digits();
+      kinds.insert(probe.kind());
       ASSERT_GE(digits, kWordDigits * size.min_words);
       std::string expected[2];
       for (int k = 0; k < 2; ++k) {
@@ -338,6 +345,7 @@ TEST(CyclicProductTest, AgreesWithTheFoldedProduct) {
       SetThreadCountTo(1);
     }
   }
+  EXPECT_EQ(kinds.size(), 3u);  // words of 18 and 16 digits, chunks: all three
 }
 
 // ---------------------------------------------------------------------------
