@@ -75,11 +75,12 @@ void FoldModulo(Word* y, const Word* a, std::size_t na, const DigitModulus& mod,
   AddBelowModulus(y, hi, SignificantWords(hi, nh), mod);
 }
 
-// A block's remainder, A - Q V below b^(n+1), from A modulo M and the
-// product X = Q V mod M in x (CyclicFactor::MulMod, in [0, M]): y - x, plus
-// M when negative, is A - Q V modulo M in [0, M], and equal to it below M
-// but for M itself, which stands for zero. Left in a[0..na-1] (W >= n + 1
-// words of the modulus); y is clobbered.
+// A difference A - X known to lie in [0, b^(n+1)) (a block's remainder
+// A - Q V, or the excess b^(k+h) - W' Y_h of Newton's step), from y, A
+// modulo M below 10^D, and x, X mod M in [0, M] (CyclicFactor::MulMod): y -
+// x, plus M when negative, is A - X modulo M in [0, M], and equal to it
+// below M but for M itself, which stands for zero. Left in a[0..na-1]
+// (n + 1 <= na, and W >= n + 1 words of the modulus); y is clobbered.
 void CyclicRemainder(Word* a, std::size_t na, std::size_t n, Word* y, const Word* x,
                      const DigitModulus& mod) {
   const std::size_t w = mod.words;
@@ -99,10 +100,6 @@ void CyclicRemainder(Word* a, std::size_t na, std::size_t n, Word* y, const Word
   std::copy(y, y + n + 1, a);
   std::fill(a + n + 1, a + na, Word{0});
 }
-
-}  // namespace
-
-namespace {
 
 // Newton's step added in: y[0..k] += floor(S / b^(h+1)) for S =
 // step[0..nstep-1] = Y_h floor(E / b^(h-1)), which is Y_h E / b^(2h) but
@@ -137,9 +134,11 @@ void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one, std:
 }
 
 // NewtonReciprocalCyclic (kernels/div_steps.h): from cyclic_words words
-// of W on, W' Y_h modulo 10^D - 1, D >= 18 (k + 1): E < (c + 2) b^k, c
-// the few units Y_h falls short by, is below 10^D - 1, and congruent to
-// b^(k+h) - W' Y_h (b^(k+h) being 10^e, e = 18 (k + h) - D, modulo it).
+// of W on, W' Y_h modulo M = 10^D - 1, D >= 18 (k + 3): E < (c + 2) b^k, c
+// the few units Y_h falls short by, is below M, and congruent to 10^e -
+// W' Y_h, b^(k+h) being 10^e modulo M (e = 18 (k + h) - D when that is not
+// negative, 18 (k + h) otherwise). The second product, below b^(k+3), is
+// whole modulo M, by the same transforms of Y_h.
 void NewtonReciprocalCyclic(Word* y, const Word* w, std::size_t k, bool plus_one, std::size_t base,
                             std::size_t cyclic_words) {
   assert(k >= 1 && w[k - 1] >= kWordBase / 2);
