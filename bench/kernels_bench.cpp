@@ -412,26 +412,58 @@ void BM_BalancedDivision(benchmark::State& state) {
     benchmark::DoNotOptimize(q.data());
   }
 }
-// NewtonDivide on the normalised shapes of BM_BalancedDivision in 1, 2 or
-// 3 blocks (kNewtonHalvedWords); the dividend copied back each time (a pass
-// over its words, small beside the division).
+// The normalised operands of a balanced division of 2N by N random words,
+// the dividend copied back before each division (a pass over its words,
+// small beside the division).
+struct NewtonShape {
+  WordVector u, v, work, q;
+  ScratchArena arena;
+  explicit NewtonShape(std::size_t n) : q(n + 1), arena(DivisionScratchWords(2 * n, n)) {
+    WordVector a = Words(2 * n, 7), b = Words(n, 8);
+    Normalised norm(a.data(), 2 * n, b.data(), n);
+    u.assign(norm.u.data(), norm.u.data() + 2 * n + 1);
+    v.assign(norm.v.data(), norm.v.data() + n);
+    work.resize(u.size());
+  }
+  Word* Dividend() {
+    std::copy(u.begin(), u.end(), work.begin());
+    return work.data();
+  }
+};
+
+// NewtonDivide on the normalised shapes of BM_BalancedDivision in 1, 2, 3
+// or 4 blocks (kNewtonThreeBlockWords, kNewtonTwoBlockWords).
 void BM_NewtonBlocks(benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
   const std::size_t blocks = static_cast<std::size_t>(state.range(1));
-  WordVector a = Words(2 * n, 7), b = Words(n, 8), q(n + 1);
-  Normalised norm(a.data(), 2 * n, b.data(), n);
-  WordVector u(norm.u.data(), norm.u.data() + 2 * n + 1);
-  const WordVector v(norm.v.data(), norm.v.data() + n);
-  WordVector work(u.size());
-  ScratchArena arena(DivisionScratchWords(2 * n, n));
+  NewtonShape shape(n);
   for (auto _ : state) {
-    std::copy(u.begin(), u.end(), work.begin());
-    NewtonDivide(q.data(), work.data(), 2 * n + 1, v.data(), n, kNewtonReciprocalWords, blocks);
-    benchmark::DoNotOptimize(q.data());
+    NewtonDivide(shape.q.data(), shape.Dividend(), 2 * n + 1, shape.v.data(), n,
+                 kNewtonReciprocalWords, blocks);
+    benchmark::DoNotOptimize(shape.q.data());
   }
 }
 BENCHMARK(BM_NewtonBlocks)
     ->ArgsProduct({{1000, 1389, 2000, 2778, 4000, 10000, 27778, 277778}, {1, 2, 3, 4}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same divisions in the blocks NewtonDivide takes, with the products
+// modulo 10^D - 1 (the blocks' remainders by the divisor's transforms made
+// once, the reciprocal's steps) from kNewtonCyclicWords words on (1) or
+// never (0): the threshold's two sides, at and around it and at 10^5 to
+// 10^7 digits.
+void BM_NewtonCyclic(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const std::size_t cyclic = state.range(1) != 0 ? kNewtonCyclicWords : ~std::size_t{0};
+  NewtonShape shape(n);
+  for (auto _ : state) {
+    NewtonDivideCyclic(shape.q.data(), shape.Dividend(), 2 * n + 1, shape.v.data(), n,
+                       kNewtonReciprocalWords, 0, cyclic);
+    benchmark::DoNotOptimize(shape.q.data());
+  }
+}
+BENCHMARK(BM_NewtonCyclic)
+    ->ArgsProduct({{1200, 2000, 2778, 10000, 27778, 277778}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_BalancedDivision)

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <optional>
 
 #include "kernels/div.h"
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
+#include "kernels/ntt.h"
 #include "kernels/scratch.h"
 #include "kernels/thresholds.h"
 #include "kernels/words.h"
@@ -16,6 +18,103 @@ namespace corvelanth::internal {
 static_assert(kNewtonReciprocalWords <= kNewtonDivisionWords,
               "the reciprocal's division must not come back here");
 // (A smaller base, as the tests give, only makes the divisions shorter.)
+
+namespace {
+
+// Values modulo M = 10^D - 1 held in `words` = ceil(D / 18) words, the top
+// one below `top` = 10^(D - 18 (words - 1)) for a value below 10^D (top is
+// b when D is a whole number of words).
+struct DigitModulus {
+  std::size_t words;
+  Word top;
+  explicit DigitModulus(std::size_t digits) : words((digits + kWordDigits - 1) / kWordDigits) {
+    top = 1;
+    for (std::size_t i = kWordDigits * (words - 1); i < digits; ++i) top *= 10;
+  }
+};
+
+// y[0..words-1] += x[0..nx-1] (nx <= words), for y and x below 10^D: the
+// sum, less M when it reaches 10^D, again below 10^D.
+void AddBelowModulus(Word* y, const Word* x, std::size_t nx, const DigitModulus& mod) {
+  const std::size_t w = mod.words;
+  assert(nx <= w);
+  Word carry = nx != 0 ? AddWords(y, y, w, x, nx) : 0;
+  if (mod.top != kWordBase) {
+    assert(carry == 0);
+    if (y[w - 1] < mod.top) return;
+    y[w - 1] -= mod.top;
+  } else if (carry == 0) {
+    return;
+  }
+  carry = AddWordInPlace(y, w, 1);  // less 10^D, plus 1
+  assert(carry == 0);
+  (void)carry;
+}
+
+// y[0..words-1] = a value congruent to a[0..na-1] modulo M, below 10^D, for
+// 18 na <= 2D: a mod 10^D plus floor(a / 10^D) (both below 10^D), less M
+// when the sum reaches 10^D. hi has room for na - words + 1 words.
+void FoldModulo(Word* y, const Word* a, std::size_t na, const DigitModulus& mod, Word* hi) {
+  const std::size_t w = mod.words;
+  const std::size_t low = std::min(na, w);
+  std::copy(a, a + low, y);
+  std::fill(y + low, y + w, Word{0});
+  if (na < w) return;  // below b^(w-1) <= 10^D
+  y[w - 1] %= mod.top;
+  // floor(a / 10^D): from word w - 1 on, shifted down by its low digits.
+  std::size_t nh = 0;
+  if (mod.top == kWordBase) {
+    nh = na - w;
+    std::copy(a + w, a + na, hi);
+  } else {
+    const Word up = kWordBase / mod.top;
+    for (std::size_t i = w - 1; i < na; ++i) {
+      hi[nh++] = a[i] / mod.top + (i + 1 < na ? a[i + 1] % mod.top * up : 0);
+    }
+  }
+  AddBelowModulus(y, hi, SignificantWords(hi, nh), mod);
+}
+
+// A difference A - X known to lie in [0, b^(n+1)) (a block's remainder
+// A - Q V, or the excess b^(k+h) - W' Y_h of Newton's step), from y, A
+// modulo M below 10^D, and x, X mod M in [0, M] (CyclicFactor::MulMod): y -
+// x, plus M when negative, is A - X modulo M in [0, M], and equal to it
+// below M but for M itself, which stands for zero. Left in a[0..na-1]
+// (n + 1 <= na, and W >= n + 1 words of the modulus); y is clobbered.
+void CyclicRemainder(Word* a, std::size_t na, std::size_t n, Word* y, const Word* x,
+                     const DigitModulus& mod) {
+  const std::size_t w = mod.words;
+  assert(w >= n + 1);
+  if (SubWords(y, y, w, x, w) != 0) {
+    // y - x + b^w: less (b^w - 10^D) + 1.
+    y[w - 1] -= kWordBase - mod.top;
+    const Word borrow = SubWordInPlace(y, w, 1);
+    assert(borrow == 0);
+    (void)borrow;
+  }
+  if (SignificantWords(y + n + 1, w - n - 1) != 0) {
+    // M: every word b - 1, the top one top - 1.
+    assert(y[w - 1] == mod.top - 1 && SignificantWords(y, w) == w);
+    std::fill(y, y + n + 1, Word{0});
+  }
+  std::copy(y, y + n + 1, a);
+  std::fill(a + n + 1, a + na, Word{0});
+}
+
+// Newton's step added in: y[0..k] += floor(S / b^(h+1)) for S =
+// step[0..nstep-1] = Y_h floor(E / b^(h-1)), which is Y_h E / b^(2h) but
+// for the words dropped; the sum stays below 2 b^k.
+void AddStep(Word* y, std::size_t k, const Word* step, std::size_t nstep, std::size_t h) {
+  const std::size_t shift = h + 1;
+  if (nstep > shift) {
+    const std::size_t len = std::min(nstep - shift, k + 1);
+    const Word carry = AddWords(y, y, k + 1, step + shift, len);
+    assert(carry == 0 && SignificantWords(step + shift + len, nstep - shift - len) == 0);
+    (void)carry;
+  }
+}
+
+}  // namespace
 
 // NewtonReciprocal (kernels/div_steps.h): y[0..k] = an approximation Y of b^(2k) / W' from below (b
 // = 10^18), for W' = W + plus_one, W = w[0..k-1] with w[k-1] >= b / 2, k >= 1: Y <= b^(2k) / W' (so
@@ -31,6 +130,17 @@ static_assert(kNewtonReciprocalWords <= kNewtonDivisionWords,
 // of h keeps far below a unit; E's low h - 1 words are dropped, which lowers
 // the step by less than a unit.
 void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one, std::size_t base) {
+  NewtonReciprocalCyclic(y, w, k, plus_one, base, kNewtonCyclicWords);
+}
+
+// NewtonReciprocalCyclic (kernels/div_steps.h): from cyclic_words words
+// of W on, W' Y_h modulo M = 10^D - 1, D >= 18 (k + 3): E < (c + 2) b^k, c
+// the few units Y_h falls short by, is below M, and congruent to 10^e -
+// W' Y_h, b^(k+h) being 10^e modulo M (e = 18 (k + h) - D when that is not
+// negative, 18 (k + h) otherwise). The second product, below b^(k+3), is
+// whole modulo M, by the same transforms of Y_h.
+void NewtonReciprocalCyclic(Word* y, const Word* w, std::size_t k, bool plus_one, std::size_t base,
+                            std::size_t cyclic_words) {
   assert(k >= 1 && w[k - 1] >= kWordBase / 2);
   if (k < base || k <= 2) {
     // floor(b^(2k) / W') by one division; W' may be b^k (k + 1 words).
@@ -55,11 +165,37 @@ void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one, std:
   // Y_h in y's top h + 1 words: X = Y_h b^(k-h) before the step.
   Word* yh = y + cut;
   std::fill(y, y + cut, Word{0});
-  NewtonReciprocal(yh, w + cut, h, true, base);
+  NewtonReciprocalCyclic(yh, w + cut, h, true, base, cyclic_words);
   const std::size_t nyh = std::max<std::size_t>(SignificantWords(yh, h + 1), 1);
   WordBuffer<1> work((k + h + 1) + (k + h + 2));
   Word* product = work.data();  // P = W' Y_h <= b^(k+h)
   Word* step = product + k + h + 1;
+  // floor(E / b^drop), E's low h - 1 words dropped, in excess[0..ne-1].
+  const std::size_t drop = h - 1;
+  Word* excess = product + drop;
+  if (k >= cyclic_words) {
+    // E in product[0..k] from W' Y_h modulo M.
+    const ntt::CyclicFactor factor(yh, nyh, k + 3);
+    const DigitModulus mod(factor.Digits());
+    WordBuffer<1> residues(2 * mod.words);
+    Word* x = residues.data();
+    Word* power = x + mod.words;
+    factor.MulMod(x, w, k);
+    if (plus_one) AddBelowModulus(x, yh, nyh, mod);
+    const std::size_t digits = kWordDigits * (k + h);
+    const std::size_t e = digits >= factor.Digits() ? digits - factor.Digits() : digits;
+    std::fill(power, power + mod.words, Word{0});
+    power[e / kWordDigits] = 1;
+    for (std::size_t i = 0; i < e % kWordDigits; ++i) power[e / kWordDigits] *= 10;
+    CyclicRemainder(product, k + 1, k, power, x, mod);
+    const std::size_t ne = SignificantWords(excess, k + 1 - drop);
+    if (ne == 0) return;
+    // Y_h floor(E / b^drop), below b^(k+3) <= M: exact, by the same
+    // transforms of Y_h.
+    factor.MulMod(x, excess, ne);
+    AddStep(y, k, x, nyh + ne, h);
+    return;
+  }
   MulWordsFast(product, w, k, yh, nyh);
   std::fill(product + k + nyh, product + k + h + 1, Word{0});
   if (plus_one) {
@@ -73,8 +209,6 @@ void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one, std:
   }
   // floor(E / b^drop) = b^(k+1) - P_top - (1 if P_low != 0), with P_top the
   // k + 1 words of P from `drop` on and P_low those below: in place.
-  const std::size_t drop = h - 1;
-  Word* excess = product + drop;
   for (std::size_t i = 0; i <= k; ++i) excess[i] = kWordBase - 1 - excess[i];
   if (SignificantWords(product, drop) == 0) {
     const Word carry = AddWordInPlace(excess, k + 1, 1);
@@ -84,41 +218,55 @@ void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one, std:
   const std::size_t ne = SignificantWords(excess, k + 1);
   if (ne == 0) return;
   MulWordsFast(step, yh, nyh, excess, ne);  // Y_h floor(E / b^drop)
-  const std::size_t shift = 2 * h - drop;   // h + 1
-  const std::size_t nstep = nyh + ne;
-  if (nstep > shift) {
-    const std::size_t len = std::min(nstep - shift, k + 1);
-    const Word carry = AddWords(y, y, k + 1, step + shift, len);
-    assert(carry == 0 && SignificantWords(step + shift + len, nstep - shift - len) == 0);
-    (void)carry;
-  }
+  AddStep(y, k, step, nyh + ne, h);
 }
 
 namespace {
 
+// The shared state of NewtonDivide's blocks: the divisor v[0..n-1], the
+// reciprocal inverse[0..ni-1] <= b^(2t) / V_t' of its top t words (plus one
+// when cut off), and, when given, the divisor's transforms for the
+// remainders modulo 10^D - 1 (D >= 18 (n + 1)).
+struct NewtonBlocks {
+  const Word* v;
+  std::size_t n;
+  const Word* inverse;
+  std::size_t ni;
+  std::size_t t;
+  const ntt::CyclicFactor* factor;
+};
+
 // One block of NewtonDivide: q[0..sb-1] = a / v with the remainder in
 // a[0..n-1] and the words above it zero, for a of n + sb words with
-// a[sb..n+sb-1] < v, 1 <= sb <= t - 1, and inverse[0..ni-1] the reciprocal
-// I <= b^(2t) / V_t' of v's top t words (plus one when cut off). product
-// has room for max(sb + t + 2, n + sb) words.
+// a[sb..n+sb-1] < v, 1 <= sb <= t - 1. product has room for max(sb + t +
+// 2, n + sb) words, and, with the factor, for 2 W + sb words (W its Words()).
 //
 // q' = floor(floor(A / b^(n-1)) I / b^(t+1)) <= A / V, since V_t' b^(n-t)
 // >= V; it falls short of the quotient by a few units at most, from I's
 // error and the words cut off, each of relative size b^(1-t) against a
-// quotient below b^(t-1). R = A - q' V over the n + sb words, then the
-// corrections.
-void NewtonBlock(Word* q, Word* a, std::size_t sb, const Word* v, std::size_t n,
-                 const Word* inverse, std::size_t ni, std::size_t t, Word* product) {
+// quotient below b^(t-1). R = A - q' V over the n + sb words, or modulo
+// 10^D - 1 by the factor (R is below a few V < b^(n+1) <= 10^D - 1), then
+// the corrections.
+void NewtonBlock(Word* q, Word* a, std::size_t sb, const NewtonBlocks& d, Word* product) {
+  const Word* v = d.v;
+  const std::size_t n = d.n, t = d.t;
   assert(sb >= 1 && sb + 1 <= t && CompareWords(a + sb, v, n) < 0);
   const std::size_t na = n + sb;
   const Word* atop = a + (n - 1);  // sb + 1 words
-  MulWordsFast(product, atop, sb + 1, inverse, ni);
-  std::fill(product + sb + 1 + ni, product + sb + t + 2, Word{0});
+  MulWordsFast(product, atop, sb + 1, d.inverse, d.ni);
+  std::fill(product + sb + 1 + d.ni, product + sb + t + 2, Word{0});
   std::copy(product + t + 1, product + t + 1 + sb, q);
   assert(product[t + 1 + sb] == 0);
-  Word* qv = product;  // na words
   const std::size_t nqs = SignificantWords(q, sb);
-  if (nqs != 0) {
+  if (nqs != 0 && d.factor != nullptr) {
+    const DigitModulus mod(d.factor->Digits());
+    Word* x = product;
+    Word* y = x + mod.words;
+    d.factor->MulMod(x, q, nqs);
+    FoldModulo(y, a, na, mod, y + mod.words);
+    CyclicRemainder(a, na, n, y, x, mod);
+  } else if (nqs != 0) {
+    Word* qv = product;  // na words
     MulWordsFast(qv, q, nqs, v, n);
     std::fill(qv + nqs + n, qv + na, Word{0});
     const Word borrow = SubWords(a, a, na, qv, na);
@@ -144,6 +292,14 @@ void NewtonBlock(Word* q, Word* a, std::size_t sb, const Word* v, std::size_t n,
 // (kNewtonThreeBlockWords, kNewtonTwoBlockWords).
 void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n, std::size_t base,
                   std::size_t blocks) {
+  NewtonDivideCyclic(q, u, m, v, n, base, blocks, kNewtonCyclicWords);
+}
+
+// NewtonDivideCyclic (kernels/div_steps.h): from cyclic_words divisor words
+// on, the blocks' remainders modulo 10^D - 1 by the divisor's transforms,
+// made once for all of them.
+void NewtonDivideCyclic(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                        std::size_t base, std::size_t blocks, std::size_t cyclic_words) {
   assert(n >= 2 && m > n && m - n <= n + 1 && v[n - 1] >= kWordBase / 2 &&
          CompareWords(u + (m - n), v, n) < 0);
   const std::size_t nq = m - n;
@@ -168,14 +324,18 @@ void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
     std::copy(v, v + n, work.data() + (t - n));
     vt = work.data();
   }
-  NewtonReciprocal(inverse, vt, t, t < n, base);
+  NewtonReciprocalCyclic(inverse, vt, t, t < n, base, cyclic_words);
   const std::size_t ni = std::max<std::size_t>(SignificantWords(inverse, t + 1), 1);
   // Taken after the reciprocal, so that its temporaries come before.
-  WordBuffer<1> products(std::max(s + t + 2, n + s));
+  std::optional<ntt::CyclicFactor> factor;
+  if (n >= cyclic_words) factor.emplace(v, n, n + 1);
+  const std::size_t cyclic = factor ? 2 * DigitModulus(factor->Digits()).words + s : 0;
+  WordBuffer<1> products(std::max({s + t + 2, n + s, cyclic}));
+  const NewtonBlocks d{v, n, inverse, ni, t, factor ? &*factor : nullptr};
   for (std::size_t pos = nq; pos > 0;) {
     const std::size_t sb = pos % s == 0 ? s : pos % s;
     pos -= sb;
-    NewtonBlock(q + pos, u + pos, sb, v, n, inverse, ni, t, products.data());
+    NewtonBlock(q + pos, u + pos, sb, d, products.data());
   }
 }
 

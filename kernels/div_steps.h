@@ -91,6 +91,17 @@ void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
 void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one,
                       std::size_t base = kNewtonReciprocalWords);
 
+// NewtonDivide with the blocks' remainders modulo 10^D - 1 by the
+// divisor's transforms from cyclic_words divisor words on
+// (kNewtonCyclicWords for NewtonDivide).
+void NewtonDivideCyclic(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                        std::size_t base, std::size_t blocks, std::size_t cyclic_words);
+
+// NewtonReciprocal with Newton's steps from cyclic_words words of W on
+// taking W' Y_h modulo 10^D - 1 (kNewtonCyclicWords for NewtonReciprocal).
+void NewtonReciprocalCyclic(Word* y, const Word* w, std::size_t k, bool plus_one, std::size_t base,
+                            std::size_t cyclic_words);
+
 }  // namespace corvelanth::internal
 
 #endif  // CORVELANTH_KERNELS_DIV_STEPS_H_

@@ -13,12 +13,16 @@
 // of up to kNtt16MaxWords words: two transforms of each kind instead of
 // three. The factor 1/R of the pointwise Montgomery products, and the
 // factor 1/n the inverse transform needs, are multiplied into the shorter
-// operand as it is read in (the transforms are linear).
+// operand as it is read in (the transforms are linear). A factor kept as
+// its transforms (ntt::CyclicFactor) gives products modulo 10^D - 1 without
+// the wrap-around undone: the carry out of the top goes back in at the
+// bottom.
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <vector>
 
+#include "kernels/digits.h"
 #include "kernels/mul.h"
 #include "kernels/ntt.h"
 #include "kernels/parallel.h"
@@ -110,6 +114,55 @@ struct ChunkValues {
   }
 };
 
+// The tables of roots of unity for transforms of length n = m or 3m modulo
+// mod: roots (RootTableWords(m) words) and, when n = 3m, the radix-3 roots
+// in roots3 (4m words), which the returned Radix3Roots points into.
+Radix3Roots BuildTables(U64* roots, U64* roots3, std::size_t n, std::size_t m, const Modulus& mod,
+                        unsigned threads) {
+  Radix3Roots r3;
+  if (n != m) ntt::BuildRadix3Roots(r3, m, mod, roots3, threads);
+  ntt::BuildRoots(roots, m, mod, n != m ? &r3 : nullptr, threads);
+  return r3;
+}
+
+// R / n mod p with Shoup's quotient: 1/n in Montgomery form. The pointwise
+// products carry a factor 1/R and the inverse transform a factor n; one
+// operand read in times this undoes both.
+Root InverseLengthScale(std::size_t n, const Modulus& mod) {
+  return MakeRoot(PowMont(ToMont(n % mod.p, mod), mod.p - 2, mod), mod);
+}
+
+// The coefficients of w[0..nw-1] (Source::Count(nw) values below p) into
+// f[0..n-1], zero past them, each times *scale when given (values in
+// [0, 2p) then), by the ranges given (one range when f lies over words
+// still to be read: coefficient k reads words from k on).
+template <class Source>
+void LoadCoefficients(U64* f, const Word* w, std::size_t nw, const Modulus& mod,
+                      const Ranges& ranges, const Root* scale) {
+  const std::size_t values = Source::Count(nw);
+  const U64 p = mod.p;
+  ForRanges(ranges, [&, f, p](std::size_t begin, std::size_t end) {
+    const std::size_t loaded = std::clamp(values, begin, end);
+    Source::Load(f, w, nw, mod, begin, loaded);
+    if (scale != nullptr) {
+      const Root s = *scale;  // by value: a store into f could alias it
+      for (std::size_t i = begin; i < loaded; ++i) f[i] = MulRoot(f[i], s, p);
+    }
+    std::fill(f + loaded, f + end, U64{0});
+  });
+}
+
+// The inverse transform of f[0..n-1] and its values reduced to [0, p).
+void InverseToResidues(U64* f, std::size_t n, std::size_t m, const U64* roots,
+                       const Radix3Roots& r3, RootConstants c, const Ranges& ranges,
+                       unsigned threads) {
+  ntt::Inverse(f, n, m, roots, r3, c, threads);
+  const U64 p2 = 2 * c.p, p = c.p;
+  ForRanges(ranges, [f, p2, p](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) f[i] = Reduce(Reduce(f[i], p2), p);
+  });
+}
+
 // The cyclic convolution of a and b modulo mod, of length n = m or 3m, as
 // residues in [0, p): left in fa. Source reads the operands' words as the
 // coefficients (Source::Count(na) values below p for na words: WordValues
@@ -126,38 +179,19 @@ template <class Source>
 void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                     std::size_t n, std::size_t m, U64* roots, U64* roots3, const Modulus& mod,
                     unsigned threads, bool fb_over_words = false) {
-  Radix3Roots r3;
-  if (n != m) ntt::BuildRadix3Roots(r3, m, mod, roots3, threads);
-  ntt::BuildRoots(roots, m, mod, n != m ? &r3 : nullptr, threads);
+  const Radix3Roots r3 = BuildTables(roots, roots3, n, m, mod, threads);
   const RootConstants c(mod);
   const U64 p = mod.p, inv = mod.inv;  // in registers for the loop below
-  // The pointwise products carry a factor 1/R and the inverse transform a
-  // factor n: the shorter operand is read in times R / n mod p, which is
-  // 1/n in Montgomery form. Its values, below p, become values in
-  // [0, 2p); the other operand's are already below p.
-  const Root scale = MakeRoot(PowMont(ToMont(n % mod.p, mod), mod.p - 2, mod), mod);
+  // The shorter operand is read in times R / n mod p; its values, below p,
+  // become values in [0, 2p); the other operand's are already below p.
+  const Root scale = InverseLengthScale(n, mod);
   if (na < nb) {
     std::swap(a, b);
     std::swap(na, nb);
   }
-  // The operand's coefficients in f, zero past them, each times `scale`
-  // when scaled.
   const Ranges ranges(threads, n, kValueAlign);
   const Ranges whole(1, n, kValueAlign);
-  auto load = [&](U64* f, const Word* w, std::size_t nw, bool scaled) {
-    const std::size_t values = Source::Count(nw);
-    // The constants by value: a store into f could alias a captured one.
-    ForRanges(f == fb && fb_over_words ? whole : ranges,
-              [&, f, c, scale](std::size_t begin, std::size_t end) {
-                const std::size_t loaded = std::clamp(values, begin, end);
-                Source::Load(f, w, nw, mod, begin, loaded);
-                if (scaled) {
-                  for (std::size_t i = begin; i < loaded; ++i) f[i] = c.Mul(f[i], scale);
-                }
-                std::fill(f + loaded, f + end, U64{0});
-              });
-  };
-  load(fa, a, na, false);
+  LoadCoefficients<Source>(fa, a, na, mod, ranges, nullptr);
   if (a == b && na == nb) {
     // A square: one forward transform, each value squared (x^2 / R) and
     // scaled by R / n after, in [0, 2p) as the products below.
@@ -168,7 +202,7 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
       }
     });
   } else {
-    load(fb, b, nb, true);
+    LoadCoefficients<Source>(fb, b, nb, mod, fb_over_words ? whole : ranges, &scale);
     ntt::Forward(fa, n, m, roots, r3, c, threads);
     ntt::Forward(fb, n, m, roots, r3, c, threads);
     // Both in [0, 2p): the product is below 4p^2 < 2^64 p.
@@ -176,11 +210,7 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
       for (std::size_t i = begin; i < end; ++i) fa[i] = MulMont(fa[i], fb[i], p, inv);
     });
   }
-  ntt::Inverse(fa, n, m, roots, r3, c, threads);
-  const U64 p2 = 2 * c.p;
-  ForRanges(ranges, [fa, p2, p](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) fa[i] = Reduce(Reduce(fa[i], p2), p);
-  });
+  InverseToResidues(fa, n, m, roots, r3, c, ranges, threads);
 }
 
 // Garner's reconstruction of a coefficient from its residues modulo the
@@ -228,8 +258,9 @@ class Garner {
 };
 
 // Garner's reconstruction of the coefficients from their residues and the
-// carrying into words: r[0..count] from the count coefficients.
-void Recombine(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t count) {
+// carrying into words: r[0..count-1] from the count coefficients; returns
+// the carry out of the top (below 2^125).
+U128 RecombineWords(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t count) {
   const Garner garner;
   U128 carry = 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -240,6 +271,13 @@ void Recombine(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t
     const U64 q0 = kWordBaseDivisor.DivRem(MakeU128(rem, v.v0), &r[i]);
     carry = MakeU128(q1, q0);
   }
+  return carry;
+}
+
+// r[0..count] from the count coefficients of a product (whose carry out of
+// the top is a word).
+void Recombine(Word* r, const U64* c1, const U64* c2, const U64* c3, std::size_t count) {
+  const U128 carry = RecombineWords(r, c1, c2, c3, count);
   assert(Hi(carry) == 0 && Lo(carry) < kWordBase);
   r[count] = Lo(carry);
 }
@@ -308,9 +346,10 @@ U128 AddCarry(U64* low, U64* high, U128 carry, std::size_t begin, std::size_t en
 // coefficient is below kMaxChunks 10^48 < p1 p2 p3 < 2^183 and the carry
 // below 2^105; the sum is split by 10^18, then by 10^6. On several threads
 // each takes a range of chunks with no carry coming in, and the carries out
-// of the ranges are added into the next ones after.
-void RecombineChunks(U64* low, U64* high, const ChunkResidues& c, std::size_t count,
-                     unsigned threads) {
+// of the ranges are added into the next ones after. RecombineChunksCarry
+// leaves low, high[count] alone and returns the carry out of the top.
+U128 RecombineChunksCarry(U64* low, U64* high, const ChunkResidues& c, std::size_t count,
+                          unsigned threads) {
   const Ranges ranges(threads, count, kValueAlign);
   U128 carries[kMaxThreads];
   RunTasks(static_cast<unsigned>(ranges.parts), ranges.parts, [&](std::size_t k) {
@@ -320,6 +359,12 @@ void RecombineChunks(U64* low, U64* high, const ChunkResidues& c, std::size_t co
   for (std::size_t k = 0; k < ranges.parts; ++k) {
     carry = carries[k] + AddCarry(low, high, carry, ranges.Begin(k), ranges.End(k));
   }
+  return carry;
+}
+
+void RecombineChunks(U64* low, U64* high, const ChunkResidues& c, std::size_t count,
+                     unsigned threads) {
+  const U128 carry = RecombineChunksCarry(low, high, c, count, threads);
   const U128 last = SplitChunk(Garner::Sum{0, Hi(carry), Lo(carry)}, low[count], high[count]);
   assert(last == 0);
   (void)last;
@@ -416,7 +461,9 @@ U128 AddCarry16(Word* r, U128 carry, std::size_t begin, std::size_t end) {
 // r[0..count] from the count coefficients c (count <= c.n + c.wrapped), on
 // up to `threads` threads: each takes a range with no carry coming in, and
 // the carries out of the ranges are added into the next ones after.
-void Recombine16(Word* r, const Residues16& c, std::size_t count, unsigned threads) {
+// Recombine16Carry leaves r[count] alone and returns the carry out of the
+// top (below 2^73).
+U128 Recombine16Carry(Word* r, const Residues16& c, std::size_t count, unsigned threads) {
   assert(count <= c.n + c.wrapped);
   const Ranges ranges(threads, count, kValueAlign);
   U128 carries[kMaxThreads];
@@ -427,6 +474,11 @@ void Recombine16(Word* r, const Residues16& c, std::size_t count, unsigned threa
   for (std::size_t k = 0; k < ranges.parts; ++k) {
     carry = carries[k] + AddCarry16(r, carry, ranges.Begin(k), ranges.End(k));
   }
+  return carry;
+}
+
+void Recombine16(Word* r, const Residues16& c, std::size_t count, unsigned threads) {
+  const U128 carry = Recombine16Carry(r, c, count, threads);
   assert(Hi(carry) == 0 && Lo(carry) < kWord16Base);
   r[count] = Lo(carry);
 }
@@ -655,6 +707,202 @@ void ntt::MulNttOver(Word* words, std::size_t na, std::size_t nb) {
   } else {
     WordValueProduct(words, words, na, words + na, nb, true);
   }
+}
+
+namespace {
+
+// The coefficients of a CyclicFactor's products: words of 18 digits and
+// chunks of 24 modulo the three primes, or words of 16 digits modulo the two
+// larger ones.
+using CyclicKind = ntt::CyclicFactor::Kind;
+
+struct CyclicPlan {
+  CyclicKind kind;
+  std::size_t n;  // the transform length
+  int Primes() const { return kind == CyclicKind::kWords16 ? 2 : 3; }
+  int FirstPrime() const { return kind == CyclicKind::kWords16 ? 1 : 0; }
+  std::size_t Digits() const {
+    return n * (kind == CyclicKind::kChunks    ? kChunkDigits
+                : kind == CyclicKind::kWords16 ? kWord16Digits
+                                               : kWordDigits);
+  }
+  // The coefficients of w words of 18 digits.
+  std::size_t Count(std::size_t w) const {
+    return kind == CyclicKind::kChunks    ? ChunksForWords(w)
+           : kind == CyclicKind::kWords16 ? Words16ForDigits(kWordDigits * w)
+                                          : w;
+  }
+};
+
+// The plan of a CyclicFactor for a modulus of min_words words or more: the
+// kind whose transforms (their lengths, times the primes) cost least, chunks
+// from kNttChunkedMinWords words as MulNtt takes them. A coefficient of the
+// cyclic product of ca and cb <= n coefficients sums at most min(ca, cb)
+// products (each i meets one j modulo n), so the bounds of the full
+// products hold: kMaxChunks chunks, kNtt16MaxWords words of 16 digits.
+CyclicPlan PlanCyclic(std::size_t min_words) {
+  CyclicPlan plan{CyclicKind::kWords, NttLength(min_words)};
+  std::uint64_t cost = 3 * ntt::TransformSize(plan.n);
+  const std::size_t chunks = NttLength(ChunksForWords(min_words));
+  if (min_words >= kNttChunkedMinWords && chunks <= kMaxChunks &&
+      3 * ntt::TransformSize(chunks) < cost) {
+    plan = CyclicPlan{CyclicKind::kChunks, chunks};
+    cost = 3 * ntt::TransformSize(chunks);
+  }
+  const std::size_t words16 = NttLength(Words16ForDigits(kWordDigits * min_words));
+  if (words16 <= kNtt16MaxWords && 2 * ntt::TransformSize(words16) < cost) {
+    plan = CyclicPlan{CyclicKind::kWords16, words16};
+  }
+  return plan;
+}
+
+// The words of one prime's tables of roots for transforms of length n.
+std::size_t TableWords(std::size_t n) {
+  const std::size_t m = n % 3 == 0 ? n / 3 : n;
+  return ntt::RootTableWords(m) + (n != m ? 4 * m : 0);
+}
+
+// The working space of the products of a CyclicFactor: the residues, the
+// tables of roots when made for the product and, with chunks, the chunks of
+// the product.
+std::size_t CyclicSpaceWords(const CyclicPlan& plan, bool tables) {
+  const std::size_t n = plan.n;
+  return plan.Primes() * n + (tables ? TableWords(n) : 0) +
+         (plan.kind == CyclicKind::kChunks ? 2 * (n + 1) : 0);
+}
+
+// The coefficients of w[0..nw-1] by the plan's kind into f (see
+// LoadCoefficients); words of 16 digits from w16, which holds them.
+void LoadCyclic(U64* f, const Word* w, std::size_t nw, const Word* w16, const CyclicPlan& plan,
+                const Modulus& mod, const Ranges& ranges, const Root* scale) {
+  if (plan.kind == CyclicKind::kChunks) {
+    LoadCoefficients<ChunkValues>(f, w, nw, mod, ranges, scale);
+  } else if (plan.kind == CyclicKind::kWords16) {
+    LoadCoefficients<WordValues>(f, w16, plan.Count(nw), mod, ranges, scale);
+  } else {
+    LoadCoefficients<WordValues>(f, w, nw, mod, ranges, scale);
+  }
+}
+
+// The words of 16 digits of w[0..nw-1] for the plan's kind, or nothing.
+struct Words16Of {
+  WordBuffer<1> words;
+  Words16Of(const Word* w, std::size_t nw, const CyclicPlan& plan)
+      : words(plan.kind == CyclicKind::kWords16 ? plan.Count(nw) : 0) {
+    if (plan.kind == CyclicKind::kWords16) Words16FromWords(w, nw, words.data());
+  }
+};
+
+}  // namespace
+
+ntt::CyclicFactor::CyclicFactor(const Word* b, std::size_t nb, std::size_t min_words)
+    : kind_(PlanCyclic(min_words).kind),
+      n_(PlanCyclic(min_words).n),
+      digits_(PlanCyclic(min_words).Digits()),
+      transforms_(PlanCyclic(min_words).Primes() * n_),
+      values_(transforms_.data()),
+      kept_tables_(n_ < kCyclicTablesLength ? PlanCyclic(min_words).Primes() * TableWords(n_) : 0),
+      tables_(n_ < kCyclicTablesLength ? kept_tables_.data() : nullptr),
+      table_words_(TableWords(n_)) {
+  assert(nb >= 1 && nb <= min_words);
+  const CyclicPlan plan{kind_, n_};
+  const std::size_t n = n_, m = n % 3 == 0 ? n / 3 : n;
+  const unsigned threads = ThreadsForLength(n);
+  const Ranges ranges(threads, n, kValueAlign);
+  Words16Of b16(b, nb, plan);
+  WordBuffer<1> space(tables_ != nullptr ? 0 : table_words_);
+  for (int k = 0; k < plan.Primes(); ++k) {
+    const Modulus& mod = kModuli[plan.FirstPrime() + k];
+    U64* f = transforms_.data() + k * n;
+    U64* roots = tables_ != nullptr ? kept_tables_.data() + k * table_words_ : space.data();
+    const Radix3Roots r3 = BuildTables(roots, roots + ntt::RootTableWords(m), n, m, mod, threads);
+    if (tables_ != nullptr) radix3_[k] = r3;
+    const Root scale = InverseLengthScale(n, mod);
+    LoadCyclic(f, b, nb, b16.words.data(), plan, mod, ranges, &scale);
+    ntt::Forward(f, n, m, roots, r3, RootConstants(mod), threads);
+  }
+}
+
+namespace {
+
+// The carry `carry` (below 2^126) added into the words r[0..n-1] from the
+// bottom; returns what carries out of the top.
+U128 AddWideCarry(Word* r, std::size_t n, U128 carry) {
+  for (std::size_t i = 0; i < n && carry != 0; ++i) {
+    const U128 s = carry + r[i];
+    Word rem;
+    const U64 q1 = kWordBaseDivisor.DivRem(MakeU128(0, Hi(s)), &rem);
+    const U64 q0 = kWordBaseDivisor.DivRem(MakeU128(rem, Lo(s)), &r[i]);
+    carry = MakeU128(q1, q0);
+  }
+  return carry;
+}
+
+}  // namespace
+
+// Each prime's convolution as in ConvolveModulo with the factor's transform
+// given, Garner's reconstruction of the n coefficients, and the carry out of
+// the top added in at the bottom (10^D = 1 modulo M) until none is left: the
+// first round leaves a sum below 10^D plus the carry, whose carry out, at
+// most 1, ends the second. Words of 16 digits are made into words of 18
+// after.
+void ntt::CyclicFactor::MulMod(Word* r, const Word* a, std::size_t na) const {
+  const CyclicPlan plan{kind_, n_};
+  const std::size_t n = n_, m = n % 3 == 0 ? n / 3 : n;
+  assert(na >= 1 && plan.Count(na) <= n);
+  const unsigned threads = ThreadsForLength(n);
+  const Ranges ranges(threads, n, kValueAlign);
+  WordBuffer<1> space(CyclicSpaceWords(plan, tables_ == nullptr));
+  Words16Of a16(a, na, plan);
+  U64* residues = space.data();
+  for (int k = 0; k < plan.Primes(); ++k) {
+    const Modulus& mod = kModuli[plan.FirstPrime() + k];
+    const RootConstants c(mod);
+    const U64 p = mod.p, inv = mod.inv;
+    U64* f = residues + k * n;
+    const U64* g = values_ + k * n;
+    Radix3Roots r3;
+    const U64* roots;
+    if (tables_ != nullptr) {
+      roots = tables_ + k * table_words_;
+      r3 = radix3_[k];
+    } else {
+      U64* built = residues + plan.Primes() * n;
+      r3 = BuildTables(built, built + ntt::RootTableWords(m), n, m, mod, threads);
+      roots = built;
+    }
+    LoadCyclic(f, a, na, a16.words.data(), plan, mod, ranges, nullptr);
+    ntt::Forward(f, n, m, roots, r3, c, threads);
+    ForRanges(ranges, [f, g, p, inv](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) f[i] = MulMont(f[i], g[i], p, inv);
+    });
+    InverseToResidues(f, n, m, roots, r3, c, ranges, threads);
+  }
+  if (kind_ == Kind::kWords) {
+    for (U128 carry = RecombineWords(r, residues, residues + n, residues + 2 * n, n); carry != 0;) {
+      carry = AddWideCarry(r, n, carry);
+    }
+    return;
+  }
+  if (kind_ == Kind::kWords16) {
+    WordBuffer<1> words16(n);
+    const Residues16 c16{residues, residues + n, n, nullptr, nullptr, nullptr, 0};
+    for (U128 carry = Recombine16Carry(words16.data(), c16, n, threads); carry != 0;) {
+      carry = AddCarry16(words16.data(), carry, 0, n);
+    }
+    WordsFromWords16(words16.data(), n, r, Words());
+    return;
+  }
+  U64* low = residues + 3 * n + (tables_ == nullptr ? TableWords(n) : 0);
+  U64* high = low + n + 1;
+  for (U128 carry = RecombineChunksCarry(low, high, ChunkResidues{residues, n}, n, threads);
+       carry != 0;) {
+    carry = AddCarry(low, high, carry, 0, n);
+  }
+  const std::size_t words = Words();
+  ForRanges(threads, words, 4 * kValueAlign, [&](std::size_t begin, std::size_t end) {
+    WordsFromChunks(r, words, low, high, n, begin, end);
+  });
 }
 
 // A coefficient of the product is below min(na, nb) (10^16 - 1)^2, which

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kernels/scratch.h"
 #include "kernels/thresholds.h"
 #include "kernels/wide.h"
 #include "kernels/words.h"
@@ -310,6 +311,51 @@ void MulChunks(Word* r, const Word* a, std::size_t na, const Word* b, std::size_
 // shorter factor is made over the words (once both factors are read in)
 // when they hold its length: a transform fewer in the working space.
 void MulNttOver(Word* words, std::size_t na, std::size_t nb);
+
+// A factor kept as its transforms modulo the three primes, for several
+// products by it modulo M = 10^D - 1: the cyclic convolution of length n
+// is the product modulo X^n - 1, which for coefficients of d digits (words,
+// d = 18, or chunks of 24) is the product modulo 10^(dn) - 1 once the carry
+// out of the top is added back at the bottom. The remainders of a
+// division's blocks, all below a few times the divisor and all from
+// products by the divisor, need no more than that, and the divisor's
+// transforms are made once for all of them.
+class CyclicFactor {
+ public:
+  // The coefficients: words (d = 18) or chunks of 24 digits modulo the three
+  // primes, or words of 16 digits modulo the two larger ones.
+  enum class Kind { kWords, kChunks, kWords16 };
+
+  // The transforms of b[0..nb-1] (nb >= 1) for a modulus of at least
+  // min_words words (D >= 18 min_words, min_words >= nb): of the kind and
+  // length whose transforms cost least, at least 2 long.
+  CyclicFactor(const Word* b, std::size_t nb, std::size_t min_words);
+  CyclicFactor(const CyclicFactor&) = delete;
+  CyclicFactor& operator=(const CyclicFactor&) = delete;
+
+  // D, and the words that hold a value below 10^D: ceil(D / 18), the top
+  // one below 10^(D - 18 (words - 1)).
+  std::size_t Digits() const { return digits_; }
+  std::size_t Words() const { return (digits_ + kWordDigits - 1) / kWordDigits; }
+  Kind kind() const { return kind_; }
+
+  // r[0..Words()-1] = a[0..na-1] b mod M, in [0, M] (M itself standing for
+  // zero), for 1 <= na <= min_words; r overlaps nothing.
+  void MulMod(Word* r, const Word* a, std::size_t na) const;
+
+ private:
+  Kind kind_;
+  std::size_t n_;             // the transform length
+  std::size_t digits_;        // D = d n
+  WordBuffer<1> transforms_;  // each prime's transform of the factor, n words
+  const U64* values_;         // transforms_.data()
+  // Below kCyclicTablesLength, each prime's tables of roots, kept for the
+  // products (table_words_ each); else made for each product.
+  WordBuffer<1> kept_tables_;
+  const U64* tables_;
+  std::size_t table_words_;
+  Radix3Roots radix3_[3];
+};
 
 // n log2 n (log2 rounded up) for a transform of length n: its time up to a
 // factor, for the cost estimates.

@@ -181,6 +181,19 @@ inline constexpr std::size_t kNewtonShortQuotientWords = 4000;
 // 46.3.
 inline constexpr std::size_t kNewtonThreeBlockWords = 1200;
 inline constexpr std::size_t kNewtonTwoBlockWords = 6000;
+// From kNewtonCyclicWords divisor words on, Newton's blocks find their
+// remainders A - Q V (below a few V) modulo 10^D - 1, D >= 18 (n + 1), by
+// the cyclic product with the divisor's transforms made once, and the
+// reciprocal's steps from that many words on take W' Y_h modulo 10^D - 1
+// and Y_h's transforms for both products. Measured with BM_NewtonCyclic
+// (2N / N words, one run, without over with): 1,200 words 1.30, 2,000 1.21,
+// 2,778 1.21, 10,000 1.16, 27,778 1.33, 277,778 1.29; the steps alone, from
+// 1,200 against from 300 words, within noise at 927 to 138,890 words.
+inline constexpr std::size_t kNewtonCyclicWords = 1200;
+// A factor kept transformed for products modulo 10^D - 1
+// (ntt::CyclicFactor) keeps its tables of roots too below transforms of
+// kCyclicTablesLength: they are made once for all the products.
+inline constexpr std::size_t kCyclicTablesLength = 1 << 13;
 
 // Divisors of kShiftedMinWords to kShiftedMaxWords - 1 words, when the
 // dividend ends in kShiftedMinZeros zero words or more (the zeros brought

@@ -16,6 +16,7 @@
 #include "kernels/div.h"
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
+#include "kernels/parallel.h"
 #include "kernels/quotient.h"
 #include "kernels/scratch.h"
 #include "kernels/thresholds.h"
@@ -679,20 +680,31 @@ TEST(WordDivisionTest, LongDivisionsCheckOut) {
 // of 3 words from 1 to 70 words (up to six steps), for random normalised W,
 // the smallest (b^k / 2), the largest (every word 10^18 - 1, which with
 // plus_one makes W' = b^k) and a top word over zeros: never above it, at
-// most a few units below.
+// most a few units below. The steps' products modulo 10^D - 1 from
+// kNewtonCyclicWords words on, and from 2 words on at the small sizes and
+// around it.
 TEST(NewtonDivisionTest, ReciprocalsFromBelowAndClose) {
   std::mt19937_64 rng(31);
-  const std::size_t r = kNewtonReciprocalWords;
-  std::vector<std::pair<std::size_t, std::size_t>> shapes;  // k, base
+  const std::size_t r = kNewtonReciprocalWords, c = kNewtonCyclicWords;
+  struct Shape {
+    std::size_t k, base, cyclic;
+  };
+  std::vector<Shape> shapes;
   for (std::size_t k : {std::size_t{1}, std::size_t{3}, r - 1, r, r + 1, 2 * r - 3, 2 * r + 5}) {
-    shapes.push_back({k, r});
+    shapes.push_back({k, r, c});
   }
-  for (std::size_t k = 1; k <= 70; k += 1 + k / 8) shapes.push_back({k, 3});
-  for (const auto& [k, base] : shapes) {
+  for (std::size_t k : {c - 1, c, 2 * c + 1}) shapes.push_back({k, r, c});
+  for (std::size_t k : {r + 1, 2 * r - 3, 2 * r + 5}) shapes.push_back({k, r, 2});
+  for (std::size_t k = 1; k <= 70; k += 1 + k / 8) {
+    shapes.push_back({k, 3, c});
+    shapes.push_back({k, 3, 2});
+  }
+  for (const auto& [k, base, cyclic] : shapes) {
     for (int variant = 0; variant < 4; ++variant) {
       for (bool plus_one : {false, true}) {
-        SCOPED_TRACE(std::to_string(k) + " words, base " + std::to_string(base) + ", variant " +
-                     std::to_string(variant) + (plus_one ? ", plus one" : ""));
+        SCOPED_TRACE(std::to_string(k) + " words, base " + std::to_string(base) + ", cyclic from " +
+                     std::to_string(cyclic) + ", variant " + std::to_string(variant) +
+                     (plus_one ? ", plus one" : ""));
         WordVector w = RandomWords(rng, k, variant == 2);
         if (variant == 1) {
           std::fill(w.begin(), w.end(), Word{0});
@@ -701,7 +713,7 @@ TEST(NewtonDivisionTest, ReciprocalsFromBelowAndClose) {
         if (variant == 3) std::fill(w.begin(), w.end() - 1, Word{0});
         w[k - 1] = std::max(w[k - 1], kWordBase / 2);
         WordVector y(k + 1);
-        NewtonReciprocal(y.data(), w.data(), k, plus_one, base);
+        NewtonReciprocalCyclic(y.data(), w.data(), k, plus_one, base, cyclic);
         // The exact floor(b^(2k) / W').
         WordVector power(2 * k + 1, 0), divisor = w;
         power[2 * k] = 1;
@@ -816,6 +828,52 @@ TEST(NewtonDivisionTest, SmallShapesAgreeWithSchoolbook) {
         EXPECT_EQ(q, q2);
         EXPECT_TRUE(std::equal(n.u.data(), n.u.data() + na + 1, n2.u.data()));
       }
+    }
+  }
+}
+
+// The blocks' remainders modulo 10^D - 1 by the divisor's transforms
+// (NewtonDivideCyclic), from divisors of two words on, against the same
+// division with full products: small shapes in one to four blocks, then
+// moduli of words of 16 digits (1,300 words and the small shapes: D ends
+// inside a word), of chunks of 24 at 3 2^k (2,000 and 10,000 words: whole
+// words) and at 2^k (2,500 words, D = 49,152 digits), and a divisor whose
+// transforms run on threads, on one thread and on four. The variants give
+// remainders from zero to the divisor less one before the corrections, and
+// all-high words.
+TEST(NewtonDivisionTest, CyclicRemaindersAgree) {
+  std::mt19937_64 rng(34);
+  struct Shape {
+    std::size_t na, nb, blocks;
+  };
+  std::vector<Shape> shapes;
+  for (std::size_t nb = 2; nb <= 40; nb += 1 + nb / 5) {
+    for (std::size_t nq : {std::size_t{1}, nb / 2 + 1, nb + 1}) {
+      shapes.push_back({nb + nq - 1, nb, 1 + (nb + nq) % 4});
+    }
+  }
+  const Shape longer[] = {{2 * 1300, 1300, 3},   {2 * 2000, 2000, 2}, {2 * 2500, 2500, 3},
+                          {2500 + 900, 2500, 1}, {2 * 2730, 2730, 2}, {2 * 10000, 10000, 2}};
+  shapes.insert(shapes.end(), std::begin(longer), std::end(longer));
+  const std::size_t never = ~std::size_t{0};
+  for (const Shape& shape : shapes) {
+    for (int variant = 0; variant < 5; ++variant) {
+      const std::size_t na = shape.na, nb = shape.nb, nq = na - nb + 1;
+      SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
+                   std::to_string(variant) + ", " + std::to_string(shape.blocks) + " blocks");
+      const auto [a, b] = HardDivision(rng, na, nb, variant);
+      Normalised n(a.data(), na, b.data(), nb);
+      WordVector q(nq), u(n.u.data(), n.u.data() + na + 1);
+      NewtonDivideCyclic(q.data(), u.data(), na + 1, n.v.data(), nb, 3, shape.blocks, never);
+      for (unsigned threads : {1u, 4u}) {
+        if (threads > 1 && nb < 10000) continue;
+        SetThreadCountTo(threads);
+        WordVector q2(nq), u2(n.u.data(), n.u.data() + na + 1);
+        NewtonDivideCyclic(q2.data(), u2.data(), na + 1, n.v.data(), nb, 3, shape.blocks, 2);
+        EXPECT_EQ(q2, q) << threads << " threads";
+        EXPECT_EQ(u2, u) << threads << " threads";
+      }
+      SetThreadCountTo(1);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <new>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -239,6 +240,112 @@ TEST(ChunkedProductTest, ChoiceFollowsThresholdAndBound) {
   EXPECT_TRUE(ntt::Chunked(most, 2 * most));
   EXPECT_TRUE(ntt::Chunked(3 * most, most));
   EXPECT_FALSE(ntt::Chunked(most + 2, most + 2));
+}
+
+// ---------------------------------------------------------------------------
+// Products modulo 10^D - 1 by a factor kept transformed (ntt::CyclicFactor)
+// against the full product folded by its digits: every kind of
+// coefficient, words of 18 digits (D = 18 n), chunks of 24 at 3 2^k (whole
+// words) and at 2^k (D ends inside a word), words of 16 (D = 16 n, mostly
+// inside a word), factors shorter than the length and as long as it (every
+// coefficient wraps), all words at the top (the largest carries round the
+// top), lengths on threads (one thread and four alike) and with the tables
+// of roots kept or not (kCyclicTablesLength), and one factor for several
+// products.
+
+// The decimal digits of words, most significant first, without leading
+// zeros ("0" for zero).
+std::string DecimalOf(const WordVector& w) {
+  std::string d;
+  for (std::size_t i = w.size(); i-- > 0;) {
+    const std::string word = std::to_string(w[i]);
+    d += std::string(kWordDigits - word.size(), '0') + word;
+  }
+  const std::size_t first = d.find_first_not_of('0');
+  return first == std::string::npos ? "0" : d.substr(first);
+}
+
+// x + y for digit strings, without leading zeros.
+std::string AddDecimal(const std::string& x, const std::string& y) {
+  std::string r;
+  int carry = 0;
+  for (std::size_t i = 0; i < std::max(x.size(), y.size()) || carry != 0; ++i) {
+    const int s = carry + (i < x.size() ? x[x.size() - 1 - i] - '0' : 0) +
+                  (i < y.size() ? y[y.size() - 1 - i] - '0' : 0);
+    r.push_back(static_cast<char>('0' + s % 10));
+    carry = s / 10;
+  }
+  std::reverse(r.begin(), r.end());
+  const std::size_t first = r.find_first_not_of('0');
+  return first == std::string::npos ? "0" : r.substr(first);
+}
+
+// x mod (10^digits - 1) in [0, 10^digits - 1), by adding its pieces of
+// `digits` digits from the bottom until one is left.
+std::string FoldDecimal(std::string x, std::size_t digits) {
+  while (x.size() > digits) {
+    std::string sum = "0";
+    for (std::size_t end = x.size(); end > 0; end -= std::min(end, digits)) {
+      const std::size_t begin = end - std::min(end, digits);
+      sum = AddDecimal(sum, x.substr(begin, end - begin));
+    }
+    x = sum;
+  }
+  return x == std::string(digits, '9') ? "0" : x;
+}
+
+struct CyclicCase {
+  std::size_t na, nb, min_words;
+};
+
+const CyclicCase kCyclicCases[] = {{1, 1, 1},
+                                   {3, 5, 5},
+                                   {5, 5, 6},
+                                   {40, 100, 101},
+                                   {1000, 1500, 1501},
+                                   {2000, 2000, 2000},
+                                   {1250, 2500, 2501},
+                                   {2730, 2700, 2730},
+                                   {6000, 12000, 12001},
+                                   {30000, 20000, 30000},
+                                   {21000, 10000, 21000},
+                                   {50000, 98000, 98000}};
+
+TEST(CyclicProductTest, AgreesWithTheFoldedProduct) {
+  std::mt19937_64 rng(113);
+  std::set<ntt::CyclicFactor::Kind> kinds;
+  for (const CyclicCase& size : kCyclicCases) {
+    for (bool all_top : {false, true}) {
+      const std::size_t na = size.na, nb = size.nb;
+      SCOPED_TRACE(ShapeName(na, nb, all_top) + ", modulus of " + std::to_string(size.min_words) +
+                   " words");
+      const WordVector b = RandomWords(rng, nb, all_top);
+      const WordVector a1 = RandomWords(rng, na, all_top), a2 = RandomWords(rng, na, false);
+      const ntt::CyclicFactor probe(b.data(), nb, size.min_words);
+      const std::size_t digits = probe.Digits();
+      kinds.insert(probe.kind());
+      ASSERT_GE(digits, kWordDigits * size.min_words);
+      std::string expected[2];
+      for (int k = 0; k < 2; ++k) {
+        WordVector full(na + nb);
+        MulNtt(full.data(), (k == 0 ? a1 : a2).data(), na, b.data(), nb);
+        expected[k] = FoldDecimal(DecimalOf(full), digits);
+      }
+      for (unsigned threads : {1u, 4u}) {
+        SetThreadCountTo(threads);
+        const ntt::CyclicFactor factor(b.data(), nb, size.min_words);
+        for (int k = 0; k < 2; ++k) {
+          WordVector r(factor.Words());
+          factor.MulMod(r.data(), (k == 0 ? a1 : a2).data(), na);
+          EXPECT_LE(DecimalOf(r).size(), digits);  // in [0, 10^D - 1]
+          EXPECT_EQ(FoldDecimal(DecimalOf(r), digits), expected[k])
+              << threads << " threads, product " << k;
+        }
+      }
+      SetThreadCountTo(1);
+    }
+  }
+  EXPECT_EQ(kinds.size(), 3u);  // words of 18 and 16 digits, chunks: all three
 }
 
 // ---------------------------------------------------------------------------

@@ -20,7 +20,8 @@
 //   remainder, the divisors of two words also around 2^64, the short
 //   divisors' dividends also around DivWord's blocks);
 //   DivideWordsEstimate between q and q plus its bound; NewtonDivide with
-//   small reciprocal bases in one to four blocks on the balanced shapes;
+//   small reciprocal bases in one to four blocks on the balanced shapes,
+//   the remainders by full products or modulo 10^D - 1;
 // - CarryColumns, the split of column sums into words, on sums built from
 //   their words, on, just below and just above multiples of 10^36.
 // The bytes after it give the lengths (now and then around the sizes where
@@ -419,12 +420,14 @@ void CheckWordDivision(Input& in) {
     Fail("DivideWordsEstimate past its bound", Sizes(na, nb));
   }
   // NewtonDivide on the balanced shapes, with a reciprocal base of 3 to 10
-  // words (many Newton steps at these sizes), in one to four blocks.
+  // words (many Newton steps at these sizes), in one to four blocks, the
+  // remainders by full products or modulo 10^D - 1 (NewtonDivideCyclic).
   if (nb >= 2 && na - nb + 1 <= nb + 1) {
     Normalised n(a.data(), na, b.data(), nb);
     WordVector qn(na - nb + 1), rn(nb);
     const std::size_t base = 3 + in.Byte() % 8, blocks = 1 + in.Byte() % 4;
-    NewtonDivide(qn.data(), n.u.data(), na + 1, n.v.data(), nb, base, blocks);
+    const std::size_t cyclic = in.Byte() % 2 == 0 ? 2 : kNewtonCyclicWords;
+    NewtonDivideCyclic(qn.data(), n.u.data(), na + 1, n.v.data(), nb, base, blocks, cyclic);
     if (DivWord(rn.data(), n.u.data(), nb, n.f) != 0 || qn != q || rn != r) {
       Fail("NewtonDivide", Sizes(na, nb));
     }
