@@ -65,6 +65,12 @@ Word DivideWordsEstimate(Word* q, const Word* a, std::size_t na, const Word* b, 
 void DivideWordsSchoolbook(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
                            std::size_t nb);
 
+// q and r as DivideWordsSchoolbook gives them, by BlockDivide in blocks of
+// `block` quotient words (1 to kDivisionBlockMaxWords) for divisors of more
+// than `block` words, by DivideWordsSchoolbook otherwise.
+void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
+                      std::size_t nb, std::size_t block = kDivisionBlockWords);
+
 }  // namespace corvelanth::internal
 
 #endif  // CORVELANTH_KERNELS_DIV_H_

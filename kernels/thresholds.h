@@ -140,6 +140,16 @@ inline constexpr std::size_t kDigitsThreadsMinWords = 1 << 13;
 // 58, 61 and 66 us at best).
 inline constexpr std::size_t kRecursiveDivisionWords = 20;
 
+// Divisors of kBlockDivisionWords words or more, below
+// kRecursiveDivisionWords and at the recursive division's leaves, have their
+// quotient found in blocks of kDivisionBlockWords words (BlockDivide) rather
+// than one word at a time. kDivisionBlockMaxWords bounds the blocks.
+inline constexpr std::size_t kDivisionBlockMaxWords = 16;
+inline constexpr std::size_t kDivisionBlockWords = 8;
+inline constexpr std::size_t kBlockDivisionWords = 20;
+static_assert(kDivisionBlockWords <= kDivisionBlockMaxWords &&
+              kBlockDivisionWords > kDivisionBlockWords);
+
 // Divisors of kNewtonDivisionWords words or more, with a quotient of at
 // most one word more than the divisor, are divided by a reciprocal from
 // Newton's iteration (kernels/div_newton.cpp); reciprocals of fewer than
