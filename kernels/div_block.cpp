@@ -13,6 +13,116 @@
 
 namespace corvelanth::internal {
 
+namespace {
+
+// Columns of a block's product by the divisor summed at once, at most this
+// many: longer divisors go in strips of this many words.
+constexpr std::size_t kStripWords = 128;
+
+// A column of at most kDivisionBlockMaxWords + 1 products below 10^36, and a
+// word of carry, stays below 10^18 2^64: its quotient by 10^18 fits a word.
+static_assert((kDivisionBlockMaxWords + 1) * 1e36 + 2e19 < 1e18 * 18446744073709551616.0 * 0.999);
+
+// s = (*high b + *mid) b + low for s < b 2^64 (b = 10^18): returns low.
+inline Word SplitThree(U128 s, Word* mid, Word* high) {
+  Word low;
+  const Word q = SplitWord(s, &low);
+  *high = q / kWordBase;
+  *mid = q - *high * kWordBase;
+  return low;
+}
+
+// The words of a sum of columns c[0..count-1] (column i weighing b^i, each
+// below b 2^64), each column split on its own into three words that go to
+// it and the two above, so that only a carry of 0 to 3 runs from word to
+// word. Word i of the sum is word_i = low_i + mid_(i-1) + high_(i-2) +
+// carry, below 2 b + 2^11 + 3 before the carry is taken out.
+class ColumnWords {
+ public:
+  // The sum of the parts of the columns up to i that fall into word i, for
+  // column i's sum (0 for a word above the columns).
+  Word Next(U128 column) {
+    Word mid, high;
+    const Word low = SplitThree(column, &mid, &high);
+    const Word word = low + mid_ + high_;
+    mid_ = mid;
+    high_ = pending_;
+    pending_ = high;
+    return word;
+  }
+  // What the columns put beyond the last word asked for: zero when the
+  // columns' sum fits the words.
+  bool Empty() const { return mid_ == 0 && high_ == 0 && pending_ == 0; }
+
+ private:
+  Word mid_ = 0;      // column i - 1's middle word
+  Word high_ = 0;     // column i - 2's high word
+  Word pending_ = 0;  // column i - 1's high word
+};
+
+// w[0..count-1] -= the words of the columns c[0..count-2] (their sum below
+// b^count), modulo b^count: returns the borrow out (0 or 1). Each word of the
+// columns' sum is below 3 b - 3, so x = w[i] + 3 b - 3 - word + c lies in
+// [0, 4 b) with c = 3 - the borrow in; its word is x mod b and c = x / b.
+Word SubColumns(Word* w, const U128* c, std::size_t count) {
+  ColumnWords words;
+  Word carry = 3;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Word x = w[i] + (3 * kWordBase - 3) - words.Next(i + 1 < count ? c[i] : U128{0}) + carry;
+    carry = static_cast<Word>(x >= kWordBase) + static_cast<Word>(x >= 2 * kWordBase) +
+            static_cast<Word>(x >= 3 * kWordBase);
+    w[i] = x - carry * kWordBase;
+  }
+  assert(words.Empty());
+  return 3 - carry;
+}
+
+// w[0..n+kb-1] -= q[0..kb-1] v[0..n-1] modulo b^(n+kb), for a product below
+// b^(n+kb) and 1 <= kb <= kDivisionBlockMaxWords: returns the borrow out.
+// The column sums by ConvolveWords, in strips of kStripWords words of v,
+// each strip's product subtracted from its place and its borrow taken on
+// through the words above.
+Word SubBlockProduct(Word* w, const Word* q, std::size_t kb, const Word* v, std::size_t n) {
+  assert(kb >= 1 && kb <= kDivisionBlockMaxWords);
+  U128 columns[kStripWords + kDivisionBlockMaxWords];
+  Word borrow = 0;
+  for (std::size_t s = 0; s < n; s += kStripWords) {
+    const std::size_t len = std::min(kStripWords, n - s);
+    if (len >= kb) {
+      ConvolveWords(columns, v + s, len, q, kb);
+    } else {
+      ConvolveWords(columns, q, kb, v + s, len);
+    }
+    Word out = SubColumns(w + s, columns, len + kb);
+    if (out != 0) out = SubWordInPlace(w + s + len + kb, n - s - len, out);
+    borrow += out;
+  }
+  return borrow;
+}
+
+// The words kb + 1 to 2 kb + 1 of a[0..kb] x[0..kb] into e[0..kb], less by at
+// most one: the columns below kb - 1 are left out. They add up to less
+// than (kb + 1) b^2 b^(kb-2) b / (b - 1) < b^(kb+1), so that leaving them
+// out lowers the words above kb by at most a unit.
+void TopProduct(Word* e, const Word* a, const Word* x, std::size_t kb) {
+  ColumnWords words;
+  Word carry = 0;
+  for (std::size_t i = kb - 1; i <= 2 * kb + 1; ++i) {
+    U128 column = 0;
+    if (i <= 2 * kb) {
+      const std::size_t first = i > kb ? i - kb : 0;
+      const std::size_t end = std::min(i, kb);
+      for (std::size_t j = first; j <= end; ++j) column += MulWide(a[j], x[i - j]);
+    }
+    const Word v = words.Next(column) + carry;
+    carry = static_cast<Word>(v >= kWordBase) + static_cast<Word>(v >= 2 * kWordBase) +
+            static_cast<Word>(v >= 3 * kWordBase);
+    if (i > kb) e[i - (kb + 1)] = v - carry * kWordBase;
+  }
+}
+
+}  // namespace
+
 // BlockReciprocal (kernels/div_steps.h): b^(2k+1) over the top k + 1 words
 // by one schoolbook division. The quotient has k + 2 words, the top one zero
 // (X <= 2 b^k < b^(k+1) as the top words are at least b^(k+1) / 2).
@@ -50,22 +160,20 @@ void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
   assert(CompareWords(u + (m - n), v, n) < 0);
   const std::size_t nq = m - n;
   const std::size_t blocks = (nq + k - 1) / k;
-  Word estimate[2 * kDivisionBlockMaxWords + 2];
-  WordBuffer<256> product(n + k);
+  Word estimate[kDivisionBlockMaxWords + 1];
   std::size_t j = nq;
   for (std::size_t block = 0; block < blocks; ++block) {
     const std::size_t kb = nq / blocks + (block < nq % blocks ? 1 : 0);
     j -= kb;
     Word* w = u + j;
     Word* qb = q + j;
-    MulSchoolbook(estimate, w + (n - 1), kb + 1, x.x + (k - kb), kb + 1);
-    if (estimate[2 * kb + 1] != 0) {
+    TopProduct(estimate, w + (n - 1), x.x + (k - kb), kb);
+    if (estimate[kb] != 0) {
       std::fill(qb, qb + kb, kWordBase - 1);
     } else {
-      std::copy(estimate + (kb + 1), estimate + (2 * kb + 1), qb);
+      std::copy(estimate, estimate + kb, qb);
     }
-    MulSchoolbook(product.data(), qb, kb, v, n);
-    Word borrow = SubWords(w, w, n + kb, product.data(), n + kb);
+    Word borrow = SubBlockProduct(w, qb, kb, v, n);
     while (borrow != 0) {
       const Word under = SubWordInPlace(qb, kb, 1);
       assert(under == 0);

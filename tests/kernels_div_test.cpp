@@ -498,6 +498,10 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
       {200, 67},
       {260, 130},
       {kRecursiveDivisionWords * 5, 2 * kRecursiveDivisionWords + 3},
+      {2 * kBlockDivisionWords, kBlockDivisionWords - 1},
+      {2 * kBlockDivisionWords + 5, kBlockDivisionWords},
+      {3 * kRecursiveDivisionWords, kRecursiveDivisionWords - 1},
+      {90, 2 * kBlockDivisionWords + 1},
   };
   for (const auto& size : sizes) {
     for (int variant = 0; variant < 6; ++variant) {
