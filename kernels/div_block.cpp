@@ -7,7 +7,6 @@
 #include "kernels/div.h"
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
-#include "kernels/scratch.h"
 #include "kernels/wide.h"
 #include "kernels/words.h"
 
@@ -146,13 +145,14 @@ BlockReciprocal::BlockReciprocal(const Word* v, std::size_t n, std::size_t block
 // is at least Q, and at most Q + 1: W' < (V' + 1) b^kb (the window's top t
 // words are at most V'), so Q' - Q < 1 + W' / (V' (V' + 1)) < 1 + b^kb / V'
 // <= 1 + 2 / b. The estimate takes only the top kb + 1 words W'' of the
-// window and X' = floor(X / b^(k-kb)) = floor(b^(t+kb) / V'): E = floor(W''
-// X' / b^(kb+1)) is at most Q' and more than W' / V' - 2 - 2 / b, so Q - 2
-// <= E <= Q + 1 (lowered to b^kb - 1 when it reaches b^kb, still not below
-// Q). The remainder W - E v is then corrected by adding v back while it is
-// negative (once at most) and subtracting v while it is not below v (twice
-// at most). The quotient's words are split into blocks of as even a length
-// as blocks of at most k words allow, the longer ones first.
+// window and X' = floor(X / b^(k-kb)) = floor(b^(t+kb) / V'): floor(W''
+// X' / b^(kb+1)) is at most Q' and more than W' / V' - 2 - 2 / b, and the
+// estimate E, from the top columns of the product alone (TopProduct), is
+// that or a unit less, so Q - 3 <= E <= Q + 1 (lowered to b^kb - 1 when it
+// reaches b^kb, still not below Q). The remainder W - E v is then corrected
+// by adding v back while it is negative (once at most) and subtracting v
+// while it is not below v (three times at most). The quotient's words are split into blocks of as
+// even a length as blocks of at most k words allow, the longer ones first.
 void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
                  const BlockReciprocal& x) {
   const std::size_t k = x.k;

@@ -76,7 +76,7 @@ struct BlockReciprocal {
 
 // SchoolbookDivide's result for n > x.k, in blocks of at most x.k quotient
 // words from the top: each block estimated from the partial remainder's top
-// words by one product with x's top words (within two below and one above),
+// words by one product with x's top words (within three below and one above),
 // its product by v subtracted at once, and the block corrected by adding or
 // subtracting v. Two products a block in place of a chain of steps a
 // quotient word.
