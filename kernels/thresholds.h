@@ -140,7 +140,9 @@ inline constexpr std::size_t kDigitsThreadsMinWords = 1 << 13;
 // 56 took 2.35, 3.71, 1.71, 1.76 us at 28 words (20 without blocks 1.83 to
 // 1.93), 4.10, 3.67, 3.58, 3.52 at 48 (3.83 to 3.88), 13.9, 13.6, 12.4, 12.7
 // at 128 (14.3 to 14.8), 41.6, 43.2, 40.3, 39.8 at 278 (44.8 to 45.0).
-// Before the blocks, 20 was as fast as 32 and 48 or faster.
+// Before the blocks, 20 was as fast as 32 and 48 or faster. Against 20
+// without blocks (one run, both alternated three times, best of 45): 0.86
+// of the time at 28 words, 0.88 at 48 and 128, 0.84 at 278.
 inline constexpr std::size_t kRecursiveDivisionWords = 56;
 
 // Divisors of kBlockDivisionWords words or more, below
