@@ -266,6 +266,19 @@ BENCHMARK(BM_WordDivision<DivideWordsSchoolbook>)
     ->Arg(128)
     ->Arg(278)
     ->Unit(benchmark::kMicrosecond);
+// The blocks of BlockDivide, by block length (second argument).
+void BM_WordDivisionBlock(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const std::size_t block = static_cast<std::size_t>(state.range(1));
+  WordVector a = Words(2 * n, 7), b = Words(n, 8), q(n + 1), r(n);
+  for (auto _ : state) {
+    DivideWordsBlock(q.data(), r.data(), a.data(), 2 * n, b.data(), n, block);
+    benchmark::DoNotOptimize(q.data());
+  }
+}
+BENCHMARK(BM_WordDivisionBlock)
+    ->ArgsProduct({{12, 16, 24, 28, 48, 128, 278}, {4, 6, 8, 12, 16}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WordDivision<DivideWords>)
     ->Arg(4)
     ->Arg(8)

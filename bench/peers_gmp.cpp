@@ -121,6 +121,8 @@ void BM_GmpBalancedDivision(benchmark::State& state) {
 }
 BENCHMARK(BM_GmpBalancedDivision)
     ->Arg(28)
+    ->Arg(48)
+    ->Arg(128)
     ->Arg(278)
     ->Arg(1000)
     ->Arg(1389)

@@ -206,7 +206,11 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
     return;
   }
   if (nb < kRecursiveDivisionWords) {
-    DivideWordsSchoolbook(q, r, a, na, b, nb);
+    if (nb >= kBlockDivisionWords) {
+      DivideWordsBlock(q, r, a, na, b, nb);
+    } else {
+      DivideWordsSchoolbook(q, r, a, na, b, nb);
+    }
     return;
   }
   Normalised n(a, na, b, nb);

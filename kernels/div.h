@@ -26,7 +26,8 @@ std::size_t DivisionScratchWords(std::size_t na, std::size_t nb);
 // b[nb-1] != 0. q and r overlap neither operand nor each other. By the
 // sizes: one-word divisors word by word (the zeros at the bottom in runs at
 // once), two-word divisors by DivideByTwoWords, the zeros at the bottom
-// blockwise as above, otherwise the schoolbook or the recursive method. The temporaries come from
+// blockwise as above, otherwise the schoolbook method (in blocks of quotient
+// words from kBlockDivisionWords) or the recursive one. The temporaries come from
 // the thread's ScratchArena, which DivideWords sets up when there is none.
 void DivideWords(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
@@ -64,6 +65,12 @@ Word DivideWordsEstimate(Word* q, const Word* a, std::size_t na, const Word* b, 
 // nb).
 void DivideWordsSchoolbook(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
                            std::size_t nb);
+
+// q and r as DivideWordsSchoolbook gives them, by BlockDivide in blocks of
+// `block` quotient words (1 to kDivisionBlockMaxWords) for divisors of more
+// than `block` words, by DivideWordsSchoolbook otherwise.
+void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
+                      std::size_t nb, std::size_t block = kDivisionBlockWords);
 
 }  // namespace corvelanth::internal
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <optional>
 
 #include "kernels/div.h"
 #include "kernels/div_steps.h"
@@ -17,10 +18,13 @@ namespace {
 
 // What the recursive division's schoolbook steps share: every divisor they
 // see is the top part d[n-k..n-1] of the normalised divisor, so it has the
-// same top word. scaled is ScaleWords of the whole divisor.
+// same top words. scaled is ScaleWords of the whole divisor; blocks, when
+// not null, the reciprocal of its top words for the leaves of
+// kBlockDivisionWords words or more (BlockDivide).
 struct TopWords {
   const Word* scaled;
   WideDivisor by_top;
+  const BlockReciprocal* blocks;
 };
 
 Word DivideBlock(Word* q, Word* a, const Word* d, std::size_t n, const TopWords& t,
@@ -75,6 +79,8 @@ Word DivideBlock(Word* q, Word* a, const Word* d, std::size_t n, const TopWords&
       q[0] = t.by_top.DivRem(MulWide(a[1], kWordBase) + a[0], &rem);
       a[0] = rem;
       a[1] = 0;
+    } else if (t.blocks != nullptr && n >= kBlockDivisionWords) {
+      BlockDivide(q, a, 2 * n, d, n, *t.blocks);
     } else {
       SchoolbookDivide(q, a, 2 * n, d, t.scaled + offset, t.by_top, n);
     }
@@ -137,7 +143,10 @@ Word DivideTopEstimate(Word* q, Word* a, const Word* d, std::size_t n, std::size
 Word RecursiveDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n, bool estimate) {
   WordBuffer<1> scaled(n);
   ScaleWords(scaled.data(), v, n);
-  const TopWords t{scaled.data(), WideDivisor(v[n - 1])};
+  // The leaves are below kRecursiveDivisionWords words.
+  std::optional<BlockReciprocal> x;
+  if (kRecursiveDivisionWords > kBlockDivisionWords) x.emplace(v, n, kDivisionBlockWords);
+  const TopWords t{scaled.data(), WideDivisor(v[n - 1]), x ? &*x : nullptr};
   std::size_t pos = m - n;
   const std::size_t first = pos % n;
   // The blocks' sizes from the top: first (when not 0), then n each.

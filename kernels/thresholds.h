@@ -132,13 +132,34 @@ inline constexpr std::size_t kDigitsThreadsMinWords = 1 << 13;
 // --- Division of words (kernels/div.cpp) -----------------------------------
 
 // Divisors with fewer words than this are divided by the schoolbook method
-// (Knuth's algorithm D); longer ones by recursive halving of the quotient
-// (Burnikel and Ziegler) with MulWords for the products. Measured with
-// BM_WordDivision for DivideWordsSchoolbook against DivideWords. Remeasured
-// with 20, 32 and 48 (three runs, alternating builds): 20 as fast or faster
-// at 32 and 64 words and for 2N / N at 278, 1,000 and 2,778 words (278:
-// 58, 61 and 66 us at best).
-inline constexpr std::size_t kRecursiveDivisionWords = 20;
+// (Knuth's algorithm D, in blocks from kBlockDivisionWords words on); longer
+// ones by recursive halving of the quotient (Burnikel and Ziegler) with
+// MulWords for the products, their leaves in blocks too. Measured with
+// BM_WordDivision<DivideWords> for 2N / N words (one run, pinned, the
+// thresholds varied in one binary), with blocks of 12 words: 20, 28, 40 and
+// 56 took 2.35, 3.71, 1.71, 1.76 us at 28 words (20 without blocks 1.83 to
+// 1.93), 4.10, 3.67, 3.58, 3.52 at 48 (3.83 to 3.88), 13.9, 13.6, 12.4, 12.7
+// at 128 (14.3 to 14.8), 41.6, 43.2, 40.3, 39.8 at 278 (44.8 to 45.0).
+// Before the blocks, 20 was as fast as 32 and 48 or faster. Against 20
+// without blocks (one run, both alternated three times, best of 45): 0.86
+// of the time at 28 words, 0.88 at 48 and 128, 0.84 at 278.
+inline constexpr std::size_t kRecursiveDivisionWords = 56;
+
+// Divisors of kBlockDivisionWords words or more, below
+// kRecursiveDivisionWords and at the recursive division's leaves, have their
+// quotient found in blocks of kDivisionBlockWords words (BlockDivide) rather
+// than one word at a time; kDivisionBlockMaxWords bounds the blocks. A block
+// costs two products and the splits of its columns, and the division one
+// reciprocal of the divisor's top kDivisionBlockWords + 1 words, which the
+// shorter divisors do not earn back: the same runs, blocks of 6, 8, 12 and
+// 16 words at 278 words 43.1, 41.0, 40.3, 41.6 us (kRecursiveDivisionWords
+// 40); blocks of 12 at 16 and 24 words 0.90 and 1.37 us against 0.65 and
+// 1.26 one word at a time, at 28 words 1.71 against 1.83.
+inline constexpr std::size_t kDivisionBlockMaxWords = 16;
+inline constexpr std::size_t kDivisionBlockWords = 12;
+inline constexpr std::size_t kBlockDivisionWords = 26;
+static_assert(kDivisionBlockWords <= kDivisionBlockMaxWords &&
+              kBlockDivisionWords > kDivisionBlockWords);
 
 // Divisors of kNewtonDivisionWords words or more, with a quotient of at
 // most one word more than the divisor, are divided by a reciprocal from

@@ -499,6 +499,10 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
       {200, 67},
       {260, 130},
       {kRecursiveDivisionWords * 5, 2 * kRecursiveDivisionWords + 3},
+      {2 * kBlockDivisionWords, kBlockDivisionWords - 1},
+      {2 * kBlockDivisionWords + 5, kBlockDivisionWords},
+      {3 * kRecursiveDivisionWords, kRecursiveDivisionWords - 1},
+      {90, 2 * kBlockDivisionWords + 1},
   };
   for (const auto& size : sizes) {
     for (int variant = 0; variant < 6; ++variant) {
@@ -519,6 +523,79 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
       EXPECT_EQ(q, q2);
       EXPECT_EQ(r, r2);
       ExpectDivision(a, b, q, r);
+    }
+  }
+}
+
+// The division in blocks of quotient words (BlockDivide) against the
+// schoolbook method, word for word, and against the product: for every
+// block length, around the block length (divisors of k + 1 words, quotients
+// shorter than a block, of one block, of one word more, of several blocks
+// and of some left over), at kBlockDivisionWords and at the recursive
+// division's leaves. Dividends: random, every word 10^18 - 1, c b
+// (remainder zero; with the divisor's low words zero the block's estimate
+// comes out one short), c b - 1 and c b + b - 1 (the remainder at its
+// largest), the latter with c all 10^18 - 1 too. Divisors: random, with the
+// top word just above 10^18 / 2 or at 10^18 - 1, every word 10^18 - 1, the
+// top k + 1 words random over zeros, and 10^18 / 2 over k zero words over
+// words of 10^18 - 1: its top words' reciprocal is exact, so that over c b -
+// 1 the block's estimate comes out one over, and over c b + b - 1 with c all
+// 10^18 - 1 it reaches b^k and is lowered.
+TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
+  std::mt19937_64 rng(19);
+  enum Dividend { kRandom, kAllTop, kMultiple, kMultipleLess, kMultiplePlus, kNinesPlus };
+  enum Divisor { kAny, kHalfUp, kTopWord, kAllNines, kLowZeros, kHalfOverNines };
+  for (std::size_t block : {1, 2, 4, 6, 8, 12, 16}) {
+    const std::size_t shapes[][2] = {
+        {block + 2, block + 1},
+        {2 * block + 1, block + 1},
+        {2 * block + 2, block + 1},
+        {3 * block + 4, block + 3},
+        {5 * block + 7, 2 * block + 1},
+        {kBlockDivisionWords + block, kBlockDivisionWords},
+        {2 * kBlockDivisionWords, kBlockDivisionWords},
+        {2 * kRecursiveDivisionWords, kRecursiveDivisionWords + block / 2},
+        {200, 41},
+    };
+    for (const auto& shape : shapes) {
+      const std::size_t na = shape[0], nb = shape[1];
+      for (int dividend = kRandom; dividend <= kNinesPlus; ++dividend) {
+        for (int divisor = kAny; divisor <= kHalfOverNines; ++divisor) {
+          SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, block " +
+                       std::to_string(block) + ", dividend " + std::to_string(dividend) +
+                       ", divisor " + std::to_string(divisor));
+          WordVector b = RandomWords(rng, nb, divisor == kAllNines);
+          if (divisor == kHalfUp) b[nb - 1] = kWordBase / 2 + 1;
+          if (divisor == kTopWord) b[nb - 1] = kWordBase - 1;
+          if (divisor == kLowZeros) {
+            std::fill(b.begin(), b.end() - std::min(nb, block + 1), Word{0});
+            b[nb - 1] = kWordBase / 2 + rng() % (kWordBase / 2);
+          }
+          if (divisor == kHalfOverNines) {
+            std::fill(b.begin(), b.end(), kWordBase - 1);
+            std::fill(b.end() - std::min(nb, block + 1), b.end(), Word{0});
+            b[nb - 1] = kWordBase / 2;
+          }
+          WordVector a = RandomWords(rng, na, dividend == kAllTop);
+          if (dividend >= kMultiple) {
+            // c b, c b - 1 or c b + b - 1, c of na - nb words.
+            const WordVector c = RandomWords(rng, na - nb, dividend == kNinesPlus);
+            WordVector p(na);
+            MulWords(p.data(), c.data(), c.size(), b.data(), nb);
+            if (dividend >= kMultiplePlus) {
+              AddWords(p.data(), p.data(), na, b.data(), nb);
+            }
+            if (dividend != kMultiple) SubWordInPlace(p.data(), na, 1);
+            a = p;
+          }
+          WordVector q(na - nb + 1), r(nb), q2(na - nb + 1), r2(nb);
+          DivideWordsBlock(q.data(), r.data(), a.data(), na, b.data(), nb, block);
+          DivideWordsSchoolbook(q2.data(), r2.data(), a.data(), na, b.data(), nb);
+          EXPECT_EQ(q, q2);
+          EXPECT_EQ(r, r2);
+          ExpectDivision(a, b, q, r);
+        }
+      }
     }
   }
 }

@@ -15,7 +15,8 @@
 //   path does not apply: a first DivideStep for the integer digits, then one
 //   step per fraction digit after bringing down a zero, until the remainder
 //   is zero or the fraction limit is reached;
-// - DivideWords against DivideWordsSchoolbook, and q b + r = a with r < b
+// - DivideWords and DivideWordsBlock (blocks of any length) against
+//   DivideWordsSchoolbook, and q b + r = a with r < b
 //   (DivWord also against one word at a time and RemWord against its
 //   remainder, the divisors of two words also around 2^64, the short
 //   divisors' dividends also around DivWord's blocks);
@@ -352,8 +353,8 @@ void CheckQuotientRun(Input& in) {
 // schoolbook division costs about (na - nb) nb word steps, capped at two
 // million.
 void CheckWordDivision(Input& in) {
-  const std::initializer_list<std::size_t> marks = {1,  2,  3,  19, 20, 21,  39,
-                                                    40, 41, 60, 80, 81, 160, 161};
+  const std::initializer_list<std::size_t> marks = {1,  2,  3,  12, 13, 19, 20, 21, 25, 26,  27,
+                                                    39, 40, 41, 55, 56, 57, 60, 80, 81, 160, 161};
   std::size_t nb = Length(in, marks, 600);
   std::size_t extra;
   switch (in.Byte() % 6) {
@@ -393,6 +394,11 @@ void CheckWordDivision(Input& in) {
   DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
   DivideWordsSchoolbook(q2.data(), r2.data(), a.data(), na, b.data(), nb);
   if (q != q2 || r != r2) Fail("DivideWords", Sizes(na, nb));
+  // In blocks of any length against it.
+  WordVector q3(na - nb + 1), r3(nb);
+  DivideWordsBlock(q3.data(), r3.data(), a.data(), na, b.data(), nb,
+                   1 + in.Byte() % kDivisionBlockMaxWords);
+  if (q3 != q2 || r3 != r2) Fail("DivideWordsBlock", Sizes(na, nb));
   if (nb == 1) {  // DivWord in runs against one word at a time
     const WideDivisor by(b[0]);
     Word rem = 0;

@@ -1,0 +1,208 @@
+// The schoolbook division of decimal words in blocks of quotient words, each
+// block estimated by a product with a reciprocal of the divisor's top words.
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+
+#include "kernels/div.h"
+#include "kernels/div_steps.h"
+#include "kernels/mul.h"
+#include "kernels/wide.h"
+#include "kernels/words.h"
+
+namespace corvelanth::internal {
+
+namespace {
+
+// Columns of a block's product by the divisor summed at once, at most this
+// many: longer divisors go in strips of this many words.
+constexpr std::size_t kStripWords = 128;
+
+// A column of at most kDivisionBlockMaxWords + 1 products below 10^36, and a
+// word of carry, stays below 10^18 2^64: its quotient by 10^18 fits a word.
+static_assert((kDivisionBlockMaxWords + 1) * 1e36 + 2e19 < 1e18 * 18446744073709551616.0 * 0.999);
+
+// s = (*high b + *mid) b + low for s < b 2^64 (b = 10^18): returns low.
+inline Word SplitThree(U128 s, Word* mid, Word* high) {
+  Word low;
+  const Word q = SplitWord(s, &low);
+  *high = q / kWordBase;
+  *mid = q - *high * kWordBase;
+  return low;
+}
+
+// The words of a sum of columns c[0..count-1] (column i weighing b^i, each
+// below b 2^64), each column split on its own into three words that go to
+// it and the two above, so that only a carry of 0 to 3 runs from word to
+// word. Word i of the sum is word_i = low_i + mid_(i-1) + high_(i-2) +
+// carry, below 2 b + 2^11 + 3 before the carry is taken out.
+class ColumnWords {
+ public:
+  // The sum of the parts of the columns up to i that fall into word i, for
+  // column i's sum (0 for a word above the columns).
+  Word Next(U128 column) {
+    Word mid, high;
+    const Word low = SplitThree(column, &mid, &high);
+    const Word word = low + mid_ + high_;
+    mid_ = mid;
+    high_ = pending_;
+    pending_ = high;
+    return word;
+  }
+  // What the columns put beyond the last word asked for: zero when the
+  // columns' sum fits the words.
+  bool Empty() const { return mid_ == 0 && high_ == 0 && pending_ == 0; }
+
+ private:
+  Word mid_ = 0;      // column i - 1's middle word
+  Word high_ = 0;     // column i - 2's high word
+  Word pending_ = 0;  // column i - 1's high word
+};
+
+// w[0..count-1] -= the words of the columns c[0..count-2] (their sum below
+// b^count), modulo b^count: returns the borrow out (0 or 1). Each word of the
+// columns' sum is below 3 b - 3, so x = w[i] + 3 b - 3 - word + c lies in
+// [0, 4 b) with c = 3 - the borrow in; its word is x mod b and c = x / b.
+Word SubColumns(Word* w, const U128* c, std::size_t count) {
+  ColumnWords words;
+  Word carry = 3;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Word x = w[i] + (3 * kWordBase - 3) - words.Next(i + 1 < count ? c[i] : U128{0}) + carry;
+    carry = static_cast<Word>(x >= kWordBase) + static_cast<Word>(x >= 2 * kWordBase) +
+            static_cast<Word>(x >= 3 * kWordBase);
+    w[i] = x - carry * kWordBase;
+  }
+  assert(words.Empty());
+  return 3 - carry;
+}
+
+// w[0..n+kb-1] -= q[0..kb-1] v[0..n-1] modulo b^(n+kb), for a product below
+// b^(n+kb) and 1 <= kb <= kDivisionBlockMaxWords: returns the borrow out.
+// The column sums by ConvolveWords, in strips of kStripWords words of v,
+// each strip's product subtracted from its place and its borrow taken on
+// through the words above.
+Word SubBlockProduct(Word* w, const Word* q, std::size_t kb, const Word* v, std::size_t n) {
+  assert(kb >= 1 && kb <= kDivisionBlockMaxWords);
+  U128 columns[kStripWords + kDivisionBlockMaxWords];
+  Word borrow = 0;
+  for (std::size_t s = 0; s < n; s += kStripWords) {
+    const std::size_t len = std::min(kStripWords, n - s);
+    if (len >= kb) {
+      ConvolveWords(columns, v + s, len, q, kb);
+    } else {
+      ConvolveWords(columns, q, kb, v + s, len);
+    }
+    Word out = SubColumns(w + s, columns, len + kb);
+    if (out != 0) out = SubWordInPlace(w + s + len + kb, n - s - len, out);
+    borrow += out;
+  }
+  return borrow;
+}
+
+// The words kb + 1 to 2 kb + 1 of a[0..kb] x[0..kb] into e[0..kb], less by at
+// most one: the columns below kb - 1 are left out. They add up to less
+// than (kb + 1) b^2 b^(kb-2) b / (b - 1) < b^(kb+1), so that leaving them
+// out lowers the words above kb by at most a unit.
+void TopProduct(Word* e, const Word* a, const Word* x, std::size_t kb) {
+  ColumnWords words;
+  Word carry = 0;
+  for (std::size_t i = kb - 1; i <= 2 * kb + 1; ++i) {
+    U128 column = 0;
+    if (i <= 2 * kb) {
+      const std::size_t first = i > kb ? i - kb : 0;
+      const std::size_t end = std::min(i, kb);
+      for (std::size_t j = first; j <= end; ++j) column += MulWide(a[j], x[i - j]);
+    }
+    const Word v = words.Next(column) + carry;
+    carry = static_cast<Word>(v >= kWordBase) + static_cast<Word>(v >= 2 * kWordBase) +
+            static_cast<Word>(v >= 3 * kWordBase);
+    if (i > kb) e[i - (kb + 1)] = v - carry * kWordBase;
+  }
+}
+
+}  // namespace
+
+// BlockReciprocal (kernels/div_steps.h): b^(2k+1) over the top k + 1 words
+// by one schoolbook division. The quotient has k + 2 words, the top one zero
+// (X <= 2 b^k < b^(k+1) as the top words are at least b^(k+1) / 2).
+BlockReciprocal::BlockReciprocal(const Word* v, std::size_t n, std::size_t block) : k(block) {
+  assert(k >= 1 && k <= kDivisionBlockMaxWords && n > k && v[n - 1] >= kWordBase / 2);
+  const std::size_t t = k + 1;
+  Word power[2 * kDivisionBlockMaxWords + 2] = {};
+  power[t + k] = 1;
+  Word quotient[kDivisionBlockMaxWords + 2];
+  Word rem[kDivisionBlockMaxWords + 1];
+  DivideWordsSchoolbook(quotient, rem, power, t + k + 1, v + (n - t), t);
+  assert(quotient[k + 1] == 0);
+  std::copy(quotient, quotient + k + 1, x);
+}
+
+// BlockDivide (kernels/div_steps.h).
+//
+// A block of kb <= k words has a window w[0..n+kb-1] whose top n words are
+// below v, so its quotient Q = floor(W / v) is below b^kb. With V' the top
+// t = k + 1 words of v and W' the top kb + t words of W, Q' = floor(W' / V')
+// is at least Q, and at most Q + 1: W' < (V' + 1) b^kb (the window's top t
+// words are at most V'), so Q' - Q < 1 + W' / (V' (V' + 1)) < 1 + b^kb / V'
+// <= 1 + 2 / b. The estimate takes only the top kb + 1 words W'' of the
+// window and X' = floor(X / b^(k-kb)) = floor(b^(t+kb) / V'): floor(W''
+// X' / b^(kb+1)) is at most Q' and more than W' / V' - 2 - 2 / b, and the
+// estimate E, from the top columns of the product alone (TopProduct), is
+// that or a unit less, so Q - 3 <= E <= Q + 1 (lowered to b^kb - 1 when it
+// reaches b^kb, still not below Q). The remainder W - E v is then corrected
+// by adding v back while it is negative (once at most) and subtracting v
+// while it is not below v (three times at most). The quotient's words are split into blocks of as
+// even a length as blocks of at most k words allow, the longer ones first.
+void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                 const BlockReciprocal& x) {
+  const std::size_t k = x.k;
+  assert(m >= n && n > k && v[n - 1] >= kWordBase / 2);
+  assert(CompareWords(u + (m - n), v, n) < 0);
+  const std::size_t nq = m - n;
+  const std::size_t blocks = (nq + k - 1) / k;
+  Word estimate[kDivisionBlockMaxWords + 1];
+  std::size_t j = nq;
+  for (std::size_t block = 0; block < blocks; ++block) {
+    const std::size_t kb = nq / blocks + (block < nq % blocks ? 1 : 0);
+    j -= kb;
+    Word* w = u + j;
+    Word* qb = q + j;
+    TopProduct(estimate, w + (n - 1), x.x + (k - kb), kb);
+    if (estimate[kb] != 0) {
+      std::fill(qb, qb + kb, kWordBase - 1);
+    } else {
+      std::copy(estimate, estimate + kb, qb);
+    }
+    Word borrow = SubBlockProduct(w, qb, kb, v, n);
+    while (borrow != 0) {
+      const Word under = SubWordInPlace(qb, kb, 1);
+      assert(under == 0);
+      (void)under;
+      borrow -= AddWords(w, w, n + kb, v, n);
+    }
+    while (w[n] != 0 || CompareWords(w, v, n) >= 0) {
+      SubWords(w, w, n + 1, v, n);
+      const Word over = AddWordInPlace(qb, kb, 1);
+      assert(over == 0);
+      (void)over;
+    }
+    assert(SignificantWords(w + n, kb) == 0);
+  }
+}
+
+// Normalised as DivideWords, then BlockDivide; divisors too short for the
+// blocks by DivideWordsSchoolbook.
+void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
+                      std::size_t nb, std::size_t block) {
+  assert(na >= nb && nb >= 1 && b[nb - 1] != 0 && block >= 1 && block <= kDivisionBlockMaxWords);
+  if (nb <= block) {
+    DivideWordsSchoolbook(q, r, a, na, b, nb);
+    return;
+  }
+  Normalised n(a, na, b, nb);
+  const BlockReciprocal x(n.v.data(), nb, block);
+  BlockDivide(q, n.u.data(), na + 1, n.v.data(), nb, x);
+  Unnormalise(r, n.u.data(), nb, n.f);
+}
+
+}  // namespace corvelanth::internal
