@@ -14,22 +14,18 @@ namespace {
 
 constexpr std::int64_t kBase = static_cast<std::int64_t>(kWordBase);
 
-// floor(v / 10^18) for any v of 64 bits: the compiler's reciprocal for the
-// truncated quotient, one less when a negative v leaves a remainder.
-inline std::int64_t FloorByBase(std::int64_t v) {
-  const std::int64_t q = v / kBase;
-  return q - static_cast<std::int64_t>(q * kBase > v);
-}
-
 // The word of v + *carry (|v| below 9 10^18, |*carry| below 10): v split
 // into floor(v / 10^18) and its remainder on its own, so that only the
 // addition of the carry and its correction wait on the word below; the
-// carry out goes to *carry.
+// carry out goes to *carry. v + 9 10^18 lies in [0, 18 10^18), below 2^64:
+// its quotient by 10^18, unsigned, is floor(v / 10^18) + 9.
 inline Word SplitSigned(std::int64_t v, std::int64_t* carry) {
-  const std::int64_t q = FloorByBase(v);
-  const std::int64_t w = v - q * kBase + *carry;  // -10 <= w < 10^18 + 10
+  assert(v > -9 * kBase && v < 9 * kBase);
+  const Word u = static_cast<Word>(v + 9 * kBase);
+  const Word q = u / kWordBase;
+  const std::int64_t w = static_cast<std::int64_t>(u - q * kWordBase) + *carry;  // -10 to B + 9
   const std::int64_t up = static_cast<std::int64_t>(w >= kBase) - static_cast<std::int64_t>(w < 0);
-  *carry = q + up;
+  *carry = static_cast<std::int64_t>(q) - 9 + up;
   return static_cast<Word>(w - up * kBase);
 }
 
@@ -172,13 +168,21 @@ void Coefficients(Word* v1, Word* vm1, bool vm1_negative, Word* r3, const Word* 
 void AddCoefficients(Word* r, std::size_t n, std::size_t k, const Word* c1, const Word* c2,
                      const Word* c3, std::size_t l) {
   std::int64_t carry = 0;
-  for (std::size_t p = k; p < n; ++p) {
+  const std::size_t last = std::min(n, 3 * k + l);  // past the top word of c3
+  std::size_t p = k;
+  for (; p < last; ++p) {
     std::int64_t v = Lazy(r[p]);
     if (p - k < l) v += Lazy(c1[p - k]);
     if (p >= 2 * k && p - 2 * k < l) v += Lazy(c2[p - 2 * k]);
-    if (p >= 3 * k && p - 3 * k < l) v += Lazy(c3[p - 3 * k]);
+    if (p >= 3 * k) v += Lazy(c3[p - 3 * k]);
     assert(v > -8 * kBase && v < 9 * kBase);
     r[p] = SplitSigned(v, &carry);
+  }
+  // Above, only the carry runs on into the words of vinf.
+  for (; carry != 0 && p < n; ++p) {
+    const std::int64_t v = Lazy(r[p]) + carry;  // -9 to B + 8
+    carry = static_cast<std::int64_t>(v >= kBase) - static_cast<std::int64_t>(v < 0);
+    r[p] = Store(v - carry * kBase);
   }
 }
 }  // namespace
