@@ -21,7 +21,7 @@ constexpr std::int64_t kBase = static_cast<std::int64_t>(kWordBase);
 // its quotient by 10^18, unsigned, is floor(v / 10^18) + 9.
 inline Word SplitSigned(std::int64_t v, std::int64_t* carry) {
   assert(v > -9 * kBase && v < 9 * kBase);
-  const Word u = static_cast<Word>(v + 9 * kBase);
+  const Word u = static_cast<Word>(v) + 9 * kWordBase;  // modulo 2^64
   const Word q = u / kWordBase;
   const std::int64_t w = static_cast<std::int64_t>(u - q * kWordBase) + *carry;  // -10 to B + 9
   const std::int64_t up = static_cast<std::int64_t>(w >= kBase) - static_cast<std::int64_t>(w < 0);
