@@ -67,7 +67,8 @@ BENCHMARK(BM_WordProduct<MulSchoolbook>)
 // Toom-3 one level over MulKaratsuba against MulKaratsuba (which takes it
 // from kToom3Words on, kToom3SquareWords for squares), around the two.
 void ToomSizes(benchmark::internal::Benchmark* b) {
-  for (int n : {64, 96, 128, 139, 160, 192, 224, 256, 320, 400, 556, 1000, 1389, 2000, 2800, 5556})
+  for (int n : {64,  96,  128, 139, 160,  192,  224,  256,  320,  400,
+                556, 694, 800, 927, 1000, 1200, 1389, 2000, 2800, 5556})
     b->Arg(n);
   b->Unit(benchmark::kMicrosecond);
 }

@@ -14,33 +14,20 @@ namespace {
 
 constexpr std::int64_t kBase = static_cast<std::int64_t>(kWordBase);
 
-// floor(v / 10^18) for any v of 64 bits: the compiler's reciprocal for the
-// truncated quotient, one less when a negative v leaves a remainder.
-inline std::int64_t FloorByBase(std::int64_t v) {
-  const std::int64_t q = v / kBase;
-  return q - static_cast<std::int64_t>(q * kBase > v);
-}
-
-// The word of v + *carry (|v| at most 8 10^18, |*carry| below 10): v split
+// The word of v + *carry (|v| below 9 10^18, |*carry| below 10): v split
 // into floor(v / 10^18) and its remainder on its own, so that only the
 // addition of the carry and its correction wait on the word below; the
-// carry out goes to *carry.
+// carry out goes to *carry. v + 9 10^18 lies in [0, 18 10^18), below 2^64:
+// its quotient by 10^18, unsigned, is floor(v / 10^18) + 9.
 inline Word SplitSigned(std::int64_t v, std::int64_t* carry) {
-  const std::int64_t q = FloorByBase(v);
-  const std::int64_t w = v - q * kBase + *carry;  // -10 <= w < 10^18 + 10
+  assert(v > -9 * kBase && v < 9 * kBase);
+  const Word u = static_cast<Word>(v) + 9 * kWordBase;  // modulo 2^64
+  const Word q = u / kWordBase;
+  const std::int64_t w = static_cast<std::int64_t>(u - q * kWordBase) + *carry;  // -10 to B + 9
   const std::int64_t up = static_cast<std::int64_t>(w >= kBase) - static_cast<std::int64_t>(w < 0);
-  *carry = q + up;
+  *carry = static_cast<std::int64_t>(q) - 9 + up;
   return static_cast<Word>(w - up * kBase);
 }
-
-// A signed term of a linear combination: coefficient times (-1 when
-// `negative`) times the number words[0..length-1].
-struct Term {
-  std::int64_t coefficient;
-  const Word* words;
-  std::size_t length;
-  bool negative;
-};
 
 // r[0..n-1] = 10^(18 n) - r[0..n-1] when r is not zero: the magnitude of a
 // negative number whose words r came out as its complement. Returns 1 (the
@@ -55,54 +42,6 @@ Word Complement(Word* r, std::size_t n) {
   return add;
 }
 
-// r[0..n-1] = |sum of the terms|, returns whether the sum is negative; the
-// sum must be below 10^(18 n) in magnitude, each term's length at most n,
-// the sum of the coefficients' magnitudes at most 8 (so that a word's sum,
-// with the carry, stays within 64 bits). r may be the words of any term.
-//
-// One pass from the bottom with a signed carry; a negative sum comes out as
-// its complement to 10^(18 n), which Complement turns into the magnitude.
-template <std::size_t kTerms>
-bool Combine(Word* r, std::size_t n, const Term (&terms)[kTerms]) {
-  // Local copies, which the stores to r cannot change, so that they stay in
-  // registers.
-  std::int64_t c[kTerms];
-  const Word* words[kTerms];
-  std::size_t length[kTerms];
-  std::int64_t weight = 0;
-  std::size_t common = n;  // the words that all terms have
-  for (std::size_t j = 0; j < kTerms; ++j) {
-    assert(terms[j].length <= n);
-    c[j] = terms[j].negative ? -terms[j].coefficient : terms[j].coefficient;
-    words[j] = terms[j].words;
-    length[j] = terms[j].length;
-    weight += c[j] < 0 ? -c[j] : c[j];
-    common = std::min(common, length[j]);
-  }
-  assert(weight <= 8);
-  (void)weight;
-  std::int64_t carry = 0;
-  std::size_t i = 0;
-  for (; i < common; ++i) {
-    std::int64_t v = 0;
-    for (std::size_t j = 0; j < kTerms; ++j) v += c[j] * static_cast<std::int64_t>(words[j][i]);
-    r[i] = SplitSigned(v, &carry);
-  }
-  for (; i < n; ++i) {
-    std::int64_t v = 0;
-    for (std::size_t j = 0; j < kTerms; ++j) {
-      if (i < length[j]) v += c[j] * static_cast<std::int64_t>(words[j][i]);
-    }
-    r[i] = SplitSigned(v, &carry);
-  }
-  assert(carry == 0 || carry == -1);
-  if (carry == 0) return false;
-  const Word zero = Complement(r, n);
-  assert(zero == 0);
-  (void)zero;
-  return true;
-}
-
 // w[k] = the magnitude's top word of the number w[0..k-1] + top 10^(18 k)
 // (|top| small), w[0..k-1] its low words; returns whether it is negative.
 bool SetTop(Word* w, std::size_t k, std::int64_t top) {
@@ -113,27 +52,6 @@ bool SetTop(Word* w, std::size_t k, std::int64_t top) {
   // |value| = (-top - 1) B^k + (B^k - low), or -top B^k when low is zero.
   w[k] = static_cast<Word>(-top - 1) + Complement(w, k);
   return true;
-}
-
-// w[0..n-1] /= d for d = 2 or 3, where d divides the number exactly. From
-// the top, with the remainder (below d) carried down: rem 10^18 + w =
-// rem (10^18 - e) + (w + rem e), e = 10^18 mod d (0 for 2, 1 for 3). Each
-// word is divided on its own, so that only the small remainder, not a
-// division, waits on the word above: for 2 not even that (e = 0).
-template <Word kDivisor>
-void DivideExactly(Word* w, std::size_t n) {
-  static_assert(kDivisor == 2 || kDivisor == 3);
-  constexpr Word e = kWordBase % kDivisor;
-  constexpr Word part = (kWordBase - e) / kDivisor;
-  Word rem = 0;
-  for (std::size_t i = n; i-- > 0;) {
-    const Word q = w[i] / kDivisor;
-    const Word v = w[i] - q * kDivisor + rem * e;  // below 2 kDivisor
-    const Word over = static_cast<Word>(v >= kDivisor);
-    w[i] = rem * part + q + over;
-    rem = v - over * kDivisor;
-  }
-  assert(rem == 0);
 }
 
 // The values of x = x2 B^2k + x1 B^k + x0 (x0, x1 of k words, x2 of n2 <=
@@ -167,16 +85,106 @@ void Evaluate(const Word* x, std::size_t k, std::size_t n2, Word* p1, Word* m1, 
   *m2_negative = SetTop(m2, k, cm2);
 }
 
-// r[k..n-1] += c[0..nc-1] with nc the significant words of c, which must
-// fit: the sum stays below 10^(18 n).
-void AddAt(Word* r, std::size_t n, std::size_t k, const Word* c, std::size_t nc) {
-  nc = SignificantWords(c, nc);
-  assert(k + nc <= n);
-  const Word carry = AddWords(r + k, r + k, n - k, c, nc);
-  assert(carry == 0);
-  (void)carry;
+// The interpolation works on lazy words: signed 64-bit words w[i] of the
+// number sum w[i] B^i, not reduced to 0 <= w[i] < B and carried only once,
+// when the coefficients are added into the product. A lazy word is kept in
+// a Word as its two's complement.
+inline std::int64_t Lazy(Word w) { return static_cast<std::int64_t>(w); }
+inline Word Store(std::int64_t v) { return static_cast<Word>(v); }
+
+// The word i of z / 2 for an even z in lazy words, from z[i] and z[i + 1]:
+// B is even, so each word halves on its own and an odd word above hands
+// B / 2 down. |result| <= |z[i]| / 2 + B / 2.
+inline std::int64_t HalfWord(std::int64_t zi, std::int64_t zi1) {
+  return (zi >> 1) + (zi1 & 1) * (kBase / 2);
 }
 
+// w[0..n-1] = (s2 vm2 - v1) / 3 in lazy words (s2 = -1 when
+// `vm2_negative`), exactly, for normalised vm2 and v1 of n words; w may be
+// vm2. From the top with the remainder (0, 1 or 2) carried down: B = 3 part
+// + 1, so rem B^(i+1) + u B^i = (rem part + (rem + u) / 3) 3 B^i, and only
+// the small remainder waits on the word above. Each result word lies in
+// (-B / 3 - 1, B + 1).
+void DividedDifference(Word* w, const Word* vm2, bool vm2_negative, const Word* v1, std::size_t n) {
+  constexpr std::int64_t part = (kBase - 1) / 3;
+  const std::int64_t s2 = vm2_negative ? -1 : 1;
+  std::int64_t rem = 0;
+  for (std::size_t i = n; i-- > 0;) {
+    const std::int64_t u = s2 * Lazy(vm2[i]) - Lazy(v1[i]);  // |u| < B
+    const std::int64_t q0 = u / 3;
+    const std::int64_t q = q0 - static_cast<std::int64_t>(3 * q0 > u);  // floor(u / 3)
+    const std::int64_t t = u - 3 * q + rem;                             // 0 to 4
+    const std::int64_t over = static_cast<std::int64_t>(t >= 3);
+    w[i] = Store(rem * part + q + over);
+    rem = t - 3 * over;
+  }
+  assert(rem == 0);
+}
+
+// The coefficients c1, c2, c3 in lazy words, over v1, vm1 and r3 (each of
+// l words): from v1 = c(1), vm1 = |c(-1)| (sign s1), r3 = (c(-2) - c(1)) / 3
+// (lazy, from DividedDifference), v0 = c0 (n0 <= l words) and vinf = c4
+// (ninf <= l words), by Bodrato's sequence
+//   r1 = (v1 - vm1) / 2,  r2 = vm1 - v0,
+//   c3 = (r2 - r3) / 2 + 2 vinf,  c2 = r2 + r1 - vinf,  c1 = r1 - c3,
+// word by word from the bottom: each word needs only the words i and i + 1
+// of the differences (the halves, HalfWord), so it may replace the word i
+// of its inputs. Word bounds: r1 in [-B/2, B), r2 and the differences in
+// (-B, B), r2 - r3 in (-2B - 1, 4B/3 + 1), c3 in (-B - 1, 3.17 B), c2 in
+// (-2.5 B, 2 B), c1 in (-3.67 B, 2 B).
+void Coefficients(Word* v1, Word* vm1, bool vm1_negative, Word* r3, const Word* v0, std::size_t n0,
+                  const Word* vinf, std::size_t ninf, std::size_t l) {
+  assert(n0 <= l && ninf <= l && l >= 1);
+  const std::int64_t s1 = vm1_negative ? -1 : 1;
+  auto r1_difference = [&](std::size_t i) { return Lazy(v1[i]) - s1 * Lazy(vm1[i]); };
+  auto r2 = [&](std::size_t i) { return s1 * Lazy(vm1[i]) - (i < n0 ? Lazy(v0[i]) : 0); };
+  std::int64_t x = r1_difference(0), y = r2(0), d = y - Lazy(r3[0]);
+  for (std::size_t i = 0; i < l; ++i) {
+    std::int64_t x1 = 0, y1 = 0, d1 = 0;
+    if (i + 1 < l) {
+      x1 = r1_difference(i + 1);
+      y1 = r2(i + 1);
+      d1 = y1 - Lazy(r3[i + 1]);
+    }
+    const std::int64_t inf = i < ninf ? Lazy(vinf[i]) : 0;
+    const std::int64_t r1 = HalfWord(x, x1);
+    const std::int64_t c3 = HalfWord(d, d1) + 2 * inf;
+    const std::int64_t c2 = y + r1 - inf;
+    v1[i] = Store(r1 - c3);
+    vm1[i] = Store(c2);
+    r3[i] = Store(c3);
+    x = x1;
+    y = y1;
+    d = d1;
+  }
+}
+
+// r[k..n-1] += c1 B^k + c2 B^2k + c3 B^3k for the coefficients in lazy
+// words (each of l words), carried into normalised words; r holds the
+// product's words, its words 2k to 4k - 1 zero. The terms of the product
+// above its n words cancel, so the words from n on are never formed: the
+// product is below B^n and the words below n hold it modulo B^n. A word's
+// sum lies in (-7.2 B, 8.2 B), within 64 bits with the carry (below 10).
+void AddCoefficients(Word* r, std::size_t n, std::size_t k, const Word* c1, const Word* c2,
+                     const Word* c3, std::size_t l) {
+  std::int64_t carry = 0;
+  const std::size_t last = std::min(n, 3 * k + l);  // past the top word of c3
+  std::size_t p = k;
+  for (; p < last; ++p) {
+    std::int64_t v = Lazy(r[p]);
+    if (p - k < l) v += Lazy(c1[p - k]);
+    if (p >= 2 * k && p - 2 * k < l) v += Lazy(c2[p - 2 * k]);
+    if (p >= 3 * k) v += Lazy(c3[p - 3 * k]);
+    assert(v > -8 * kBase && v < 9 * kBase);
+    r[p] = SplitSigned(v, &carry);
+  }
+  // Above, only the carry runs on into the words of vinf.
+  for (; carry != 0 && p < n; ++p) {
+    const std::int64_t v = Lazy(r[p]) + carry;  // -9 to B + 8
+    carry = static_cast<std::int64_t>(v >= kBase) - static_cast<std::int64_t>(v < 0);
+    r[p] = Store(v - carry * kBase);
+  }
+}
 }  // namespace
 
 // With a = a2 B^2k + a1 B^k + a0 and b alike (k = ceil(na / 3), B = 10^18),
@@ -184,12 +192,13 @@ void AddAt(Word* r, std::size_t n, std::size_t k, const Word* c, std::size_t nc)
 // its values at 0, 1, -1, -2 and infinity: v0 = a0 b0, v1 = a(1) b(1), vm1
 // = a(-1) b(-1), vm2 = a(-2) b(-2), vinf = a2 b2, five products of k + 1
 // words or fewer (by MulKaratsuba, which comes back here for long pieces).
-// Interpolation in Bodrato's sequence, on signed numbers of 2k + 2 words
-// (each value is below 25 B^2k):
+// Interpolation in Bodrato's sequence on lazy words of 2k + 2 words (each
+// value is below 25 B^2k):
 //   r3 = (vm2 - v1) / 3,  r1 = (v1 - vm1) / 2,  r2 = vm1 - v0,
 //   c3 = (r2 - r3) / 2 + 2 vinf,  c2 = r2 + r1 - vinf,  c1 = r1 - c3,
-// the two divisions exact. v0 and vinf are formed in place in r, c1, c2
-// and c3 added in at their places. A square (a == b, na == nb) evaluates
+// the divisions exact, in three passes: r3 from the top (DividedDifference),
+// c1, c2 and c3 from the bottom (Coefficients), and their sum into r carried
+// once (AddCoefficients), v0 and vinf formed in place in r. A square (a == b, na == nb) evaluates
 // once and its five products are squares.
 void MulToom3(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= nb && Toom3Fits(na, nb));
@@ -228,31 +237,11 @@ void MulToom3(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
   const bool vm1_negative = am1_negative != bm1_negative;
   const bool vm2_negative = am2_negative != bm2_negative;
 
-  // vm2 becomes r3 and then c3, vm1 r2 and then c2, v1 r1 and then c1.
-  bool r3_negative = Combine(vm2, l, {Term{1, vm2, l, vm2_negative}, Term{-1, v1, l, false}});
-  DivideExactly<3>(vm2, l);
-  const bool r1_negative = Combine(v1, l, {Term{1, v1, l, false}, Term{-1, vm1, l, vm1_negative}});
-  assert(!r1_negative);
-  (void)r1_negative;
-  DivideExactly<2>(v1, l);
-  const bool r2_negative =
-      Combine(vm1, l, {Term{1, vm1, l, vm1_negative}, Term{-1, v0, 2 * k, false}});
-  r3_negative = Combine(
-      vm2, l,
-      {Term{1, vm1, l, r2_negative}, Term{-1, vm2, l, r3_negative}, Term{4, vinf, ninf, false}});
-  assert(!r3_negative);
-  DivideExactly<2>(vm2, l);
-  bool negative = Combine(
-      vm1, l, {Term{1, vm1, l, r2_negative}, Term{1, v1, l, false}, Term{-1, vinf, ninf, false}});
-  assert(!negative);
-  negative = Combine(v1, l, {Term{1, v1, l, false}, Term{-1, vm2, l, false}});
-  assert(!negative);
-  (void)negative;
-
+  // vm2 becomes r3 and then c3, vm1 c2, v1 c1.
+  DividedDifference(vm2, vm2, vm2_negative, v1, l);
+  Coefficients(v1, vm1, vm1_negative, vm2, v0, 2 * k, vinf, ninf, l);
   std::fill(r + 2 * k, r + 4 * k, Word{0});
-  AddAt(r, n, k, v1, l);
-  AddAt(r, n, 2 * k, vm1, l);
-  AddAt(r, n, 3 * k, vm2, l);
+  AddCoefficients(r, n, k, v1, vm1, vm2, l);
 }
 
 }  // namespace corvelanth::internal

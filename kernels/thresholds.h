@@ -38,15 +38,19 @@ inline constexpr std::size_t kNttMinWords = 400;
 // squares of kToom3SquareWords or more, go to Toom-3 (MulToom3) where the
 // operands' shapes allow it (Toom3Fits). Measured with BM_WordProduct and
 // BM_WordSquare, one level of <MulToom3> over <MulKaratsuba> (both
-// thresholds out of reach) against <MulKaratsuba>, minimum of five, one
-// core: products 1.83 at 64 words, 1.28 at 320, 1.12 at 556, 1.07 at 1000,
-// 0.95 at 1389; squares 1.92, 1.38, 1.16, 1.04, 0.97. Karatsuba's pieces of
-// up to kColumnRows words on column sums, split into words once, leave
-// Toom-3's five products and its passes over the values little to gain
-// below that. (Before the column sums by rows: products 1.05 at 556, 0.975
-// at 1000, 0.87 at 1389.)
-inline constexpr std::size_t kToom3Words = 1200;
-inline constexpr std::size_t kToom3SquareWords = 1200;
+// thresholds out of reach) against <MulKaratsuba>, random interleaving,
+// minimum of seven, one core, with the interpolation on lazy words:
+// products 0.98 at 556 words, 0.95 at 694, 0.83 at 800, 0.84 at 927, 0.94
+// at 1000, 0.99 at 1200, 0.89 at 1389; squares 1.04, 0.88, 0.87, 0.81,
+// 0.92, 0.99, 0.86. Toom-3's products of a third are cheaper than
+// Karatsuba's of a half by less than a tenth at 556 words (both on column
+// sums, kColumnRows), which its passes over the values take back; from
+// about 640 words Karatsuba's halves no longer fit the column sums and
+// Toom-3's thirds still do. (Before the lazy words, with eight carried
+// passes: products 1.12 at 556, 1.07 at 1000, 0.95 at 1389; squares 1.16,
+// 1.04, 0.97.)
+inline constexpr std::size_t kToom3Words = 640;
+inline constexpr std::size_t kToom3SquareWords = 640;
 
 // From kNttChunkedMinWords words of the shorter factor, MulNtt reads the
 // words as chunks of 24 digits (ntt::MulChunks) where that makes the

@@ -370,6 +370,54 @@ TEST(WordProductTest, ToomThreeAgrees) {
   }
 }
 
+// MulToom3 on operands of different word patterns (every pair of kinds, and
+// the outer thirds all 10^18 - 1 with the middle zero, whose values at -1 and
+// -2 are the largest positive ones): the values at -1 and -2 of either sign
+// in either operand, their products of either sign, and the interpolation's
+// lazy words at the ends of their ranges. Small shapes (every piece length,
+// the shortest top pieces) and shapes at kToom3Words, against the schoolbook
+// product.
+TEST(WordProductTest, ToomThreeMixedPatterns) {
+  std::mt19937_64 rng(34);
+  const std::size_t sizes[][2] = {
+      {3, 3},
+      {6, 5},
+      {8, 7},
+      {12, 9},
+      {31, 31},
+      {47, 33},
+      {kToom3Words, kToom3Words},
+      {kToom3Words + 2, kToom3Words + 1},
+  };
+  auto outer = [](std::size_t n) {
+    WordVector w(n, kWordBase - 1);
+    const std::size_t k = (n + 2) / 3;
+    std::fill(w.begin() + static_cast<std::ptrdiff_t>(k),
+              w.begin() + static_cast<std::ptrdiff_t>(std::min(2 * k, n)), Word{0});
+    return w;
+  };
+  const int kOuter = 5;  // beside the ToomWords kinds
+  auto operand = [&](std::size_t n, int kind) {
+    return kind == kOuter ? outer(n) : ToomOperand(rng, n, static_cast<ToomWords>(kind));
+  };
+  for (const auto& size : sizes) {
+    const std::size_t na = size[0], nb = size[1];
+    ASSERT_TRUE(Toom3Fits(na, nb));
+    for (int kind_a = 0; kind_a <= kOuter; ++kind_a) {
+      for (int kind_b = 0; kind_b <= kOuter; ++kind_b) {
+        SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) + ", kinds " +
+                     std::to_string(kind_a) + " and " + std::to_string(kind_b));
+        const WordVector a = operand(na, kind_a);
+        const WordVector b = operand(nb, kind_b);
+        WordVector expected(na + nb), toom(na + nb, 7);
+        MulSchoolbook(expected.data(), a.data(), na, b.data(), nb);
+        MulToom3(toom.data(), a.data(), na, b.data(), nb);
+        EXPECT_EQ(toom, expected);
+      }
+    }
+  }
+}
+
 // The schoolbook product against long multiplication of the digits, for
 // columns around the longest short one (kShortColumn products), shorter
 // operands around one strip (kColumnRows words) and around the blocks of
