@@ -128,6 +128,7 @@ Natural ShiftUp(const Natural& a, std::uint64_t k) {
   std::size_t words = SizeOrThrow(k / kWordDigits + a.size() + 1) - a.size() - 1;
   Word m = Pow10Word(static_cast<std::size_t>(k % kWordDigits));
   Natural r(words + a.size() + 1);
+  std::fill_n(r.begin(), words, Word{0});
   r[words + a.size()] = MulWordAdd(r.data() + words, a.data(), a.size(), m, 0);
   Trim(r);
   return r;

@@ -112,8 +112,10 @@ TEST_P(ShiftedSumTest, AgreesWithShiftingFirst) {
   const ShiftedCase c = GetParam();
   std::mt19937_64 rng(c.nx * 1000 + c.ny + c.shift);
   for (int round = 0; round < 12; ++round) {
-    Natural x = Words(rng, c.nx, round % 2 ? 0 : kWordBase - 1);
-    Natural y = Words(rng, c.ny, round % 3 ? kWordBase - 1 : 0);
+    const std::vector<Word> wx = Words(rng, c.nx, round % 2 ? 0 : kWordBase - 1);
+    const std::vector<Word> wy = Words(rng, c.ny, round % 3 ? kWordBase - 1 : 0);
+    Natural x(wx.begin(), wx.end());
+    Natural y(wy.begin(), wy.end());
     if (round == 0) std::fill(x.begin(), x.end(), kWordBase - 1);
     if (round == 1) std::fill(y.begin(), y.end(), kWordBase - 1);
     corvelanth::internal::Trim(x);
