@@ -562,6 +562,8 @@ TEST(AllocationFailureTest, OperandsUnchanged) {
       {"+= one scale", [](Decimal& x, const Decimal& y) { x += corvelanth::Rescale(y, 9); }},
       {"-= one scale", [](Decimal& x, const Decimal& y) { x -= corvelanth::Rescale(y, 9); }},
       {"+= at a larger scale", [](Decimal& x, const Decimal& y) { x += -y; }},
+      // A sum at scales apart made aside (a few words: the short path).
+      {"x + y at scales apart", [](Decimal& x, const Decimal& y) { x = x + -y; }},
       {"std::move(x) + y", [](Decimal& x, const Decimal& y) { x = std::move(x) + y; }},
       {"std::move(x) - y at one scale",
        [](Decimal& x, const Decimal& y) { x = std::move(x) - corvelanth::Rescale(y, 9); }},

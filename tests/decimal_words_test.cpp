@@ -147,6 +147,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ShiftedCase{513, 511, 18 * 2 + 9}, ShiftedCase{700, 100, 18 * 520 + 3},
                       ShiftedCase{20, 700, 18 * 600 + 11}, ShiftedCase{2000, 3, 18 * 1500}));
 
+// x + y 10^s at every gap s of 1 to 18 digits (18: one whole word, the
+// general walk), y of lengths around the AVX-512 group of eight words and
+// the stack block of 512, x shorter than, as long as and longer than the
+// shifted y, with words all 10^18 - 1 so that the carry leaves the top
+// word, and zero for x; against the shift written out first.
+TEST(DecimalWordsTest, ShortShiftedSumsAtEveryGap) {
+  std::mt19937_64 rng(23);
+  for (std::uint64_t s = 1; s <= 18; ++s) {
+    for (std::size_t ny : {1u, 7u, 8u, 9u, 16u, 17u, 511u, 512u}) {
+      for (std::size_t nx : {std::size_t{0}, ny - 1, ny, ny + 1, ny + 2, ny + 9}) {
+        for (bool nines : {false, true}) {
+          std::vector<Word> wx = Words(rng, nx, kWordBase - 1);
+          std::vector<Word> wy = Words(rng, ny, kWordBase - 1);
+          if (nines) {
+            std::fill(wx.begin(), wx.end(), kWordBase - 1);
+            std::fill(wy.begin(), wy.end(), kWordBase - 1);
+          }
+          Natural x(wx.begin(), wx.end());
+          Natural y(wy.begin(), wy.end());
+          corvelanth::internal::Trim(x);
+          corvelanth::internal::Trim(y);
+          EXPECT_EQ(corvelanth::internal::AddShiftedNatural(x, y, s),
+                    corvelanth::internal::AddNatural(x, corvelanth::internal::ShiftUp(y, s)))
+              << "s " << s << " nx " << nx << " ny " << ny << " nines " << nines;
+        }
+      }
+    }
+  }
+}
+
 // The split of words by 10^(18 - k), one word at a time and eight at a
 // time with AVX-512, against the plain division, on words at and around
 // multiples of 10^(18 - k) (where the estimate in double precision is
