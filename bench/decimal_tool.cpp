@@ -324,6 +324,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "corvelanth-decimal-bench: no %s %s here\n", engine.c_str(), op.c_str());
     return 2;
   }
-  std::printf("%.9f\n", time);
+  std::printf("%.6g\n", time);
   return 0;
 }
