@@ -232,6 +232,35 @@ TEST_P(ShiftWordsTest, AgreesWithDivision) {
   }
 }
 
+// The splits on the words where the top's estimate is closest to the
+// next integer, for every k: T 10^(18 - k) and one below it, for the
+// smallest and largest T and many random ones.
+TEST_P(ShiftWordsTest, ExactAtTheMultiplesEdges) {
+  const SplitCase c = GetParam();
+  if (c.split == nullptr) GTEST_SKIP() << "not on this processor";
+  std::mt19937_64 rng(13);
+  for (std::size_t k = 1; k <= c.max_k; ++k) {
+    const Word low = corvelanth::internal::Pow10Word(18 - k);
+    const Word high = corvelanth::internal::Pow10Word(k);
+    std::vector<Word> tops = {1, 2, 3, high / 2 - 1, high / 2, high / 2 + 1, high - 2, high - 1};
+    while (tops.size() < 2048) tops.push_back(1 + rng() % (high - 1));
+    std::vector<Word> y;
+    for (Word t : tops) {
+      y.push_back(t * low);
+      y.push_back(t * low - 1);
+    }
+    std::vector<Word> expected(y.size());
+    Word top = 0;
+    for (std::size_t t = 0; t < y.size(); ++t) {
+      expected[t] = (y[t] % low) * high + top;
+      top = y[t] / low;
+    }
+    std::vector<Word> out(y.size());
+    EXPECT_EQ(c.split(out.data(), y.data(), y.size(), k, 0), top) << k;
+    EXPECT_EQ(out, expected) << k;
+  }
+}
+
 const SplitCase kSplits[] = {
     {"Portable", corvelanth::internal::ShiftWordsPortable, 17},
 #if defined(CORVELANTH_DECIMAL_AVX512)
