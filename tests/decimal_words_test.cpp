@@ -191,6 +191,21 @@ struct SplitCase {
 
 class ShiftWordsTest : public ::testing::TestWithParam<SplitCase> {};
 
+// The split by plain division, the reference: *expected gets y's words
+// brought up by 10^k, with `carried` below; returns the top left over.
+Word SplitByDivision(const std::vector<Word>& y, std::size_t k, Word carried,
+                     std::vector<Word>* expected) {
+  const Word low = corvelanth::internal::Pow10Word(18 - k);
+  const Word high = corvelanth::internal::Pow10Word(k);
+  expected->resize(y.size());
+  Word top = carried;
+  for (std::size_t t = 0; t < y.size(); ++t) {
+    (*expected)[t] = (y[t] % low) * high + top;
+    top = y[t] / low;
+  }
+  return top;
+}
+
 TEST_P(ShiftWordsTest, AgreesWithDivision) {
   const SplitCase c = GetParam();
   if (c.split == nullptr) GTEST_SKIP() << "not on this processor";
@@ -219,12 +234,8 @@ TEST_P(ShiftWordsTest, AgreesWithDivision) {
         }
       }
       const Word carried = rng() % high;
-      std::vector<Word> expected(n);
-      Word top = carried;
-      for (std::size_t t = 0; t < n; ++t) {
-        expected[t] = (y[t] % low) * high + top;
-        top = y[t] / low;
-      }
+      std::vector<Word> expected;
+      const Word top = SplitByDivision(y, k, carried, &expected);
       std::vector<Word> out(n);
       EXPECT_EQ(c.split(out.data(), y.data(), n, k, carried), top) << k << " " << n;
       EXPECT_EQ(out, expected) << k << " " << n;
@@ -249,12 +260,8 @@ TEST_P(ShiftWordsTest, ExactAtTheMultiplesEdges) {
       y.push_back(t * low);
       y.push_back(t * low - 1);
     }
-    std::vector<Word> expected(y.size());
-    Word top = 0;
-    for (std::size_t t = 0; t < y.size(); ++t) {
-      expected[t] = (y[t] % low) * high + top;
-      top = y[t] / low;
-    }
+    std::vector<Word> expected;
+    const Word top = SplitByDivision(y, k, 0, &expected);
     std::vector<Word> out(y.size());
     EXPECT_EQ(c.split(out.data(), y.data(), y.size(), k, 0), top) << k;
     EXPECT_EQ(out, expected) << k;
