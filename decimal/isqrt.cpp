@@ -91,7 +91,7 @@ Natural SqrtRemNatural(const Natural& a, Natural* rem) {
     std::copy(a.begin(), a.end(), n.begin() + 1);
     f = 1'000'000'000;
   } else {
-    n = a;
+    n = CopyNatural(a);
   }
   std::size_t size = n.size();
   Word top = n.back();

@@ -36,6 +36,11 @@ inline void Trim(Natural& n) noexcept {
   TrimHighZeros(n);
 }
 
+// a's words in a new run: one allocation and one block copy. The vector's
+// own copy goes word by word (a copy through an allocator other than
+// std::allocator is not a block copy), three times slower for long runs.
+Natural CopyNatural(const Natural& a);
+
 // The value v as a Natural.
 Natural NaturalFromU64(std::uint64_t v);
 

@@ -264,7 +264,7 @@ Natural AddShortShifted(const Natural& x, const Natural& y, std::size_t k) {
 }  // namespace
 
 Natural AddShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s) {
-  if (y.empty()) return x;
+  if (y.empty()) return CopyNatural(x);
   if (s >= 1 && s < kWordDigits && y.size() < kBlockWords) {
     return AddShortShifted(x, y, static_cast<std::size_t>(s));
   }
@@ -297,7 +297,7 @@ void AddShiftedInPlace(Natural& x, const Natural& y, std::uint64_t s) {
 Natural SubShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s,
                           bool* shifted_larger) {
   *shifted_larger = false;
-  if (y.empty()) return x;
+  if (y.empty()) return CopyNatural(x);
   const std::size_t w = SizeOrThrow(s / kWordDigits);
   const ShiftedRun ys(y.data(), y.size(), w, static_cast<std::size_t>(s % kWordDigits));
   const std::size_t n = std::max(x.size(), SizeOrThrow(std::uint64_t{w} + y.size() + 1));

@@ -579,6 +579,7 @@ TEST(AllocationFailureTest, OperandsUnchanged) {
       {"std::move(x) - y at one scale",
        [](Decimal& x, const Decimal& y) { x = std::move(x) - corvelanth::Rescale(y, 9); }},
       {"*=", [](Decimal& x, const Decimal& y) { x *= y; }},
+      {"copy assignment", [](Decimal& x, const Decimal& y) { x = y; }},
       {"%=", [](Decimal& x, const Decimal& y) { x %= y; }},
       {"Divide", [](Decimal& x, const Decimal& y) { x = corvelanth::Divide(x, y, 40, kEven); }},
       {"Sqrt", [](Decimal& x, const Decimal& y) { x = corvelanth::Sqrt(y, 60, kUp); }},

@@ -197,8 +197,8 @@ class CORVELANTH_API Decimal {
   Decimal(unsigned long value);       // NOLINT(google-explicit-constructor)
   Decimal(unsigned long long value);  // NOLINT(google-explicit-constructor)
 
-  Decimal(const Decimal&) = default;
-  Decimal& operator=(const Decimal&) = default;
+  Decimal(const Decimal& other);
+  Decimal& operator=(const Decimal& other);
   // The source is left zero (scale 0).
   Decimal(Decimal&& other) noexcept;
   Decimal& operator=(Decimal&& other) noexcept;
