@@ -259,3 +259,32 @@ void BM_KernelDivWordTenDigits(benchmark::State& state) {
 BENCHMARK(BM_KernelDivWordTenDigits)->Apply(FixedCostSizes);
 
 }  // namespace
+
+namespace {
+
+using corvelanth::internal::Word;
+
+// The product of integers of n digits and MulWordsFast alone on the same
+// words into a run made before: the difference is what the decimal layer
+// adds (the result's allocation, the trim, the scale and the sign).
+void BM_DecimalMulIntegers(benchmark::State& state) {
+  Decimal a = IntegerOf(state.range(0), 1);
+  Decimal b = IntegerOf(state.range(0), 2);
+  for (auto _ : state) benchmark::DoNotOptimize(a * b);
+}
+BENCHMARK(BM_DecimalMulIntegers)->Apply(FixedCostSizes);
+
+void BM_KernelMulWordsFast(benchmark::State& state) {
+  Decimal a = IntegerOf(state.range(0), 1);
+  Decimal b = IntegerOf(state.range(0), 2);
+  const auto& wa = corvelanth::internal::DecimalAccess::Coefficient(a);
+  const auto& wb = corvelanth::internal::DecimalAccess::Coefficient(b);
+  std::vector<Word> r(wa.size() + wb.size());
+  for (auto _ : state) {
+    corvelanth::internal::MulWordsFast(r.data(), wa.data(), wa.size(), wb.data(), wb.size());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_KernelMulWordsFast)->Apply(FixedCostSizes);
+
+}  // namespace

@@ -52,25 +52,33 @@ std::string ReadFile(const char* path) {
 
 // The median time of one run: short runs are timed in batches of at least
 // a few microseconds, so that the clock's own cost (tens of nanoseconds)
-// does not count.
+// does not count. The batch is sized after a first run (which pays for
+// cold caches, page faults and set-up done once, and alone took more than
+// 5 us, leaving 40 ns operations timed one at a time with the clock's cost
+// inside), and only when two batches in a row take the 5 us, so that one
+// interruption does not end the doubling early.
 double Median(const std::function<void()>& run) {
   using Clock = std::chrono::steady_clock;
   auto seconds = [](Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
   };
-  std::size_t batch = 1;
-  for (;;) {
+  auto batch_seconds = [&](std::size_t batch) {
     auto start = Clock::now();
     for (std::size_t i = 0; i < batch; ++i) run();
-    if (seconds(start) >= 5e-6 || batch >= (std::size_t{1} << 20)) break;
-    batch *= 2;
+    return seconds(start);
+  };
+  // Runs of a millisecond or more are timed one at a time from the first.
+  std::size_t batch = 1;
+  if (batch_seconds(1) < 1e-3) {
+    while (batch < (std::size_t{1} << 20) &&
+           !(batch_seconds(batch) >= 5e-6 && batch_seconds(batch) >= 5e-6)) {
+      batch *= 2;
+    }
   }
   std::vector<double> times;
   auto start_all = Clock::now();
   do {
-    auto start = Clock::now();
-    for (std::size_t i = 0; i < batch; ++i) run();
-    times.push_back(seconds(start) / static_cast<double>(batch));
+    times.push_back(batch_seconds(batch) / static_cast<double>(batch));
   } while (times.size() < 3 || seconds(start_all) < 0.25);
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
@@ -324,6 +332,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "corvelanth-decimal-bench: no %s %s here\n", engine.c_str(), op.c_str());
     return 2;
   }
-  std::printf("%.9f\n", time);
+  std::printf("%.6g\n", time);
   return 0;
 }

@@ -91,7 +91,7 @@ void AddSignedInPlace(Decimal& a, const Decimal& b, bool subtract) {
   if (negative_a == negative_b) {
     std::size_t n = na > nb ? na : nb;
     ca.reserve(n + 1);
-    ca.resize(n);                          // within the capacity: the new high words are zeros
+    ca.resize(n, 0);                       // within the capacity
     const internal::Word* wb = cb.data();  // after the reserve, for b = a
     Word carry = internal::AddWordsChained(ca.data(), ca.data(), wb, nb);
     if (carry != 0) carry = internal::AddWordInPlace(ca.data() + nb, n - nb, carry);
@@ -110,7 +110,7 @@ void AddSignedInPlace(Decimal& a, const Decimal& b, bool subtract) {
     return;
   }
   // |b| - |a| with |a| < |b| (so b is not a): a's run widened to b's.
-  ca.resize(nb);
+  ca.resize(nb, 0);
   Word borrow = internal::SubWordsChained(ca.data(), cb.data(), ca.data(), nb);
   assert(borrow == 0);
   static_cast<void>(borrow);

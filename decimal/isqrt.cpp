@@ -53,7 +53,7 @@ void SqrtRemNormalized(const Word* n, std::size_t m, Natural* s, Natural* r) {
   Natural q;
   Natural u;
   DivRemNatural(num, AddNatural(s1, s1), &q, &u);
-  Natural root(l + s1.size());
+  Natural root(l + s1.size(), 0);
   std::copy(s1.begin(), s1.end(), root.begin() + static_cast<std::ptrdiff_t>(l));
   root = AddNatural(root, q);
   Natural t(l + u.size());
@@ -91,7 +91,7 @@ Natural SqrtRemNatural(const Natural& a, Natural* rem) {
     std::copy(a.begin(), a.end(), n.begin() + 1);
     f = 1'000'000'000;
   } else {
-    n = a;
+    n = CopyNatural(a);
   }
   std::size_t size = n.size();
   Word top = n.back();

@@ -20,6 +20,12 @@ void TrimHighZeros(Natural& n) noexcept {
   n.resize(size);
 }
 
+Natural CopyNatural(const Natural& a) {
+  Natural r(a.size());
+  if (!a.empty()) std::copy_n(a.data(), a.size(), r.data());
+  return r;
+}
+
 Natural NaturalFromU64(std::uint64_t v) {
   Natural n;
   if (v >= kWordBase) {
@@ -38,7 +44,7 @@ int CompareNatural(const Natural& a, const Natural& b) noexcept {
 Natural AddNatural(const Natural& a, const Natural& b) {
   const Natural& big = a.size() >= b.size() ? a : b;
   const Natural& small = a.size() >= b.size() ? b : a;
-  if (small.empty()) return big;
+  if (small.empty()) return CopyNatural(big);
   Natural r(big.size() + 1);
   std::size_t n = small.size();
   Word carry = AddWordsChained(r.data(), big.data(), small.data(), n);
@@ -56,7 +62,7 @@ Natural AddNatural(const Natural& a, const Natural& b) {
 
 Natural SubNatural(const Natural& a, const Natural& b) {
   assert(CompareNatural(a, b) >= 0);
-  if (b.empty()) return a;
+  if (b.empty()) return CopyNatural(a);
   Natural r(a.size());
   std::size_t n = b.size();
   Word borrow = SubWordsChained(r.data(), a.data(), b.data(), n);
@@ -92,7 +98,7 @@ Natural MulWordNatural(const Natural& a, Word m, Word c) {
 void DivRemNatural(const Natural& a, const Natural& b, Natural* q, Natural* r) {
   assert(!b.empty() && q != &a && q != &b && r != &a && r != &b);
   if (a.size() < b.size()) {
-    Natural rem = a;
+    Natural rem = CopyNatural(a);
     q->clear();
     *r = std::move(rem);
     return;
@@ -124,10 +130,11 @@ Natural RemNatural(const Natural& a, const Natural& b) {
 }
 
 Natural ShiftUp(const Natural& a, std::uint64_t k) {
-  if (a.empty() || k == 0) return a;
+  if (a.empty() || k == 0) return CopyNatural(a);
   std::size_t words = SizeOrThrow(k / kWordDigits + a.size() + 1) - a.size() - 1;
   Word m = Pow10Word(static_cast<std::size_t>(k % kWordDigits));
   Natural r(words + a.size() + 1);
+  std::fill_n(r.begin(), words, Word{0});
   r[words + a.size()] = MulWordAdd(r.data() + words, a.data(), a.size(), m, 0);
   Trim(r);
   return r;
@@ -149,7 +156,7 @@ Dropped Classify(Word top, Word half, bool low_zero) {
 Dropped ShiftDown(const Natural& a, std::uint64_t k, Natural* q) {
   assert(q != &a);
   if (k == 0 || a.empty()) {
-    *q = a;
+    *q = CopyNatural(a);
     return Dropped::kZero;
   }
   std::uint64_t whole = k / kWordDigits;
@@ -238,10 +245,10 @@ Natural QuotientNatural(const Natural& a, const Natural& b, Dropped* dropped) {
 Natural PowNatural(const Natural& a, std::uint64_t n) {
   if (n == 0) return NaturalFromU64(1);
   if (a.empty()) return {};
-  if (a.size() == 1 && a[0] == 1) return a;
+  if (a.size() == 1 && a[0] == 1) return CopyNatural(a);
   int bit = 63;
   while (((n >> bit) & 1) == 0) --bit;
-  Natural r = a;
+  Natural r = CopyNatural(a);
   while (bit-- > 0) {
     r = MulNatural(r, r);
     if ((n >> bit) & 1) r = MulNatural(r, a);

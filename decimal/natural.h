@@ -1,6 +1,6 @@
 // Whole numbers held as vectors of decimal words, for the decimal type.
 //
-// A Natural is a WordVector (words of eighteen digits, least significant
+// A Natural is a vector of words (words of eighteen digits, least significant
 // first) without high zero words: zero is the empty vector. Every routine
 // returns a new value (or fills outputs that are not its operands), so that a
 // failure to allocate leaves the operands as they were. The products go
@@ -13,11 +13,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "corvelanth/decimal.h"
 #include "decimal/words.h"
 
 namespace corvelanth::internal {
 
-using Natural = WordVector;
+// The words a result is made in are left unwritten by Natural(n) and
+// resize(n) (WordAllocator): every routine writes them all, or asks for
+// zeros (Natural(n, 0), resize(n, 0)) where it reads them first.
+using Natural = CoefficientWords;
 
 // n as a size of memory: throws std::bad_alloc when no array could hold n
 // words (or n characters), for counts that come from scales and exponents
@@ -31,6 +35,11 @@ inline void Trim(Natural& n) noexcept {
   if (!n.empty() && n.back() != 0) return;
   TrimHighZeros(n);
 }
+
+// a's words in a new run: one allocation and one block copy. The vector's
+// own copy goes word by word (a copy through an allocator other than
+// std::allocator is not a block copy), three times slower for long runs.
+Natural CopyNatural(const Natural& a);
 
 // The value v as a Natural.
 Natural NaturalFromU64(std::uint64_t v);

@@ -82,6 +82,19 @@ Decimal::Decimal(unsigned value) : Decimal(FromMagnitude(value, false)) {}
 Decimal::Decimal(unsigned long value) : Decimal(FromMagnitude(value, false)) {}
 Decimal::Decimal(unsigned long long value) : Decimal(FromMagnitude(value, false)) {}
 
+Decimal::Decimal(const Decimal& other)
+    : words_(internal::CopyNatural(other.words_)),
+      scale_(other.scale_),
+      negative_(other.negative_) {}
+
+Decimal& Decimal::operator=(const Decimal& other) {
+  if (this != &other) {
+    Decimal copy(other);
+    swap(copy);
+  }
+  return *this;
+}
+
 Decimal::Decimal(Decimal&& other) noexcept
     : words_(std::move(other.words_)), scale_(other.scale_), negative_(other.negative_) {
   other.words_.clear();

@@ -28,6 +28,25 @@ struct Inverses {
 };
 constexpr Inverses kInverses;
 
+// The splits from kExactSplitMaxDigits digits down need no correction (see
+// ExactSplitLanes).
+constexpr std::size_t kExactSplitMaxDigits = 9;
+
+// 1 / 5^(18 - k) rounded to double and raised by one unit in the last place
+// (at least the exact value, above it by less than 3 2^-53 of it).
+struct InversesOfFive {
+  double of[kExactSplitMaxDigits + 1] = {};
+  constexpr InversesOfFive() {
+    for (std::size_t k = 1; k <= kExactSplitMaxDigits; ++k) {
+      double five = 1;
+      for (std::size_t i = 0; i < kWordDigits - k; ++i) five *= 5;
+      const double nearest = 1.0 / five;
+      of[k] = nearest + nearest * 0x1p-52;
+    }
+  }
+};
+constexpr InversesOfFive kInversesOfFive;
+
 // The split of eight words v < 10^18 by L = 10^(18 - k): *top = floor(v /
 // L) and the remainder v - *top L, with the estimate from double precision
 // corrected once either way (see ShiftWordsAvx512).
@@ -45,6 +64,70 @@ __attribute__((target("avx512f,avx512dq"))) inline __m512i SplitLanes(__m512i v,
   return _mm512_mask_sub_epi64(r, over, r, l);
 }
 
+// The same split for k <= kExactSplitMaxDigits, exact from the estimate:
+// with j = 18 - k, T = floor(n / 5^j) for n = floor(v / 2^j) < 2^(42 + k)
+// <= 2^51, which a double holds exactly. n times the raised inverse is at
+// least n / 5^j, so at least T after rounding (T is a double); n / 5^j is T
+// or at most T + 1 - 5^-j, and the product passes it by less than (T + 1)
+// 2^-51 with its rounding, below 5^-j as 10^k 5^(18 - k) = 2^k 5^18 < 2^51
+// for k <= 9: the truncated product is T.
+__attribute__((target("avx512f,avx512dq"))) inline __m512i ExactSplitLanes(__m512i v, __m512i l,
+                                                                           __m512i j,
+                                                                           __m512d inverse,
+                                                                           __m512i* top) {
+  const __m512d n = _mm512_cvtepu64_pd(_mm512_maskz_srlv_epi64(0xff, v, j));
+  *top = _mm512_cvttpd_epu64(_mm512_mul_pd(n, inverse));
+  return _mm512_sub_epi64(v, _mm512_mullo_epi64(*top, l));
+}
+
+template <bool Exact>
+__attribute__((target("avx512f,avx512dq"))) inline __m512i SplitBy(__m512i v, __m512i l, __m512i j,
+                                                                   __m512d inverse, __m512i* top) {
+  if constexpr (Exact) {
+    return ExactSplitLanes(v, l, j, inverse, top);
+  } else {
+    return SplitLanes(v, l, inverse, top);
+  }
+}
+
+// ShiftWordsAvx512 with the split by ExactSplitLanes (`Exact`) or
+// SplitLanes.
+template <bool Exact>
+__attribute__((target("avx512f,avx512dq"))) inline Word ShiftGroups(Word* out, const Word* y,
+                                                                    std::size_t n, std::size_t k,
+                                                                    Word carried) {
+  const __m512i l = _mm512_set1_epi64(static_cast<long long>(kPow10[kWordDigits - k]));
+  const __m512i h = _mm512_set1_epi64(static_cast<long long>(kPow10[k]));
+  const __m512i j = _mm512_set1_epi64(static_cast<long long>(kWordDigits - k));
+  const __m512d inverse = _mm512_set1_pd(Exact ? kInversesOfFive.of[k] : kInverses.of[k]);
+  __m512i previous = _mm512_set1_epi64(static_cast<long long>(carried));
+  // Lane j takes the top of lane j - 1; lane 0 that of the last lane of the
+  // previous group.
+  std::size_t t = 0;
+  for (; t + 8 <= n; t += 8) {
+    __m512i q;
+    const __m512i r = SplitBy<Exact>(_mm512_loadu_si512(y + t), l, j, inverse, &q);
+    const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, previous, 7);
+    _mm512_storeu_si512(out + t, _mm512_add_epi64(_mm512_mullo_epi64(r, h), tops));
+    previous = q;
+  }
+  std::size_t last = 7;  // the lane of `previous` that holds the top to return
+  if (t < n) {
+    const auto lanes = static_cast<__mmask8>((1u << (n - t)) - 1);
+    __m512i q;
+    const __m512i r = SplitBy<Exact>(_mm512_maskz_loadu_epi64(lanes, y + t), l, j, inverse, &q);
+    const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, previous, 7);
+    _mm512_mask_storeu_epi64(out + t, lanes, _mm512_add_epi64(_mm512_mullo_epi64(r, h), tops));
+    previous = q;
+    last = n - t - 1;
+  } else if (n == 0) {
+    return carried;
+  }
+  alignas(64) Word tops[8];
+  _mm512_store_si512(tops, previous);
+  return tops[last];
+}
+
 }  // namespace
 
 // For L = 10^(18 - k) and v < 10^18 the top T = floor(v / L) is below 10^k
@@ -60,35 +143,8 @@ __attribute__((target("avx512f,avx512dq"))) Word ShiftWordsAvx512(Word* out, con
                                                                   std::size_t n, std::size_t k,
                                                                   Word carried) {
   assert(k >= 1 && k <= kShiftAvx512MaxDigits);
-  const __m512i l = _mm512_set1_epi64(static_cast<long long>(kPow10[kWordDigits - k]));
-  const __m512i h = _mm512_set1_epi64(static_cast<long long>(kPow10[k]));
-  const __m512d inverse = _mm512_set1_pd(kInverses.of[k]);
-  __m512i previous = _mm512_set1_epi64(static_cast<long long>(carried));
-  // Lane j takes the top of lane j - 1; lane 0 that of the last lane of the
-  // previous group.
-  std::size_t t = 0;
-  for (; t + 8 <= n; t += 8) {
-    __m512i q;
-    const __m512i r = SplitLanes(_mm512_loadu_si512(y + t), l, inverse, &q);
-    const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, previous, 7);
-    _mm512_storeu_si512(out + t, _mm512_add_epi64(_mm512_mullo_epi64(r, h), tops));
-    previous = q;
-  }
-  std::size_t last = 7;  // the lane of `previous` that holds the top to return
-  if (t < n) {
-    const auto lanes = static_cast<__mmask8>((1u << (n - t)) - 1);
-    __m512i q;
-    const __m512i r = SplitLanes(_mm512_maskz_loadu_epi64(lanes, y + t), l, inverse, &q);
-    const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, previous, 7);
-    _mm512_mask_storeu_epi64(out + t, lanes, _mm512_add_epi64(_mm512_mullo_epi64(r, h), tops));
-    previous = q;
-    last = n - t - 1;
-  } else if (n == 0) {
-    return carried;
-  }
-  alignas(64) Word tops[8];
-  _mm512_store_si512(tops, previous);
-  return tops[last];
+  if (k <= kExactSplitMaxDigits) return ShiftGroups<true>(out, y, n, k, carried);
+  return ShiftGroups<false>(out, y, n, k, carried);
 }
 
 // Eight words a step, the last step masked to the words left (masked lanes

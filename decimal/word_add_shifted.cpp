@@ -110,17 +110,34 @@ Word ShiftWordsPortable(Word* out, const Word* y, std::size_t n, std::size_t k, 
 
 namespace {
 
+// ShiftWordsPortable's words, eight at a time with AVX-512 where the
+// processor has it and the run is long enough to hide the vector split's
+// latency.
+Word ShiftWords(Word* out, const Word* y, std::size_t n, std::size_t k, Word carried,
+                [[maybe_unused]] bool avx512) noexcept {
+#if defined(CORVELANTH_DECIMAL_AVX512)
+  if (avx512 && n >= kShiftAvx512Words) return ShiftWordsAvx512(out, y, n, k, carried);
+#endif
+  return ShiftWordsPortable(out, y, n, k, carried);
+}
+
+// Whether ShiftWords may take AVX-512 for k digits.
+bool ShiftsByAvx512([[maybe_unused]] std::size_t k) noexcept {
+#if defined(CORVELANTH_DECIMAL_AVX512)
+  return k >= 1 && k <= kShiftAvx512MaxDigits && HasAvx512();
+#else
+  return false;
+#endif
+}
+
 // y 10^(18 w + k) for k < 18, y of ny words: word j is 0 for j < w and, for
 // i = j - w, (y_i mod 10^(18 - k)) 10^k + floor(y_(i-1) / 10^(18 - k)), with
 // y_i = 0 outside 0..ny-1. Its size counts a top word that may be zero.
 class ShiftedRun {
  public:
   ShiftedRun(const Word* y, std::size_t ny, std::size_t w, std::size_t k) noexcept
-      : y_(y), ny_(ny), w_(w), k_(k), split_(kSplits.splits[k]) {
+      : y_(y), ny_(ny), w_(w), k_(k), split_(kSplits.splits[k]), avx512_(ShiftsByAvx512(k)) {
     assert(k < kWordDigits);
-#if defined(CORVELANTH_DECIMAL_AVX512)
-    avx512_ = k >= 1 && k <= kShiftAvx512MaxDigits && HasAvx512();
-#endif
   }
 
   std::size_t size() const noexcept { return w_ + ny_ + (k_ != 0); }
@@ -141,15 +158,7 @@ class ShiftedRun {
     Word carried = (i >= 1 && i - 1 < ny_) ? split_.Top(y_[i - 1]) : 0;
     const std::size_t inside = std::min(end, ny_);
     if (i < inside) {
-#if defined(CORVELANTH_DECIMAL_AVX512)
-      if (avx512_ && inside - i >= kShiftAvx512Words) {
-        carried = ShiftWordsAvx512(out + t, y_ + i, inside - i, k_, carried);
-      } else {
-        carried = ShiftWordsPortable(out + t, y_ + i, inside - i, k_, carried);
-      }
-#else
-      carried = ShiftWordsPortable(out + t, y_ + i, inside - i, k_, carried);
-#endif
+      carried = ShiftWords(out + t, y_ + i, inside - i, k_, carried, avx512_);
       t += inside - i;
     }
     for (; t < m; ++t) {
@@ -171,9 +180,7 @@ class ShiftedRun {
   std::size_t w_;
   std::size_t k_;
   DigitSplit split_;
-#if defined(CORVELANTH_DECIMAL_AVX512)
-  bool avx512_ = false;  // the split by ShiftWordsAvx512
-#endif
+  bool avx512_;  // the split by ShiftWordsAvx512
 };
 
 // r[0..n-1] = x op ys (or ys op x when `shifted_first`) over n words, block
@@ -229,10 +236,38 @@ int CompareWithShifted(const Word* x, std::size_t nx, const ShiftedRun& ys) noex
   return 0;
 }
 
+// x + y 10^k for 1 <= k < 18 and y of fewer than kBlockWords words: y's
+// words shifted into one block on the stack (its top word, which may be
+// zero, included), then one sum of the two runs, the longer one's words
+// above the shorter's copied with the carry. Blocks' general walk costs a
+// tenth of a sum of 1,000 digits.
+Natural AddShortShifted(const Natural& x, const Natural& y, std::size_t k) {
+  assert(k >= 1 && k < kWordDigits && !y.empty() && y.size() < kBlockWords);
+  Word shifted[kBlockWords];
+  const std::size_t ns = y.size() + 1;
+  shifted[y.size()] = ShiftWords(shifted, y.data(), y.size(), k, 0, ShiftsByAvx512(k));
+  const bool x_longer = x.size() >= ns;
+  const Word* big = x_longer ? x.data() : shifted;
+  const Word* small = x_longer ? shifted : x.data();
+  const std::size_t nbig = x_longer ? x.size() : ns;
+  const std::size_t nsmall = x_longer ? ns : x.size();
+  Natural r(nbig + 1);
+  Word carry = AddWordsChained(r.data(), big, small, nsmall);
+  std::copy(big + nsmall, big + nbig, r.data() + nsmall);
+  if (carry != 0) carry = AddWordInPlace(r.data() + nsmall, nbig - nsmall, carry);
+  r[nbig] = carry;
+  // Only the carry word and the shifted top word can be zero (as below).
+  while (r.back() == 0) r.pop_back();
+  return r;
+}
+
 }  // namespace
 
 Natural AddShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s) {
-  if (y.empty()) return x;
+  if (y.empty()) return CopyNatural(x);
+  if (s >= 1 && s < kWordDigits && y.size() < kBlockWords) {
+    return AddShortShifted(x, y, static_cast<std::size_t>(s));
+  }
   const std::size_t w = SizeOrThrow(s / kWordDigits);
   const ShiftedRun ys(y.data(), y.size(), w, static_cast<std::size_t>(s % kWordDigits));
   const std::size_t n = std::max(x.size(), SizeOrThrow(std::uint64_t{w} + y.size() + 1));
@@ -262,7 +297,7 @@ void AddShiftedInPlace(Natural& x, const Natural& y, std::uint64_t s) {
 Natural SubShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s,
                           bool* shifted_larger) {
   *shifted_larger = false;
-  if (y.empty()) return x;
+  if (y.empty()) return CopyNatural(x);
   const std::size_t w = SizeOrThrow(s / kWordDigits);
   const ShiftedRun ys(y.data(), y.size(), w, static_cast<std::size_t>(s % kWordDigits));
   const std::size_t n = std::max(x.size(), SizeOrThrow(std::uint64_t{w} + y.size() + 1));

@@ -265,9 +265,20 @@ inline constexpr std::size_t kShiftedOneWordChains = 8;
 // (one run, alternating builds): runs from 24 words 0.186 us at 32 words
 // against 0.143 one word at a time, even at 64 and above; twelve chains
 // 0.29 us at 64 words and 0.44 at 128 against eight's 0.26 and 0.41.
-inline constexpr std::size_t kShortDivisionRunWords = 64;
+inline constexpr std::size_t kShortDivisionRunWords = 128;
 inline constexpr std::size_t kShortDivisionBlockWords = 2048;
 inline constexpr std::size_t kOneWordDivisionChains = 8;
+
+// Below kShortDivisionRunWords, from kShortDivisionFewRunsWords words on,
+// the dividend is divided in kShortDivisionFewChains runs at once (one
+// DivideRuns, no blocks): eight runs of so few words spend more on their
+// entering remainders than they overlap. BM_ShortDivision/1 and
+// BM_KernelDivWordTenDigits (medians, one run, builds alternated): 56 words
+// 0.30 -> 0.23 us, 64 words 0.30 -> 0.25 (eight runs), 32 words 0.176 ->
+// 0.169 (one at a time), 128 words 0.45 both, 16 words 0.088 one at a
+// time against 0.134; three runs 0.25 at 56 words.
+inline constexpr std::size_t kShortDivisionFewRunsWords = 32;
+inline constexpr std::size_t kShortDivisionFewChains = 4;
 
 // The remainder alone by one word (RemWord) folds kRemainderFoldWords
 // words into one division at a time (at most 17, which keeps the sum below

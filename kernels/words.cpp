@@ -99,8 +99,10 @@ Word MulWordAdd(Word* r, const Word* a, std::size_t n, Word m, Word c) {
 }
 
 // The remainder kept shifted from word to word (OneWordDivisor); from
-// kShortDivisionRunWords words on, in blocks of kShortDivisionBlockWords
-// from the top, each in kOneWordDivisionChains runs at once (DivideRuns).
+// kShortDivisionFewRunsWords words on in kShortDivisionFewChains runs at
+// once, and from kShortDivisionRunWords words on in blocks of
+// kShortDivisionBlockWords from the top, each in kOneWordDivisionChains
+// runs at once (DivideRuns).
 Word DivWord(Word* q, const Word* a, std::size_t n, Word d) {
   assert(d > 0 && d < kWordBase);
   const OneWordDivisor by(d);
@@ -111,6 +113,8 @@ Word DivWord(Word* q, const Word* a, std::size_t n, Word d) {
       top -= length;
       rs = DivideRuns<kOneWordDivisionChains>(q + top, a + top, length, rs, by);
     }
+  } else if (n >= kShortDivisionFewRunsWords) {
+    rs = DivideRuns<kShortDivisionFewChains>(q, a, n, rs, by);
   } else {
     for (std::size_t i = n; i-- > 0;) q[i] = by.Step(rs, a[i]);
   }

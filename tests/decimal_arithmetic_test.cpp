@@ -305,7 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
 // quotient and remainder: 2 |r| against |b| decides the rounding. The
 // divisors are of one word and of several, odd and even, with remainders at
 // half the divisor and one either side (2 r = d - 1 and d + 1 for odd d,
-// where floor(d / 2)'s words take half a word from the word above).
+// where floor(d / 2)'s words take half a word from the word above). The
+// long quotients put dividends of one-word divisors on both sides of the
+// lengths where their words are divided in runs side by side (32, 56, 64
+// and 128 words); their quotients are checked against the product too.
 TEST(DivideTest, RoundedIntegerQuotientsAgreeWithDivMod) {
   const char* divisors[] = {"7",
                             "10",
@@ -314,17 +317,25 @@ TEST(DivideTest, RoundedIntegerQuotientsAgreeWithDivMod) {
                             "2000000000000000002",
                             "3000000000000000000000000000000000001",
                             "123456789012345678901234567890123456788"};
-  const char* quotients[] = {"0", "1", "2", "41", "123456789012345678901234567890"};
+  std::vector<std::string> quotients = {"0", "1", "2", "41", "123456789012345678901234567890"};
+  std::mt19937_64 rng(41);
+  for (std::size_t digits : {18 * 31 - 5, 18 * 32 - 1, 18 * 56, 18 * 63 + 7, 18 * 127, 18 * 128}) {
+    std::string q(1, static_cast<char>('1' + rng() % 9));
+    while (q.size() < digits) q += static_cast<char>('0' + rng() % 10);
+    quotients.push_back(q);
+  }
   for (const char* dt : divisors) {
     Decimal d = D(dt);
     Decimal half = corvelanth::Divide(d, 2, 0);
-    for (const char* qt : quotients) {
+    for (const std::string& qt : quotients) {
       for (int delta = -1; delta <= 1; ++delta) {
         for (int sign : {1, -1}) {
           for (int dsign : {1, -1}) {
             Decimal a = (D(qt) * d + half + delta) * sign;
             Decimal b = d * dsign;
             corvelanth::DivModResult qr = corvelanth::DivMod(a, b);
+            ASSERT_EQ(qr.quotient * b + qr.remainder, a) << a << " / " << b;
+            ASSERT_LT(corvelanth::Abs(qr.remainder), d) << a << " / " << b;
             int c = corvelanth::Compare(corvelanth::Abs(qr.remainder) * 2, d);
             bool negative = (sign < 0) != (dsign < 0);
             for (RoundingMode mode : {kZero, kEven, kUp, kDown, kAway, kFloor, kCeiling}) {
@@ -562,10 +573,13 @@ TEST(AllocationFailureTest, OperandsUnchanged) {
       {"+= one scale", [](Decimal& x, const Decimal& y) { x += corvelanth::Rescale(y, 9); }},
       {"-= one scale", [](Decimal& x, const Decimal& y) { x -= corvelanth::Rescale(y, 9); }},
       {"+= at a larger scale", [](Decimal& x, const Decimal& y) { x += -y; }},
+      // A sum at scales apart made aside (a few words: the short path).
+      {"x + y at scales apart", [](Decimal& x, const Decimal& y) { x = x + -y; }},
       {"std::move(x) + y", [](Decimal& x, const Decimal& y) { x = std::move(x) + y; }},
       {"std::move(x) - y at one scale",
        [](Decimal& x, const Decimal& y) { x = std::move(x) - corvelanth::Rescale(y, 9); }},
       {"*=", [](Decimal& x, const Decimal& y) { x *= y; }},
+      {"copy assignment", [](Decimal& x, const Decimal& y) { x = y; }},
       {"%=", [](Decimal& x, const Decimal& y) { x %= y; }},
       {"Divide", [](Decimal& x, const Decimal& y) { x = corvelanth::Divide(x, y, 40, kEven); }},
       {"Sqrt", [](Decimal& x, const Decimal& y) { x = corvelanth::Sqrt(y, 60, kUp); }},

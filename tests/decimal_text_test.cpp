@@ -254,6 +254,32 @@ TEST(HashTest, EqualValuesHashAlikeInSets) {
   EXPECT_EQ(set.count(Decimal(1)), 1u);
 }
 
+// Copies by construction and by assignment, over values shorter and
+// longer than the source and onto themselves: the whole value and scale,
+// independent of the source after.
+TEST(ValueTest, CopiesAreWholeAndIndependent) {
+  const std::string texts[] = {"0", "0.00", "-12.50", "123456789012345678901234567890.5",
+                               std::string(1000, '9') + "." + std::string(37, '1')};
+  for (const std::string& s : texts) {
+    for (const std::string& t : texts) {
+      const Decimal source = Decimal::Parse(t);
+      Decimal constructed(source);
+      Decimal assigned = Decimal::Parse(s);
+      assigned = source;
+      for (Decimal* copy : {&constructed, &assigned}) {
+        EXPECT_EQ(copy->ToString(), t) << s;
+        EXPECT_EQ(copy->Scale(), source.Scale()) << s;
+        *copy += 1;
+        EXPECT_EQ(source.ToString(), t) << s;
+      }
+    }
+    Decimal self = Decimal::Parse(s);
+    const Decimal& same = self;
+    self = same;
+    EXPECT_EQ(self.ToString(), s);
+  }
+}
+
 TEST(ValueTest, PropertiesAndMoves) {
   Decimal a = D("-12.50");
   EXPECT_EQ(a.Sign(), -1);

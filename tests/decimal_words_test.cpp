@@ -112,8 +112,10 @@ TEST_P(ShiftedSumTest, AgreesWithShiftingFirst) {
   const ShiftedCase c = GetParam();
   std::mt19937_64 rng(c.nx * 1000 + c.ny + c.shift);
   for (int round = 0; round < 12; ++round) {
-    Natural x = Words(rng, c.nx, round % 2 ? 0 : kWordBase - 1);
-    Natural y = Words(rng, c.ny, round % 3 ? kWordBase - 1 : 0);
+    const std::vector<Word> wx = Words(rng, c.nx, round % 2 ? 0 : kWordBase - 1);
+    const std::vector<Word> wy = Words(rng, c.ny, round % 3 ? kWordBase - 1 : 0);
+    Natural x(wx.begin(), wx.end());
+    Natural y(wy.begin(), wy.end());
     if (round == 0) std::fill(x.begin(), x.end(), kWordBase - 1);
     if (round == 1) std::fill(y.begin(), y.end(), kWordBase - 1);
     corvelanth::internal::Trim(x);
@@ -145,6 +147,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ShiftedCase{513, 511, 18 * 2 + 9}, ShiftedCase{700, 100, 18 * 520 + 3},
                       ShiftedCase{20, 700, 18 * 600 + 11}, ShiftedCase{2000, 3, 18 * 1500}));
 
+// x + y 10^s at every gap s of 1 to 18 digits (18: one whole word, the
+// general walk), y of lengths around the AVX-512 group of eight words and
+// the stack block of 512, x shorter than, as long as and longer than the
+// shifted y, with words all 10^18 - 1 so that the carry leaves the top
+// word, and zero for x; against the shift written out first.
+TEST(DecimalWordsTest, ShortShiftedSumsAtEveryGap) {
+  std::mt19937_64 rng(23);
+  for (std::uint64_t s = 1; s <= 18; ++s) {
+    for (std::size_t ny : {1u, 7u, 8u, 9u, 16u, 17u, 511u, 512u}) {
+      for (std::size_t nx : {std::size_t{0}, ny - 1, ny, ny + 1, ny + 2, ny + 9}) {
+        for (bool nines : {false, true}) {
+          std::vector<Word> wx = Words(rng, nx, kWordBase - 1);
+          std::vector<Word> wy = Words(rng, ny, kWordBase - 1);
+          if (nines) {
+            std::fill(wx.begin(), wx.end(), kWordBase - 1);
+            std::fill(wy.begin(), wy.end(), kWordBase - 1);
+          }
+          Natural x(wx.begin(), wx.end());
+          Natural y(wy.begin(), wy.end());
+          corvelanth::internal::Trim(x);
+          corvelanth::internal::Trim(y);
+          EXPECT_EQ(corvelanth::internal::AddShiftedNatural(x, y, s),
+                    corvelanth::internal::AddNatural(x, corvelanth::internal::ShiftUp(y, s)))
+              << "s " << s << " nx " << nx << " ny " << ny << " nines " << nines;
+        }
+      }
+    }
+  }
+}
+
 // The split of words by 10^(18 - k), one word at a time and eight at a
 // time with AVX-512, against the plain division, on words at and around
 // multiples of 10^(18 - k) (where the estimate in double precision is
@@ -158,6 +190,21 @@ struct SplitCase {
 };
 
 class ShiftWordsTest : public ::testing::TestWithParam<SplitCase> {};
+
+// The split by plain division, the reference: *expected gets y's words
+// brought up by 10^k, with `carried` below; returns the top left over.
+Word SplitByDivision(const std::vector<Word>& y, std::size_t k, Word carried,
+                     std::vector<Word>* expected) {
+  const Word low = corvelanth::internal::Pow10Word(18 - k);
+  const Word high = corvelanth::internal::Pow10Word(k);
+  expected->resize(y.size());
+  Word top = carried;
+  for (std::size_t t = 0; t < y.size(); ++t) {
+    (*expected)[t] = (y[t] % low) * high + top;
+    top = y[t] / low;
+  }
+  return top;
+}
 
 TEST_P(ShiftWordsTest, AgreesWithDivision) {
   const SplitCase c = GetParam();
@@ -187,16 +234,37 @@ TEST_P(ShiftWordsTest, AgreesWithDivision) {
         }
       }
       const Word carried = rng() % high;
-      std::vector<Word> expected(n);
-      Word top = carried;
-      for (std::size_t t = 0; t < n; ++t) {
-        expected[t] = (y[t] % low) * high + top;
-        top = y[t] / low;
-      }
+      std::vector<Word> expected;
+      const Word top = SplitByDivision(y, k, carried, &expected);
       std::vector<Word> out(n);
       EXPECT_EQ(c.split(out.data(), y.data(), n, k, carried), top) << k << " " << n;
       EXPECT_EQ(out, expected) << k << " " << n;
     }
+  }
+}
+
+// The splits on the words where the top's estimate is closest to the
+// next integer, for every k: T 10^(18 - k) and one below it, for the
+// smallest and largest T and many random ones.
+TEST_P(ShiftWordsTest, ExactAtTheMultiplesEdges) {
+  const SplitCase c = GetParam();
+  if (c.split == nullptr) GTEST_SKIP() << "not on this processor";
+  std::mt19937_64 rng(13);
+  for (std::size_t k = 1; k <= c.max_k; ++k) {
+    const Word low = corvelanth::internal::Pow10Word(18 - k);
+    const Word high = corvelanth::internal::Pow10Word(k);
+    std::vector<Word> tops = {1, 2, 3, high / 2 - 1, high / 2, high / 2 + 1, high - 2, high - 1};
+    while (tops.size() < 2048) tops.push_back(1 + rng() % (high - 1));
+    std::vector<Word> y;
+    for (Word t : tops) {
+      y.push_back(t * low);
+      y.push_back(t * low - 1);
+    }
+    std::vector<Word> expected;
+    const Word top = SplitByDivision(y, k, 0, &expected);
+    std::vector<Word> out(y.size());
+    EXPECT_EQ(c.split(out.data(), y.data(), y.size(), k, 0), top) << k;
+    EXPECT_EQ(out, expected) << k;
   }
 }
 

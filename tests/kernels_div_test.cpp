@@ -960,7 +960,8 @@ TEST(NewtonDivisionTest, CyclicRemaindersAgree) {
 
 // DivWord and RemWord against the word-by-word reference, DivWord in place
 // and not, at and around the sizes where it goes to runs side by side
-// (kShortDivisionRunWords, kOneWordDivisionChains) and to blocks
+// (kShortDivisionFewRunsWords and kShortDivisionFewChains,
+// kShortDivisionRunWords and kOneWordDivisionChains) and to blocks
 // (kShortDivisionBlockWords), for the smallest and largest divisors, powers
 // of two and their neighbours (each shift of the reciprocal) and random
 // ones, with random, all-top and zero dividends.
@@ -968,9 +969,22 @@ TEST(ShortDivisionTest, OneWordDivisorsAgreeWithWordByWord) {
   std::mt19937_64 rng(21);
   const std::size_t run = kShortDivisionRunWords, chains = kOneWordDivisionChains;
   const std::size_t block = kShortDivisionBlockWords;
-  const std::size_t sizes[] = {
-      1,         2,     run - 1,   run,           run + 1, run + chains - 1, run + chains + 3,
-      block - 1, block, block + 1, 2 * block + 13};
+  const std::size_t few = kShortDivisionFewRunsWords, few_chains = kShortDivisionFewChains;
+  const std::size_t sizes[] = {1,
+                               2,
+                               few - 1,
+                               few,
+                               few + 1,
+                               few + few_chains + 3,
+                               run - 1,
+                               run,
+                               run + 1,
+                               run + chains - 1,
+                               run + chains + 3,
+                               block - 1,
+                               block,
+                               block + 1,
+                               2 * block + 13};
   std::vector<Word> divisors = {1, 2, 3, 7, 10, 1'000'000'007, kWordBase / 2, kWordBase - 1};
   for (int k : {32, 59}) {
     for (Word delta : {Word{0}, Word{1}, Word{2}}) divisors.push_back((Word{1} << k) - 1 + delta);

@@ -39,10 +39,13 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 #include <version>
@@ -57,6 +60,44 @@ namespace corvelanth {
 
 namespace internal {
 struct DecimalAccess;
+
+// std::allocator, but a word made without a value (vector(n), resize(n))
+// is left as it is: the coefficients' routines write every word of a result
+// before they read it, so the zeros a std::vector writes first would be a
+// pass over memory for nothing. Words asked for with a value (resize(n, 0))
+// get it. In builds with assertions the words are filled with a value that
+// no word holds (above 10^18 - 1), so that a read before the write shows.
+template <class T>
+class WordAllocator : public std::allocator<T> {
+ public:
+  template <class U>
+  struct rebind {
+    using other = WordAllocator<U>;
+  };
+  WordAllocator() noexcept = default;
+  template <class U>
+  WordAllocator(const WordAllocator<U>&) noexcept {}  // NOLINT(google-explicit-constructor)
+
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+#if defined(NDEBUG)
+    ::new (static_cast<void*>(p)) U;
+#else
+    if constexpr (std::is_same_v<U, std::uint64_t>) {
+      ::new (static_cast<void*>(p)) U(0xdeadbeefdeadbeefu);
+    } else {
+      ::new (static_cast<void*>(p)) U;
+    }
+#endif
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// A coefficient's words (see Decimal's words_).
+using CoefficientWords = std::vector<std::uint64_t, WordAllocator<std::uint64_t>>;
 }  // namespace internal
 
 // ---------------------------------------------------------------------------
@@ -156,8 +197,8 @@ class CORVELANTH_API Decimal {
   Decimal(unsigned long value);       // NOLINT(google-explicit-constructor)
   Decimal(unsigned long long value);  // NOLINT(google-explicit-constructor)
 
-  Decimal(const Decimal&) = default;
-  Decimal& operator=(const Decimal&) = default;
+  Decimal(const Decimal& other);
+  Decimal& operator=(const Decimal& other);
   // The source is left zero (scale 0).
   Decimal(Decimal&& other) noexcept;
   Decimal& operator=(Decimal&& other) noexcept;
@@ -273,7 +314,7 @@ class CORVELANTH_API Decimal {
 
   // The coefficient in words of eighteen decimal digits, least significant
   // first, without high zero words: empty for zero.
-  std::vector<std::uint64_t> words_;
+  internal::CoefficientWords words_;
   std::int64_t scale_ = 0;
   // Never set for zero.
   bool negative_ = false;
