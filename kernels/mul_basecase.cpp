@@ -31,50 +31,74 @@ constexpr Word kSixtyReciprocal = SixtyReciprocal();
 // for s's low 60 bits), so the remainder left, below 4 10^18, fits a word and
 // counts the missing units. One product fewer than WideDivisor and no
 // shifting of both halves.
-inline Word DivideColumn(U128 s, Word* low) {
-  assert(Hi(s) < kWordBase);
-  const Word x = (Hi(s) << 4) | (Lo(s) >> 60);
+// DivideColumnWords takes s as its two words.
+inline Word DivideColumnWords(Word s_high, Word s_low, Word* low) {
+  assert(s_high < kWordBase);
+  const Word x = (s_high << 4) | (s_low >> 60);
   Word q = x + MulHigh(x, kSixtyReciprocal);
-  Word r = Lo(s) - q * kWordBase;
+  Word r = s_low - q * kWordBase;
   const Word c = static_cast<Word>(r >= kWordBase) + static_cast<Word>(r >= 2 * kWordBase) +
                  static_cast<Word>(r >= 3 * kWordBase);
   *low = r - c * kWordBase;
   return q + c;
 }
+inline Word DivideColumn(U128 s, Word* low) { return DivideColumnWords(Hi(s), Lo(s), low); }
 
-// 10^36 = kHundredPow36High 2^64 + kHundredPow36Low, and kSplitDivisor is
-// just above 10^36 / 2^64 (kHundredPow36High + 0.70...).
+// 10^36 = kHundredPow36High 2^64 + kHundredPow36Low.
 constexpr Word kHundredPow36High = 54210108624275221u;
 constexpr Word kHundredPow36Low = 12919594847110692864u;
-constexpr Word kSplitDivisor = kHundredPow36High + 1;
 static_assert(MakeU128(kHundredPow36High, kHundredPow36Low) == MulWide(kWordBase, kWordBase));
 
-// s = (high 10^18 + mid) 10^18 + *low with *low below 10^18: returns mid
-// and sets *high (below 2^10). Short (s < 10^18 2^64, the quotient below
-// 2^64) is the sum of a column of at most kShortColumn products, and mid is
-// below 10^18; otherwise any s below kColumnRows 10^36, and mid is below
-// 10^18 + 2^11 (the next column's word sum allows for it). The choice is the
-// column's length, not its value, so that it follows a pattern the branch
+// x m modulo 2^128 for a word m.
+constexpr U128 MulByWord(U128 x, Word m) { return MulWide(Lo(x), m) + MakeU128(Hi(x) * m, 0); }
+
+// kHighReciprocal = floor(2^143 / 10^36) = floor(2^107 / 5^36), so that
+// floor((Hi(s) >> 24) kHighReciprocal / 2^55) is floor(s / 10^36) or one
+// less for any s below 2^128: the truncations lose less than 2^88 / 10^36 +
+// 2^64 / 2^79 < 10^-4 of a unit. One multiplication of words, the product
+// below 2^40 2^24.
+constexpr Word kHighReciprocal = 11150372;
+constexpr U128 kFivePow36 = MulWide(3814697265625u, 3814697265625u);  // 5^18 squared
+static_assert(!(MulByWord(kFivePow36, kHighReciprocal) > MakeU128(Word{1} << 43, 0)) &&
+              MakeU128(Word{1} << 43, 0) < MulByWord(kFivePow36, kHighReciprocal + 1));
+
+// kMidReciprocal = floor(2^79 / 10^18), so that floor((q >> 20)
+// kMidReciprocal / 2^59) is floor(q / 10^18) or one less for any word q
+// (the truncations lose less than 2^20 / 10^18 + 2^44 / 2^59 of a unit).
+constexpr Word kMidReciprocal = 604462;
+static_assert(kMidReciprocal * 3814697265625u <= Word{1} << 61 &&
+              (Word{1} << 61) < (kMidReciprocal + 1) * 3814697265625u);
+
+// s = (high 10^18 + mid) 10^18 + *low with *low below 10^18 and mid below
+// 2 10^18: returns mid and sets *high. Short (s < 10^18 2^64, the quotient
+// below 2^64) is the sum of a column of at most kShortColumn products;
+// otherwise any s below kColumnRows 10^36 (below 2^128). The choice is the
+// column's place, not its value, so that it follows a pattern the branch
 // predictor learns.
 //
-// The long split takes high = Hi(s) / kSplitDivisor (a product by the
-// compiler's reciprocal): at most floor(s / 10^36) and at least one less, as
-// kSplitDivisor exceeds 10^36 / 2^64 by less than 0.3 and Lo(s) adds less
-// than 10^-17. When it is one less, Hi(s) < high (kSplitDivisor) + 1 puts s
-// below (high + 1) 10^36 + (0.3 kColumnRows + 1) 2^64, so the rest left for
-// DivideColumn is below 10^36 + 2^11 10^18. Five products where splitting
-// the quotient of a division by 10^18 took eleven.
+// Either split estimates high by one multiplication of words by a
+// reciprocal (kMidReciprocal for the quotient of the short split,
+// kHighReciprocal for s in the long one), at most one short, which leaves
+// mid below 2 10^18 and no correction: the next column's word sum allows
+// for it (ColumnCarry). The long split's rest s - high 10^36, below 2
+// 10^36, then goes to DivideColumn. Four products in all where dividing by
+// kHundredPow36High + 1 and splitting the rest took five.
 template <bool kShort>
 inline Word SplitColumn(U128 s, Word* low, Word* high) {
   if constexpr (kShort) {
     const Word q = DivideColumn(s, low);
-    *high = q / kWordBase;
-    return q - *high * kWordBase;
-  } else {
-    const Word h = Hi(s) / kSplitDivisor;
+    const Word h = ((q >> 20) * kMidReciprocal) >> 59;
     *high = h;
-    return DivideColumn(s - (MulWide(h, kHundredPow36Low) + MakeU128(h * kHundredPow36High, 0)),
-                        low);
+    return q - h * kWordBase;
+  } else {
+    const Word h = ((Hi(s) >> 24) * kHighReciprocal) >> 55;
+    *high = h;
+    // s - h 10^36 by words (as a U128 difference the compiler's code kept a
+    // half of it on the stack).
+    const U128 p = MulWide(h, kHundredPow36Low);
+    const Word rest_low = Lo(s) - Lo(p);
+    const Word borrow = static_cast<Word>(Lo(s) < Lo(p));
+    return DivideColumnWords(Hi(s) - Hi(p) - h * kHundredPow36High - borrow, rest_low, low);
   }
 }
 
@@ -82,8 +106,9 @@ inline Word SplitColumn(U128 s, Word* low, Word* high) {
 // split into three words (SplitColumn; `short_column` when it has fewer than
 // kShortColumn products), its low word stays in its column, the next goes to
 // the column above and the rest to the one above that, and the small carry
-// (0 to 2) of the word sums, each below 2 10^18 + 2^12, runs from column to
-// column.
+// (0 to 3) of the word sums, each below 3 10^18 + 2^10 (a low word, a mid
+// word below 2 10^18, a high word below kColumnRows and the carry), runs
+// from column to column.
 class ColumnCarry {
  public:
   // The word of the next column, given its sum.
@@ -92,7 +117,8 @@ class ColumnCarry {
     const Word mid =
         short_column ? SplitColumn<true>(s, &low, &high) : SplitColumn<false>(s, &low, &high);
     const Word v = low + next_ + carry_;
-    carry_ = static_cast<Word>(v >= kWordBase) + static_cast<Word>(v >= 2 * kWordBase);
+    carry_ = static_cast<Word>(v >= kWordBase) + static_cast<Word>(v >= 2 * kWordBase) +
+             static_cast<Word>(v >= 3 * kWordBase);
     next_ = mid + pending_;
     pending_ = high;
     return v - carry_ * kWordBase;
@@ -125,15 +151,21 @@ inline U128 ColumnSum(const Word* a, const Word* b, std::size_t k, std::size_t f
 }
 
 // The split and carry of MulColumns for column sums computed beforehand.
+// Column k of na x nb words (na >= nb) has min(k + 1, nb, na + nb - 1 - k)
+// products: the first and last kShortColumn columns are short, and with
+// more than kShortColumn words of b all those between them long, so that
+// the three runs need no test of a column's length.
 inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t nb) {
-  const std::size_t last = na + nb - 2;
+  assert(na >= nb && nb >= 1);
+  const std::size_t count = na + nb - 1;
   ColumnCarry carry;
-  for (std::size_t k = 0; k <= last; ++k) {
-    const std::size_t first = k < nb ? 0 : k - (nb - 1);
-    const std::size_t end = std::min(k, na - 1);
-    r[k] = carry.Next(c[k], end - first < kShortColumn);
+  std::size_t k = 0;
+  if (nb > kShortColumn) {
+    for (; k < kShortColumn; ++k) r[k] = carry.Next(c[k], true);
+    for (; k < count - kShortColumn; ++k) r[k] = carry.Next(c[k], false);
   }
-  r[last + 1] = carry.Top();
+  for (; k < count; ++k) r[k] = carry.Next(c[k], true);
+  r[count] = carry.Top();
 }
 
 // c[0..na+nb-2] = the column sums of a * b modulo 2^128 for any words, na

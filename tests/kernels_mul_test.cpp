@@ -423,8 +423,9 @@ TEST(WordProductTest, SchoolbookMatchesLongMultiplication) {
 // for sums built from their three words, high 10^36 + mid 10^18 + low with
 // high below the column's length: exact multiples of 10^36, one below them
 // and a little above them, where the long split's estimate of high is one
-// short and the middle word above 10^18, and random words; short columns (kShortColumn products or
-// fewer) and long ones. Expected: the three words of each column added in at its place.
+// short and the middle word above 10^18, the largest sums a column allows,
+// and random words; short columns (kShortColumn products or fewer) and long
+// ones. Expected: the three words of each column added in at its place.
 TEST(WordProductTest, ColumnSplitsAtMultiplesOfTenToThe36) {
   std::mt19937_64 rng(83);
   const U128 ten_pow36 = MulWide(kWordBase, kWordBase);
@@ -455,7 +456,11 @@ TEST(WordProductTest, ColumnSplitsAtMultiplesOfTenToThe36) {
         case 2:  // a little above high 10^36
           mid = rng() % 4096;
           break;
-        default:
+        default:  // every other one the largest sum below length 10^36, else random
+          if (k % 8 == 3 && length > 1) {
+            high = length - 1;
+            mid = low = kWordBase - 1;
+          }
           break;
       }
       U128 sum = MulWide(mid, kWordBase) + low;
