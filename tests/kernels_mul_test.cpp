@@ -202,6 +202,8 @@ TEST(WordProductTest, AllMethodsAgree) {
       {kKaratsubaWords + 1, kKaratsubaWords},
       {3 * kKaratsubaWords + 7, kKaratsubaWords + 2},  // unbalanced: in pieces
       {2 * kKaratsubaWords - 1, kKaratsubaWords},      // one level, then the schoolbook
+      {2 * kKaratsubaWords, 2 * kKaratsubaWords},      // two levels on column sums
+      {2 * kKaratsubaWords + 8, 2 * kKaratsubaWords + 7},
       {2 * kKaratsubaWords + 1, kKaratsubaWords + 1},  // on column sums: in pieces
       {kColumnRows - 3, 2 * kKaratsubaWords + 5},      // on column sums: pieces of two levels
       {kColumnRows, kColumnRows},                      // on column sums, the longest
