@@ -18,39 +18,20 @@ namespace {
 static_assert(kColumnRows * 1e36 < 340.28e36, "column sums must stay below 2^128");
 static_assert(static_cast<double>(kShortColumn) * 1e36 < 1e18 * 18446744073709551616.0 * 0.999);
 
-// 2^60 / 10^18 = 1 + (kSixtyReciprocal + f) / 2^64 for some 0 <= f < 1.
-constexpr Word SixtyReciprocal() {
+// 2^60 / 10^18 = 1 + (kSixtyReciprocal + (kSixtyNext + g) / 2^64) / 2^64
+// for some 0 <= g < 1: the reciprocal to two words.
+struct SixtyReciprocalWords {
+  Word first;
+  Word next;
+};
+constexpr SixtyReciprocalWords SixtyReciprocal() {
   Word rem = 0;
-  return kWordBaseDivisor.DivRem(MakeU128((Word{1} << 60) - kWordBase, 0), &rem);
+  const Word first = kWordBaseDivisor.DivRem(MakeU128((Word{1} << 60) - kWordBase, 0), &rem);
+  const Word next = kWordBaseDivisor.DivRem(MakeU128(rem, 0), &rem);
+  return {first, next};
 }
-constexpr Word kSixtyReciprocal = SixtyReciprocal();
-
-// s = q 10^18 + *low for s < 10^18 2^64: returns q. With x = floor(s / 2^60),
-// the estimate x + floor(x kSixtyReciprocal / 2^64) is at most
-// floor(s / 10^18) and at least three less (two for the two truncations, one
-// for s's low 60 bits), so the remainder left, below 4 10^18, fits a word and
-// counts the missing units. One product fewer than WideDivisor and no
-// shifting of both halves.
-// DivideColumnWords takes s as its two words.
-inline Word DivideColumnWords(Word s_high, Word s_low, Word* low) {
-  assert(s_high < kWordBase);
-  const Word x = (s_high << 4) | (s_low >> 60);
-  Word q = x + MulHigh(x, kSixtyReciprocal);
-  Word r = s_low - q * kWordBase;
-  const Word c = static_cast<Word>(r >= kWordBase) + static_cast<Word>(r >= 2 * kWordBase) +
-                 static_cast<Word>(r >= 3 * kWordBase);
-  *low = r - c * kWordBase;
-  return q + c;
-}
-inline Word DivideColumn(U128 s, Word* low) { return DivideColumnWords(Hi(s), Lo(s), low); }
-
-// 10^36 = kHundredPow36High 2^64 + kHundredPow36Low.
-constexpr Word kHundredPow36High = 54210108624275221u;
-constexpr Word kHundredPow36Low = 12919594847110692864u;
-static_assert(MakeU128(kHundredPow36High, kHundredPow36Low) == MulWide(kWordBase, kWordBase));
-
-// x m modulo 2^128 for a word m.
-constexpr U128 MulByWord(U128 x, Word m) { return MulWide(Lo(x), m) + MakeU128(Hi(x) * m, 0); }
+constexpr Word kSixtyReciprocal = SixtyReciprocal().first;
+constexpr Word kSixtyNext = SixtyReciprocal().next;
 
 // kHighReciprocal = floor(2^143 / 10^36) = floor(2^107 / 5^36), so that
 // floor((Hi(s) >> 24) kHighReciprocal / 2^55) is floor(s / 10^36) or one
@@ -58,69 +39,74 @@ constexpr U128 MulByWord(U128 x, Word m) { return MulWide(Lo(x), m) + MakeU128(H
 // 2^64 / 2^79 < 10^-4 of a unit. One multiplication of words, the product
 // below 2^40 2^24.
 constexpr Word kHighReciprocal = 11150372;
+
+// x m modulo 2^128 for a word m.
+constexpr U128 MulByWord(U128 x, Word m) { return MulWide(Lo(x), m) + MakeU128(Hi(x) * m, 0); }
 constexpr U128 kFivePow36 = MulWide(3814697265625u, 3814697265625u);  // 5^18 squared
 static_assert(!(MulByWord(kFivePow36, kHighReciprocal) > MakeU128(Word{1} << 43, 0)) &&
               MakeU128(Word{1} << 43, 0) < MulByWord(kFivePow36, kHighReciprocal + 1));
 
-// kMidReciprocal = floor(2^79 / 10^18), so that floor((q >> 20)
-// kMidReciprocal / 2^59) is floor(q / 10^18) or one less for any word q
-// (the truncations lose less than 2^20 / 10^18 + 2^44 / 2^59 of a unit).
-constexpr Word kMidReciprocal = 604462;
-static_assert(kMidReciprocal * 3814697265625u <= Word{1} << 61 &&
-              (Word{1} << 61) < (kMidReciprocal + 1) * 3814697265625u);
+// The three words of a column sum: s = (high 10^18 + mid) 10^18 + low.
+struct ColumnWords {
+  Word low;   // below 10^18
+  Word mid;   // below 2 10^18
+  Word high;  // below kColumnRows
+};
 
-// s = (high 10^18 + mid) 10^18 + *low with *low below 10^18 and mid below
-// 2 10^18: returns mid and sets *high. Short (s < 10^18 2^64, the quotient
-// below 2^64) is the sum of a column of at most kShortColumn products;
-// otherwise any s below kColumnRows 10^36 (below 2^128). The choice is the
-// column's place, not its value, so that it follows a pattern the branch
-// predictor learns.
+// The words of a column sum s below 2^128 (kColumnRows products), with
+// high at most one short and mid making up for it. Short (kShort) is the
+// sum of a column of at most kShortColumn products, below 10^18 2^64, whose
+// quotient by 10^18 fits a word. The choice is the column's place, not its
+// value, so that it follows a pattern the branch predictor learns.
 //
-// Either split estimates high by one multiplication of words by a
-// reciprocal (kMidReciprocal for the quotient of the short split,
-// kHighReciprocal for s in the long one), at most one short, which leaves
-// mid below 2 10^18 and no correction: the next column's word sum allows
-// for it (ColumnCarry). The long split's rest s - high 10^36, below 2
-// 10^36, then goes to DivideColumn. Four products in all where dividing by
-// kHundredPow36High + 1 and splitting the rest took five.
+// The quotient q = floor(s / 10^18), below 2^68, is estimated from x =
+// floor(s / 2^60) = xh 2^64 + xl as x + xh kSixtyReciprocal + floor(xl
+// kSixtyReciprocal / 2^64) + floor(xh kSixtyNext / 2^64) (the last as a
+// product of words, xh below 16; xh is 0 when short): at most q, and less
+// than 5 short (4 when short: one for each truncation, 1.16 for s's low 60
+// bits), so that the remainder s - q 10^18, below 5 10^18, fits a word.
+// Only q modulo 2^64 is needed: the remainder, the low word, and mid = q -
+// high 10^18, below 2 10^18, fit words. high is estimated from Hi(s) alone
+// (kHighReciprocal), beside the quotient rather than after it. One 64 x 64
+// -> 128 product and six of words (four when short) where dividing by
+// 10^36 and then by 10^18 took five products, each split on its own.
 template <bool kShort>
-inline Word SplitColumn(U128 s, Word* low, Word* high) {
-  if constexpr (kShort) {
-    const Word q = DivideColumn(s, low);
-    const Word h = ((q >> 20) * kMidReciprocal) >> 59;
-    *high = h;
-    return q - h * kWordBase;
-  } else {
-    const Word h = ((Hi(s) >> 24) * kHighReciprocal) >> 55;
-    *high = h;
-    // s - h 10^36 by words (as a U128 difference the compiler's code kept a
-    // half of it on the stack).
-    const U128 p = MulWide(h, kHundredPow36Low);
-    const Word rest_low = Lo(s) - Lo(p);
-    const Word borrow = static_cast<Word>(Lo(s) < Lo(p));
-    return DivideColumnWords(Hi(s) - Hi(p) - h * kHundredPow36High - borrow, rest_low, low);
+[[gnu::always_inline]] inline ColumnWords SplitColumn(U128 s) {
+  const Word sh = Hi(s), sl = Lo(s);
+  assert(!kShort || sh < kWordBase);
+  const Word xl = (sh << 4) | (sl >> 60);
+  Word q = xl + MulHigh(xl, kSixtyReciprocal);
+  if constexpr (!kShort) {
+    const Word xh = sh >> 60;
+    q += xh * kSixtyReciprocal + ((xh * (kSixtyNext >> 4)) >> 60);
   }
+  const Word r = sl - q * kWordBase;
+  Word c = static_cast<Word>(r >= kWordBase) + static_cast<Word>(r >= 2 * kWordBase) +
+           static_cast<Word>(r >= 3 * kWordBase);
+  if constexpr (!kShort) c += static_cast<Word>(r >= 4 * kWordBase);
+  q += c;
+  const Word high = ((sh >> 24) * kHighReciprocal) >> 55;
+  return {r - c * kWordBase, q - high * kWordBase, high};
+}
+inline ColumnWords SplitColumn(U128 s, bool short_column) {
+  return short_column ? SplitColumn<true>(s) : SplitColumn<false>(s);
 }
 
 // The words of successive column sums, from the lowest column: each sum is
-// split into three words (SplitColumn; `short_column` when it has fewer than
-// kShortColumn products), its low word stays in its column, the next goes to
-// the column above and the rest to the one above that, and the small carry
-// (0 to 3) of the word sums, each below 3 10^18 + 2^10 (a low word, a mid
-// word below 2 10^18, a high word below kColumnRows and the carry), runs
-// from column to column.
+// split into three words (SplitColumn), its low word stays in its column,
+// the next goes to the column above and the rest to the one above that,
+// and the small carry (0 to 3) of the word sums, each below 3 10^18 + 2^10
+// (a low word, a mid word below 2 10^18, a high word below kColumnRows and
+// the carry), runs from column to column.
 class ColumnCarry {
  public:
-  // The word of the next column, given its sum.
-  [[gnu::always_inline]] Word Next(U128 s, bool short_column) {
-    Word low, high;
-    const Word mid =
-        short_column ? SplitColumn<true>(s, &low, &high) : SplitColumn<false>(s, &low, &high);
-    const Word v = low + next_ + carry_;
+  // The word of the next column, given its three words.
+  [[gnu::always_inline]] Word Next(const ColumnWords& w) {
+    const Word v = w.low + next_ + carry_;
     carry_ = static_cast<Word>(v >= kWordBase) + static_cast<Word>(v >= 2 * kWordBase) +
              static_cast<Word>(v >= 3 * kWordBase);
-    next_ = mid + pending_;
-    pending_ = high;
+    next_ = w.mid + pending_;
+    pending_ = w.high;
     return v - carry_ * kWordBase;
   }
   // The word above the last column; nothing may reach beyond it.
@@ -135,19 +121,19 @@ class ColumnCarry {
   Word carry_ = 0;
 };
 
-// The sum of a[i] b[k - i] for first <= i <= end, modulo 2^128. Two sums, of
-// the even and of the odd products, so that each addition waits for the one
-// before it only every other product.
-inline U128 ColumnSum(const Word* a, const Word* b, std::size_t k, std::size_t first,
-                      std::size_t end) {
-  U128 s = 0, odd = 0;
-  std::size_t i = first;
-  for (; i < end; i += 2) {
-    s += MulWide(a[i], b[k - i]);
-    odd += MulWide(a[i + 1], b[k - i - 1]);
+// The split and carry of columns c[first..end-1], two at a time, so that
+// the chains of products of their splits run side by side.
+template <bool kShort>
+inline void CarryColumnRun(Word* r, const U128* c, std::size_t first, std::size_t end,
+                           ColumnCarry& carry) {
+  std::size_t k = first;
+  for (; k + 2 <= end; k += 2) {
+    const ColumnWords w0 = SplitColumn<kShort>(c[k]);
+    const ColumnWords w1 = SplitColumn<kShort>(c[k + 1]);
+    r[k] = carry.Next(w0);
+    r[k + 1] = carry.Next(w1);
   }
-  if (i == end) s += MulWide(a[i], b[k - i]);
-  return s + odd;
+  if (k < end) r[k] = carry.Next(SplitColumn<kShort>(c[k]));
 }
 
 // The split and carry of MulColumns for column sums computed beforehand.
@@ -161,11 +147,27 @@ inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t
   ColumnCarry carry;
   std::size_t k = 0;
   if (nb > kShortColumn) {
-    for (; k < kShortColumn; ++k) r[k] = carry.Next(c[k], true);
-    for (; k < count - kShortColumn; ++k) r[k] = carry.Next(c[k], false);
+    CarryColumnRun<true>(r, c, 0, kShortColumn, carry);
+    CarryColumnRun<false>(r, c, kShortColumn, count - kShortColumn, carry);
+    k = count - kShortColumn;
   }
-  for (; k < count; ++k) r[k] = carry.Next(c[k], true);
+  CarryColumnRun<true>(r, c, k, count, carry);
   r[count] = carry.Top();
+}
+
+// The sum of a[i] b[k - i] for first <= i <= end, modulo 2^128. Two sums, of
+// the even and of the odd products, so that each addition waits for the one
+// before it only every other product.
+inline U128 ColumnSum(const Word* a, const Word* b, std::size_t k, std::size_t first,
+                      std::size_t end) {
+  U128 s = 0, odd = 0;
+  std::size_t i = first;
+  for (; i < end; i += 2) {
+    s += MulWide(a[i], b[k - i]);
+    odd += MulWide(a[i + 1], b[k - i - 1]);
+  }
+  if (i == end) s += MulWide(a[i], b[k - i]);
+  return s + odd;
 }
 
 // c[0..na+nb-2] = the column sums of a * b modulo 2^128 for any words, na
@@ -264,7 +266,7 @@ void ConvolveSquareRows(U128* c, const Word* a, std::size_t n) {
 // Column k, the sum of a[i] b[k - i], is added up in 128 bits and split into
 // three words independently of the other columns: its low word stays at k,
 // the next word goes to k + 1 and the rest (below 2^10) to k + 2. Only the
-// small carry (0 to 2) of the word sums, each below 2 10^18 + 2^12, runs
+// small carry (0 to 3) of the word sums, each below 3 10^18 + 2^10, runs
 // from column to column, so the splits of successive columns overlap. Up
 // to kColumnRows words of a the sums are formed first, by rows
 // (ConvolveRows, a tenth faster: BM_WordProduct<MulSchoolbook> 0.89 of the
@@ -283,7 +285,7 @@ void MulColumns(Word* r, const Word* a, std::size_t na, const Word* b, std::size
   for (std::size_t k = 0; k <= last; ++k) {
     const std::size_t first = k < nb ? 0 : k - (nb - 1);
     const std::size_t end = std::min(k, na - 1);
-    r[k] = carry.Next(ColumnSum(a, b, k, first, end), end - first < kShortColumn);
+    r[k] = carry.Next(SplitColumn(ColumnSum(a, b, k, first, end), end - first < kShortColumn));
   }
   r[last + 1] = carry.Top();
 }
@@ -301,7 +303,7 @@ void SquareColumns(Word* r, const Word* a, std::size_t n) {
   const std::size_t last = 2 * n - 2;
   ColumnCarry carry;
   for (std::size_t k = 0; k <= last; ++k) {
-    r[k] = carry.Next(SquareColumnSum(a, k, k < n ? 0 : k - (n - 1)), true);
+    r[k] = carry.Next(SplitColumn<true>(SquareColumnSum(a, k, k < n ? 0 : k - (n - 1))));
   }
   r[last + 1] = carry.Top();
 }
