@@ -375,7 +375,7 @@ TEST(WordProductTest, ToomThreeAgrees) {
 // The schoolbook product against long multiplication of the digits, for
 // columns around the longest short one (kShortColumn products), shorter
 // operands around one strip (kColumnRows words) and around the blocks of
-// four rows of the column sums, of random words and of words of eighteen
+// four rows and of two of the column sums, of random words and of words of eighteen
 // nines, whose columns have the largest sums.
 TEST(WordProductTest, SchoolbookMatchesLongMultiplication) {
   std::mt19937_64 rng(71);
@@ -386,8 +386,10 @@ TEST(WordProductTest, SchoolbookMatchesLongMultiplication) {
       {3, 3},  // rows one at a time
       {4, 4},  // one block of four rows, all at its edges
       {5, 4},
-      {7, 5},  // a block and a row
-      {9, 7},  // a block and three rows
+      {7, 5},    // a block and a row
+      {6, 6},    // a block and two rows together
+      {9, 7},    // a block, two rows together and one
+      {14, 14},  // three blocks and two rows: the pieces of two levels at 56 words
       {kColumnRows, 4},
       {3 * kColumnRows + 5, 4},  // a longer than kColumnRows: each column summed in turn
       {2 * kColumnRows + 3, 31},
