@@ -33,9 +33,13 @@ std::size_t SignificantDigits(const char* d, std::size_t length) {
 // comparisons allow for.
 
 // The estimated time of MulKaratsuba for na x nb words, na >= nb (of the
-// schoolbook product below kKaratsubaWords words).
+// schoolbook product below kCostLeafWords words: the leaves the constants
+// and kNttKaratsubaRatio were measured with, kept when kKaratsubaWords went
+// to 24, which changed the products at the transform's crossover only where
+// their leaves fall between the two).
+constexpr std::size_t kCostLeafWords = 32;
 std::uint64_t KaratsubaCost(std::size_t na, std::size_t nb) {
-  if (nb < kKaratsubaWords) return std::uint64_t{na} * nb * 2 / 3 + 8 * std::uint64_t{na + nb};
+  if (nb < kCostLeafWords) return std::uint64_t{na} * nb * 2 / 3 + 8 * std::uint64_t{na + nb};
   const std::size_t h = (na + 1) / 2;
   if (nb <= h) return ((na + nb - 1) / nb) * KaratsubaCost(nb, nb) + 4 * std::uint64_t{na};
   return 3 * KaratsubaCost(h, nb - h < h ? h : nb - h) + 10 * std::uint64_t{na};

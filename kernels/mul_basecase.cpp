@@ -18,83 +18,95 @@ namespace {
 static_assert(kColumnRows * 1e36 < 340.28e36, "column sums must stay below 2^128");
 static_assert(static_cast<double>(kShortColumn) * 1e36 < 1e18 * 18446744073709551616.0 * 0.999);
 
-// 2^60 / 10^18 = 1 + (kSixtyReciprocal + f) / 2^64 for some 0 <= f < 1.
-constexpr Word SixtyReciprocal() {
+// 2^60 / 10^18 = 1 + (kSixtyReciprocal + (kSixtyNext + g) / 2^64) / 2^64
+// for some 0 <= g < 1: the reciprocal to two words.
+struct SixtyReciprocalWords {
+  Word first;
+  Word next;
+};
+constexpr SixtyReciprocalWords SixtyReciprocal() {
   Word rem = 0;
-  return kWordBaseDivisor.DivRem(MakeU128((Word{1} << 60) - kWordBase, 0), &rem);
+  const Word first = kWordBaseDivisor.DivRem(MakeU128((Word{1} << 60) - kWordBase, 0), &rem);
+  const Word next = kWordBaseDivisor.DivRem(MakeU128(rem, 0), &rem);
+  return {first, next};
 }
-constexpr Word kSixtyReciprocal = SixtyReciprocal();
+constexpr Word kSixtyReciprocal = SixtyReciprocal().first;
+constexpr Word kSixtyNext = SixtyReciprocal().next;
 
-// s = q 10^18 + *low for s < 10^18 2^64: returns q. With x = floor(s / 2^60),
-// the estimate x + floor(x kSixtyReciprocal / 2^64) is at most
-// floor(s / 10^18) and at least three less (two for the two truncations, one
-// for s's low 60 bits), so the remainder left, below 4 10^18, fits a word and
-// counts the missing units. One product fewer than WideDivisor and no
-// shifting of both halves.
-inline Word DivideColumn(U128 s, Word* low) {
-  assert(Hi(s) < kWordBase);
-  const Word x = (Hi(s) << 4) | (Lo(s) >> 60);
-  Word q = x + MulHigh(x, kSixtyReciprocal);
-  Word r = Lo(s) - q * kWordBase;
-  const Word c = static_cast<Word>(r >= kWordBase) + static_cast<Word>(r >= 2 * kWordBase) +
-                 static_cast<Word>(r >= 3 * kWordBase);
-  *low = r - c * kWordBase;
-  return q + c;
-}
+// kHighReciprocal = floor(2^143 / 10^36) = floor(2^107 / 5^36), so that
+// floor((Hi(s) >> 24) kHighReciprocal / 2^55) is floor(s / 10^36) or one
+// less for any s below 2^128: the truncations lose less than 2^88 / 10^36 +
+// 2^64 / 2^79 < 10^-4 of a unit. One multiplication of words, the product
+// below 2^40 2^24.
+constexpr Word kHighReciprocal = 11150372;
 
-// 10^36 = kHundredPow36High 2^64 + kHundredPow36Low, and kSplitDivisor is
-// just above 10^36 / 2^64 (kHundredPow36High + 0.70...).
-constexpr Word kHundredPow36High = 54210108624275221u;
-constexpr Word kHundredPow36Low = 12919594847110692864u;
-constexpr Word kSplitDivisor = kHundredPow36High + 1;
-static_assert(MakeU128(kHundredPow36High, kHundredPow36Low) == MulWide(kWordBase, kWordBase));
+// x m modulo 2^128 for a word m.
+constexpr U128 MulByWord(U128 x, Word m) { return MulWide(Lo(x), m) + MakeU128(Hi(x) * m, 0); }
+constexpr U128 kFivePow36 = MulWide(3814697265625u, 3814697265625u);  // 5^18 squared
+static_assert(!(MulByWord(kFivePow36, kHighReciprocal) > MakeU128(Word{1} << 43, 0)) &&
+              MakeU128(Word{1} << 43, 0) < MulByWord(kFivePow36, kHighReciprocal + 1));
 
-// s = (high 10^18 + mid) 10^18 + *low with *low below 10^18: returns mid
-// and sets *high (below 2^10). Short (s < 10^18 2^64, the quotient below
-// 2^64) is the sum of a column of at most kShortColumn products, and mid is
-// below 10^18; otherwise any s below kColumnRows 10^36, and mid is below
-// 10^18 + 2^11 (the next column's word sum allows for it). The choice is the
-// column's length, not its value, so that it follows a pattern the branch
-// predictor learns.
+// The three words of a column sum: s = (high 10^18 + mid) 10^18 + low.
+struct ColumnWords {
+  Word low;   // below 10^18
+  Word mid;   // below 2 10^18
+  Word high;  // below kColumnRows
+};
+
+// The words of a column sum s below 2^128 (kColumnRows products), with
+// high at most one short and mid making up for it. Short (kShort) is the
+// sum of a column of at most kShortColumn products, below 10^18 2^64, whose
+// quotient by 10^18 fits a word. The choice is the column's place, not its
+// value, so that it follows a pattern the branch predictor learns.
 //
-// The long split takes high = Hi(s) / kSplitDivisor (a product by the
-// compiler's reciprocal): at most floor(s / 10^36) and at least one less, as
-// kSplitDivisor exceeds 10^36 / 2^64 by less than 0.3 and Lo(s) adds less
-// than 10^-17. When it is one less, Hi(s) < high (kSplitDivisor) + 1 puts s
-// below (high + 1) 10^36 + (0.3 kColumnRows + 1) 2^64, so the rest left for
-// DivideColumn is below 10^36 + 2^11 10^18. Five products where splitting
-// the quotient of a division by 10^18 took eleven.
+// The quotient q = floor(s / 10^18), below 2^68, is estimated from x =
+// floor(s / 2^60) = xh 2^64 + xl as x + xh kSixtyReciprocal + floor(xl
+// kSixtyReciprocal / 2^64) + floor(xh kSixtyNext / 2^64) (the last as a
+// product of words, xh below 16; xh is 0 when short): at most q, and less
+// than 5 short (4 when short: one for each truncation, 1.16 for s's low 60
+// bits), so that the remainder s - q 10^18, below 5 10^18, fits a word.
+// Only q modulo 2^64 is needed: the remainder, the low word, and mid = q -
+// high 10^18, below 2 10^18, fit words. high is estimated from Hi(s) alone
+// (kHighReciprocal), beside the quotient rather than after it. One 64 x 64
+// -> 128 product and six of words (four when short) where dividing by
+// 10^36 and then by 10^18 took five products, each split on its own.
 template <bool kShort>
-inline Word SplitColumn(U128 s, Word* low, Word* high) {
-  if constexpr (kShort) {
-    const Word q = DivideColumn(s, low);
-    *high = q / kWordBase;
-    return q - *high * kWordBase;
-  } else {
-    const Word h = Hi(s) / kSplitDivisor;
-    *high = h;
-    return DivideColumn(s - (MulWide(h, kHundredPow36Low) + MakeU128(h * kHundredPow36High, 0)),
-                        low);
+[[gnu::always_inline]] inline ColumnWords SplitColumn(U128 s) {
+  const Word sh = Hi(s), sl = Lo(s);
+  assert(!kShort || sh < kWordBase);
+  const Word xl = (sh << 4) | (sl >> 60);
+  Word q = xl + MulHigh(xl, kSixtyReciprocal);
+  if constexpr (!kShort) {
+    const Word xh = sh >> 60;
+    q += xh * kSixtyReciprocal + ((xh * (kSixtyNext >> 4)) >> 60);
   }
+  const Word r = sl - q * kWordBase;
+  Word c = static_cast<Word>(r >= kWordBase) + static_cast<Word>(r >= 2 * kWordBase) +
+           static_cast<Word>(r >= 3 * kWordBase);
+  if constexpr (!kShort) c += static_cast<Word>(r >= 4 * kWordBase);
+  q += c;
+  const Word high = ((sh >> 24) * kHighReciprocal) >> 55;
+  return {r - c * kWordBase, q - high * kWordBase, high};
+}
+inline ColumnWords SplitColumn(U128 s, bool short_column) {
+  return short_column ? SplitColumn<true>(s) : SplitColumn<false>(s);
 }
 
 // The words of successive column sums, from the lowest column: each sum is
-// split into three words (SplitColumn; `short_column` when it has fewer than
-// kShortColumn products), its low word stays in its column, the next goes to
-// the column above and the rest to the one above that, and the small carry
-// (0 to 2) of the word sums, each below 2 10^18 + 2^12, runs from column to
-// column.
+// split into three words (SplitColumn), its low word stays in its column,
+// the next goes to the column above and the rest to the one above that,
+// and the small carry (0 to 3) of the word sums, each below 3 10^18 + 2^10
+// (a low word, a mid word below 2 10^18, a high word below kColumnRows and
+// the carry), runs from column to column.
 class ColumnCarry {
  public:
-  // The word of the next column, given its sum.
-  [[gnu::always_inline]] Word Next(U128 s, bool short_column) {
-    Word low, high;
-    const Word mid =
-        short_column ? SplitColumn<true>(s, &low, &high) : SplitColumn<false>(s, &low, &high);
-    const Word v = low + next_ + carry_;
-    carry_ = static_cast<Word>(v >= kWordBase) + static_cast<Word>(v >= 2 * kWordBase);
-    next_ = mid + pending_;
-    pending_ = high;
+  // The word of the next column, given its three words.
+  [[gnu::always_inline]] Word Next(const ColumnWords& w) {
+    const Word v = w.low + next_ + carry_;
+    carry_ = static_cast<Word>(v >= kWordBase) + static_cast<Word>(v >= 2 * kWordBase) +
+             static_cast<Word>(v >= 3 * kWordBase);
+    next_ = w.mid + pending_;
+    pending_ = w.high;
     return v - carry_ * kWordBase;
   }
   // The word above the last column; nothing may reach beyond it.
@@ -108,6 +120,40 @@ class ColumnCarry {
   Word pending_ = 0;  // the rest of the last column, for the one after next
   Word carry_ = 0;
 };
+
+// The split and carry of columns c[first..end-1], two at a time, so that
+// the chains of products of their splits run side by side.
+template <bool kShort>
+inline void CarryColumnRun(Word* r, const U128* c, std::size_t first, std::size_t end,
+                           ColumnCarry& carry) {
+  std::size_t k = first;
+  for (; k + 2 <= end; k += 2) {
+    const ColumnWords w0 = SplitColumn<kShort>(c[k]);
+    const ColumnWords w1 = SplitColumn<kShort>(c[k + 1]);
+    r[k] = carry.Next(w0);
+    r[k + 1] = carry.Next(w1);
+  }
+  if (k < end) r[k] = carry.Next(SplitColumn<kShort>(c[k]));
+}
+
+// The split and carry of MulColumns for column sums computed beforehand.
+// Column k of na x nb words (na >= nb) has min(k + 1, nb, na + nb - 1 - k)
+// products: the first and last kShortColumn columns are short, and with
+// more than kShortColumn words of b all those between them long, so that
+// the three runs need no test of a column's length.
+inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t nb) {
+  assert(na >= nb && nb >= 1);
+  const std::size_t count = na + nb - 1;
+  ColumnCarry carry;
+  std::size_t k = 0;
+  if (nb > kShortColumn) {
+    CarryColumnRun<true>(r, c, 0, kShortColumn, carry);
+    CarryColumnRun<false>(r, c, kShortColumn, count - kShortColumn, carry);
+    k = count - kShortColumn;
+  }
+  CarryColumnRun<true>(r, c, k, count, carry);
+  r[count] = carry.Top();
+}
 
 // The sum of a[i] b[k - i] for first <= i <= end, modulo 2^128. Two sums, of
 // the even and of the odd products, so that each addition waits for the one
@@ -124,22 +170,12 @@ inline U128 ColumnSum(const Word* a, const Word* b, std::size_t k, std::size_t f
   return s + odd;
 }
 
-// The split and carry of MulColumns for column sums computed beforehand.
-inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t nb) {
-  const std::size_t last = na + nb - 2;
-  ColumnCarry carry;
-  for (std::size_t k = 0; k <= last; ++k) {
-    const std::size_t first = k < nb ? 0 : k - (nb - 1);
-    const std::size_t end = std::min(k, na - 1);
-    r[k] = carry.Next(c[k], end - first < kShortColumn);
-  }
-  r[last + 1] = carry.Top();
-}
-
 // c[0..na+nb-2] = the column sums of a * b modulo 2^128 for any words, na
 // >= nb >= 1, by rows of b (operand scanning) four at a time: each column
 // c[i + j] takes the four products b[i + r] a[j - r], r = 0 to 3, in one
-// read and write. Every row runs the whole length of a, so that the loops'
+// read and write, then two rows left together (BM_WordProduct<MulWords>
+// 56 words, pieces of 14, 0.93 of the time of taking them one at a time),
+// then one. Every row runs the whole length of a, so that the loops'
 // lengths, unlike those of the columns, are the same from row to row and
 // their ends predicted; the four words of b stay in registers.
 void ConvolveRows(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
@@ -162,6 +198,16 @@ void ConvolveRows(U128* c, const Word* a, std::size_t na, const Word* b, std::si
     row[na] += MulWide(b1, a[na - 1]) + MulWide(b2, a[na - 2]) + MulWide(b3, a[na - 3]);
     row[na + 1] += MulWide(b2, a[na - 1]) + MulWide(b3, a[na - 2]);
     row[na + 2] += MulWide(b3, a[na - 1]);
+  }
+  // Two rows left (or three) take one read and write of each column for
+  // both.
+  if (i + 2 <= nb) {
+    const Word b0 = b[i], b1 = b[i + 1];
+    U128* row = c + i;
+    row[0] += MulWide(b0, a[0]);
+    for (std::size_t j = 1; j < na; ++j) row[j] += MulWide(b0, a[j]) + MulWide(b1, a[j - 1]);
+    row[na] += MulWide(b1, a[na - 1]);
+    i += 2;
   }
   for (; i < nb; ++i) {
     const Word bi = b[i];
@@ -232,7 +278,7 @@ void ConvolveSquareRows(U128* c, const Word* a, std::size_t n) {
 // Column k, the sum of a[i] b[k - i], is added up in 128 bits and split into
 // three words independently of the other columns: its low word stays at k,
 // the next word goes to k + 1 and the rest (below 2^10) to k + 2. Only the
-// small carry (0 to 2) of the word sums, each below 2 10^18 + 2^12, runs
+// small carry (0 to 3) of the word sums, each below 3 10^18 + 2^10, runs
 // from column to column, so the splits of successive columns overlap. Up
 // to kColumnRows words of a the sums are formed first, by rows
 // (ConvolveRows, a tenth faster: BM_WordProduct<MulSchoolbook> 0.89 of the
@@ -251,7 +297,7 @@ void MulColumns(Word* r, const Word* a, std::size_t na, const Word* b, std::size
   for (std::size_t k = 0; k <= last; ++k) {
     const std::size_t first = k < nb ? 0 : k - (nb - 1);
     const std::size_t end = std::min(k, na - 1);
-    r[k] = carry.Next(ColumnSum(a, b, k, first, end), end - first < kShortColumn);
+    r[k] = carry.Next(SplitColumn(ColumnSum(a, b, k, first, end), end - first < kShortColumn));
   }
   r[last + 1] = carry.Top();
 }
@@ -269,7 +315,7 @@ void SquareColumns(Word* r, const Word* a, std::size_t n) {
   const std::size_t last = 2 * n - 2;
   ColumnCarry carry;
   for (std::size_t k = 0; k <= last; ++k) {
-    r[k] = carry.Next(SquareColumnSum(a, k, k < n ? 0 : k - (n - 1)), true);
+    r[k] = carry.Next(SplitColumn<true>(SquareColumnSum(a, k, k < n ? 0 : k - (n - 1))));
   }
   r[last + 1] = carry.Top();
 }

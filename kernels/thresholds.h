@@ -25,13 +25,26 @@ namespace corvelanth::internal {
 // and 24: 40 words 1.36 -> 1.20 us (1.41 with 24), 128 words 7.36 -> 6.49
 // (6.90), 556 words 76.9 -> 69.5; <MulWords> 56 words 2.25 -> 2.02 us;
 // BM_WordProductBy<MulWords> 35 x 70 2.32 -> 1.87 us, 139 x 280 17.3 ->
-// 15.3. With 40 between 48 and 32 throughout.
-inline constexpr std::size_t kKaratsubaWords = 32;
+// 15.3. With 40 between 48 and 32 throughout. With the column splits by one
+// multiplication of words (mul_basecase.cpp), builds with 32, 28, 24, 20
+// and 16 side by side, minimum of three, one core, as ratios to 32:
+// <MulWords> 56 words (two levels on column sums from 28 on) 0.95, 0.94,
+// 0.91, 0.91; <MulKaratsuba> 48 words 0.97, 0.97, 0.94, 0.92, 96 words
+// 0.96, 0.93, 0.92, 0.93, 192 words 0.97, 0.95, 0.93, 0.93; 20 x 20 (one
+// level over 10 below 24) 1.01, 0.99, 1.04, 1.07; the rest within the noise
+// (0.96 to 1.03), but 16 1.04 to 1.08 from 140 words on. 24 keeps the
+// pieces at 12 words or more.
+inline constexpr std::size_t kKaratsubaWords = 24;
 // The same for squares (both operands the same words), whose schoolbook
 // product has half the word products: BM_WordSquare (medians of three),
 // schoolbook 1.88 us against Karatsuba 2.21 at 48 words, 3.34 against 3.26
-// at 64, 9.79 against 8.47 at 128.
-inline constexpr std::size_t kKaratsubaSquareWords = 64;
+// at 64, 9.79 against 8.47 at 128. With the cheaper column splits and
+// kKaratsubaWords 24, builds with 64, 48, 40 and 32 side by side, minimum of
+// three, one core, as ratios to 64: BM_WordSquare<MulWords> 56 words 0.97,
+// 0.95, 0.94; <MulKaratsuba> 48 words 0.99, 0.96, 0.98, 96 words 0.95
+// for all three, 192 words 0.99, 0.97, 0.97; 32 words 1.02, 1.02, 1.05
+// and 128 to 139 words up to 1.06 with 32; the rest within the noise.
+inline constexpr std::size_t kKaratsubaSquareWords = 40;
 inline constexpr std::size_t kNttMinWords = 400;
 
 // Karatsuba steps whose shorter operand has kToom3Words words or more, and

@@ -202,6 +202,8 @@ TEST(WordProductTest, AllMethodsAgree) {
       {kKaratsubaWords + 1, kKaratsubaWords},
       {3 * kKaratsubaWords + 7, kKaratsubaWords + 2},  // unbalanced: in pieces
       {2 * kKaratsubaWords - 1, kKaratsubaWords},      // one level, then the schoolbook
+      {2 * kKaratsubaWords, 2 * kKaratsubaWords},      // two levels on column sums
+      {2 * kKaratsubaWords + 8, 2 * kKaratsubaWords + 7},
       {2 * kKaratsubaWords + 1, kKaratsubaWords + 1},  // on column sums: in pieces
       {kColumnRows - 3, 2 * kKaratsubaWords + 5},      // on column sums: pieces of two levels
       {kColumnRows, kColumnRows},                      // on column sums, the longest
@@ -421,7 +423,7 @@ TEST(WordProductTest, ToomThreeMixedPatterns) {
 // The schoolbook product against long multiplication of the digits, for
 // columns around the longest short one (kShortColumn products), shorter
 // operands around one strip (kColumnRows words) and around the blocks of
-// four rows of the column sums, of random words and of words of eighteen
+// four rows and of two of the column sums, of random words and of words of eighteen
 // nines, whose columns have the largest sums.
 TEST(WordProductTest, SchoolbookMatchesLongMultiplication) {
   std::mt19937_64 rng(71);
@@ -432,8 +434,10 @@ TEST(WordProductTest, SchoolbookMatchesLongMultiplication) {
       {3, 3},  // rows one at a time
       {4, 4},  // one block of four rows, all at its edges
       {5, 4},
-      {7, 5},  // a block and a row
-      {9, 7},  // a block and three rows
+      {7, 5},    // a block and a row
+      {6, 6},    // a block and two rows together
+      {9, 7},    // a block, two rows together and one
+      {14, 14},  // three blocks and two rows: the pieces of two levels at 56 words
       {kColumnRows, 4},
       {3 * kColumnRows + 5, 4},  // a longer than kColumnRows: each column summed in turn
       {2 * kColumnRows + 3, 31},
@@ -471,8 +475,9 @@ TEST(WordProductTest, SchoolbookMatchesLongMultiplication) {
 // for sums built from their three words, high 10^36 + mid 10^18 + low with
 // high below the column's length: exact multiples of 10^36, one below them
 // and a little above them, where the long split's estimate of high is one
-// short and the middle word above 10^18, and random words; short columns (kShortColumn products or
-// fewer) and long ones. Expected: the three words of each column added in at its place.
+// short and the middle word above 10^18, the largest sums a column allows,
+// and random words; short columns (kShortColumn products or fewer) and long
+// ones. Expected: the three words of each column added in at its place.
 TEST(WordProductTest, ColumnSplitsAtMultiplesOfTenToThe36) {
   std::mt19937_64 rng(83);
   const U128 ten_pow36 = MulWide(kWordBase, kWordBase);
@@ -503,7 +508,11 @@ TEST(WordProductTest, ColumnSplitsAtMultiplesOfTenToThe36) {
         case 2:  // a little above high 10^36
           mid = rng() % 4096;
           break;
-        default:
+        default:  // every other one the largest sum below length 10^36, else random
+          if (k % 8 == 3 && length > 1) {
+            high = length - 1;
+            mid = low = kWordBase - 1;
+          }
           break;
       }
       U128 sum = MulWide(mid, kWordBase) + low;
