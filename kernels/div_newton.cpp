@@ -53,15 +53,20 @@ void AddBelowModulus(Word* y, const Word* x, std::size_t nx, const DigitModulus&
 
 // y[0..words-1] = a value congruent to a[0..na-1] modulo M, below 10^D, for
 // 18 na <= 2D: a mod 10^D plus floor(a / 10^D) (both below 10^D), less M
-// when the sum reaches 10^D. hi has room for na - words + 1 words.
+// when the sum reaches 10^D. hi has room for na - words + 1 words and
+// overlaps neither; y may be a when na >= words (a's low words become y,
+// its words above are left as they were).
 void FoldModulo(Word* y, const Word* a, std::size_t na, const DigitModulus& mod, Word* hi) {
   const std::size_t w = mod.words;
-  const std::size_t low = std::min(na, w);
-  std::copy(a, a + low, y);
-  std::fill(y + low, y + w, Word{0});
-  if (na < w) return;  // below b^(w-1) <= 10^D
-  y[w - 1] %= mod.top;
-  // floor(a / 10^D): from word w - 1 on, shifted down by its low digits.
+  if (na < w) {
+    // Below b^(w-1) <= 10^D.
+    assert(y != a);
+    std::copy(a, a + na, y);
+    std::fill(y + na, y + w, Word{0});
+    return;
+  }
+  // floor(a / 10^D) first, from word w - 1 on, shifted down by its low
+  // digits: y may be a.
   std::size_t nh = 0;
   if (mod.top == kWordBase) {
     nh = na - w;
@@ -72,6 +77,8 @@ void FoldModulo(Word* y, const Word* a, std::size_t na, const DigitModulus& mod,
       hi[nh++] = a[i] / mod.top + (i + 1 < na ? a[i + 1] % mod.top * up : 0);
     }
   }
+  if (y != a) std::copy(a, a + w, y);
+  y[w - 1] %= mod.top;
   AddBelowModulus(y, hi, SignificantWords(hi, nh), mod);
 }
 
@@ -80,7 +87,8 @@ void FoldModulo(Word* y, const Word* a, std::size_t na, const DigitModulus& mod,
 // modulo M below 10^D, and x, X mod M in [0, M] (CyclicFactor::MulMod): y -
 // x, plus M when negative, is A - X modulo M in [0, M], and equal to it
 // below M but for M itself, which stands for zero. Left in a[0..na-1]
-// (n + 1 <= na, and W >= n + 1 words of the modulus); y is clobbered.
+// (n + 1 <= na, and W >= n + 1 words of the modulus); y is clobbered, and
+// may be a (W <= na then).
 void CyclicRemainder(Word* a, std::size_t na, std::size_t n, Word* y, const Word* x,
                      const DigitModulus& mod) {
   const std::size_t w = mod.words;
@@ -97,7 +105,7 @@ void CyclicRemainder(Word* a, std::size_t na, std::size_t n, Word* y, const Word
     assert(y[w - 1] == mod.top - 1 && SignificantWords(y, w) == w);
     std::fill(y, y + n + 1, Word{0});
   }
-  std::copy(y, y + n + 1, a);
+  if (y != a) std::copy(y, y + n + 1, a);
   std::fill(a + n + 1, a + na, Word{0});
 }
 
@@ -236,10 +244,34 @@ struct NewtonBlocks {
   const ntt::CyclicFactor* factor;
 };
 
+// product[0..na+ni-1] = atop[0..na-1] I (na, ni >= 1, I = inverse[0..ni-1]),
+// product overlapping neither. As MulWordsFast; where that takes the
+// transforms of the words, over copies of both factors in product
+// (ntt::MulNttOver): the product needs no words of its own, and the last
+// transform goes over the factors' words, a transform fewer on top of the
+// blocks' storage.
+void EstimateProduct(Word* product, const Word* atop, std::size_t na, const Word* inverse,
+                     std::size_t ni) {
+  assert(na >= 1 && ni >= 1);
+  const std::size_t longer = std::max(na, ni), shorter = std::min(na, ni);
+  if (Ntt16Preferred(kWordDigits * longer, kWordDigits * shorter) ||
+      !NttPreferred(longer, shorter)) {
+    MulWordsFast(product, atop, na, inverse, ni);
+    return;
+  }
+  std::copy(atop, atop + na, product);
+  std::copy(inverse, inverse + ni, product + na);
+  ntt::MulNttOver(product, na, ni);
+}
+
 // One block of NewtonDivide: q[0..sb-1] = a / v with the remainder in
 // a[0..n-1] and the words above it zero, for a of n + sb words with
-// a[sb..n+sb-1] < v, 1 <= sb <= t - 1. product has room for max(sb + t +
-// 2, n + sb) words, and, with the factor, for 2 W + sb words (W its Words()).
+// a[sb..n+sb-1] < v, 1 <= sb <= t - 1. product has room for sb + t + 2
+// words and, without the factor, for n + sb; with it, for W words (W its
+// Words()), or 2 W when n + sb < W: A modulo 10^D - 1 is folded in place
+// over A's low words when they hold it, and in product's second W words
+// otherwise, floor(A / 10^D) (at most sb words) in the first, before the
+// product Q V modulo 10^D - 1 goes there.
 //
 // q' = floor(floor(A / b^(n-1)) I / b^(t+1)) <= A / V, since V_t' b^(n-t)
 // >= V; it falls short of the quotient by a few units at most, from I's
@@ -253,7 +285,7 @@ void NewtonBlock(Word* q, Word* a, std::size_t sb, const NewtonBlocks& d, Word* 
   assert(sb >= 1 && sb + 1 <= t && CompareWords(a + sb, v, n) < 0);
   const std::size_t na = n + sb;
   const Word* atop = a + (n - 1);  // sb + 1 words
-  MulWordsFast(product, atop, sb + 1, d.inverse, d.ni);
+  EstimateProduct(product, atop, sb + 1, d.inverse, d.ni);
   std::fill(product + sb + 1 + d.ni, product + sb + t + 2, Word{0});
   std::copy(product + t + 1, product + t + 1 + sb, q);
   assert(product[t + 1 + sb] == 0);
@@ -261,9 +293,9 @@ void NewtonBlock(Word* q, Word* a, std::size_t sb, const NewtonBlocks& d, Word* 
   if (nqs != 0 && d.factor != nullptr) {
     const DigitModulus mod(d.factor->Digits());
     Word* x = product;
-    Word* y = x + mod.words;
+    Word* y = na >= mod.words ? a : x + mod.words;
+    FoldModulo(y, a, na, mod, x);
     d.factor->MulMod(x, q, nqs);
-    FoldModulo(y, a, na, mod, y + mod.words);
     CyclicRemainder(a, na, n, y, x, mod);
   } else if (nqs != 0) {
     Word* qv = product;  // na words
@@ -329,8 +361,15 @@ void NewtonDivideCyclic(Word* q, Word* u, std::size_t m, const Word* v, std::siz
   // Taken after the reciprocal, so that its temporaries come before.
   std::optional<ntt::CyclicFactor> factor;
   if (n >= cyclic_words) factor.emplace(v, n, n + 1);
-  const std::size_t cyclic = factor ? 2 * DigitModulus(factor->Digits()).words + s : 0;
-  WordBuffer<1> products(std::max({s + t + 2, n + s, cyclic}));
+  // The blocks' products: in place over A's words, but for a top block
+  // too short to hold the modulus's words (NewtonBlock).
+  std::size_t remainders = n + s;
+  if (factor) {
+    const std::size_t w = DigitModulus(factor->Digits()).words;
+    const std::size_t shortest = nq % s == 0 ? s : nq % s;
+    remainders = n + shortest >= w ? w : 2 * w;
+  }
+  WordBuffer<1> products(std::max(s + t + 2, remainders));
   const NewtonBlocks d{v, n, inverse, ni, t, factor ? &*factor : nullptr};
   for (std::size_t pos = nq; pos > 0;) {
     const std::size_t sb = pos % s == 0 ? s : pos % s;

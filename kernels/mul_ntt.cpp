@@ -762,13 +762,13 @@ std::size_t TableWords(std::size_t n) {
   return ntt::RootTableWords(m) + (n != m ? 4 * m : 0);
 }
 
-// The working space of the products of a CyclicFactor: the residues, the
-// tables of roots when made for the product and, with chunks, the chunks of
-// the product.
+// The working space of the products of a CyclicFactor: the residues, and
+// the tables of roots when made for the product. The recombined
+// coefficients (words of 16 digits, or the chunks' two parts) go over the
+// residues (MulMod).
 std::size_t CyclicSpaceWords(const CyclicPlan& plan, bool tables) {
   const std::size_t n = plan.n;
-  return plan.Primes() * n + (tables ? TableWords(n) : 0) +
-         (plan.kind == CyclicKind::kChunks ? 2 * (n + 1) : 0);
+  return plan.Primes() * n + (tables ? TableWords(n) : 0);
 }
 
 // The coefficients of w[0..nw-1] by the plan's kind into f (see
@@ -845,7 +845,10 @@ U128 AddWideCarry(Word* r, std::size_t n, U128 carry) {
 // the top added in at the bottom (10^D = 1 modulo M) until none is left: the
 // first round leaves a sum below 10^D plus the carry, whose carry out, at
 // most 1, ends the second. Words of 16 digits are made into words of 18
-// after.
+// after. The coefficients are recombined over the residues: coefficient i
+// reads the residues at i, n + i (and 2n + i) before its word of 16 digits
+// goes to i, or its chunk's two parts to i and n + i, and each thread's
+// range of coefficients is its own.
 void ntt::CyclicFactor::MulMod(Word* r, const Word* a, std::size_t na) const {
   const CyclicPlan plan{kind_, n_};
   const std::size_t n = n_, m = n % 3 == 0 ? n / 3 : n;
@@ -885,16 +888,16 @@ void ntt::CyclicFactor::MulMod(Word* r, const Word* a, std::size_t na) const {
     return;
   }
   if (kind_ == Kind::kWords16) {
-    WordBuffer<1> words16(n);
+    Word* words16 = residues;
     const Residues16 c16{residues, residues + n, n, nullptr, nullptr, nullptr, 0};
-    for (U128 carry = Recombine16Carry(words16.data(), c16, n, threads); carry != 0;) {
-      carry = AddCarry16(words16.data(), carry, 0, n);
+    for (U128 carry = Recombine16Carry(words16, c16, n, threads); carry != 0;) {
+      carry = AddCarry16(words16, carry, 0, n);
     }
-    WordsFromWords16(words16.data(), n, r, Words());
+    WordsFromWords16(words16, n, r, Words());
     return;
   }
-  U64* low = residues + 3 * n + (tables_ == nullptr ? TableWords(n) : 0);
-  U64* high = low + n + 1;
+  U64* low = residues;
+  U64* high = residues + n;
   for (U128 carry = RecombineChunksCarry(low, high, ChunkResidues{residues, n}, n, threads);
        carry != 0;) {
     carry = AddCarry(low, high, carry, 0, n);

@@ -917,7 +917,11 @@ TEST(NewtonDivisionTest, SmallShapesAgreeWithSchoolbook) {
 // words) and at 2^k (2,500 words, D = 49,152 digits), and a divisor whose
 // transforms run on threads, on one thread and on four. The variants give
 // remainders from zero to the divisor less one before the corrections, and
-// all-high words.
+// all-high words. A block's A modulo 10^D - 1 goes over A's words, or, for
+// a top block shorter than the modulus's words (2,502 and 10,002 words by
+// 2,500 and 10,000: a block of one word), into words of its own; the
+// quotient's estimates of 2,000 x 2,001 words and of 7,670 x 7,671 (on
+// threads) go by transforms over copies of their factors.
 TEST(NewtonDivisionTest, CyclicRemaindersAgree) {
   std::mt19937_64 rng(34);
   struct Shape {
@@ -929,8 +933,10 @@ TEST(NewtonDivisionTest, CyclicRemaindersAgree) {
       shapes.push_back({nb + nq - 1, nb, 1 + (nb + nq) % 4});
     }
   }
-  const Shape longer[] = {{2 * 1300, 1300, 3},   {2 * 2000, 2000, 2}, {2 * 2500, 2500, 3},
-                          {2500 + 900, 2500, 1}, {2 * 2730, 2730, 2}, {2 * 10000, 10000, 2}};
+  const Shape longer[] = {{2 * 1300, 1300, 3},      {2 * 2000, 2000, 2},   {2 * 2500, 2500, 3},
+                          {2500 + 900, 2500, 1},    {2 * 2730, 2730, 2},   {2 * 10000, 10000, 2},
+                          {2500 + 2, 2500, 2},      {10000 + 2, 10000, 2}, {2000 + 1998, 2000, 1},
+                          {2 * 15338 - 1, 15338, 2}};
   shapes.insert(shapes.end(), std::begin(longer), std::end(longer));
   const std::size_t never = ~std::size_t{0};
   for (const Shape& shape : shapes) {
