@@ -253,9 +253,7 @@ struct NewtonBlocks {
 void EstimateProduct(Word* product, const Word* atop, std::size_t na, const Word* inverse,
                      std::size_t ni) {
   assert(na >= 1 && ni >= 1);
-  const std::size_t longer = std::max(na, ni), shorter = std::min(na, ni);
-  if (Ntt16Preferred(kWordDigits * longer, kWordDigits * shorter) ||
-      !NttPreferred(longer, shorter)) {
+  if (!FastProductByNtt(atop, na, inverse, ni)) {
     MulWordsFast(product, atop, na, inverse, ni);
     return;
   }

@@ -132,6 +132,17 @@ void MulWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
   }
 }
 
+// FastProductByNtt (kernels/mul.h): MulWordsFast's choice, then MulWords'.
+bool FastProductByNtt(const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= 1 && nb >= 1);
+  if (na < nb) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
+  return !Ntt16Preferred(kWordDigits * na, kWordDigits * nb) &&
+         nb >= KaratsubaWords(a, na, b, nb) && NttPreferred(na, nb);
+}
+
 void MulWordsFast(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= 1 && nb >= 1);
   if (!Ntt16Preferred(kWordDigits * std::max(na, nb), kWordDigits * std::min(na, nb))) {

@@ -128,6 +128,11 @@ bool Ntt16Preferred(std::size_t la, std::size_t lb);
 // operations per word). na, nb >= 1; r overlaps neither operand.
 void MulWordsFast(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
+// Whether MulWordsFast multiplies a[0..na-1] by b[0..nb-1] by the
+// transform with three primes (MulNtt), for callers that run that
+// transform over their own buffers (ntt::MulNttOver). na, nb >= 1.
+bool FastProductByNtt(const Word* a, std::size_t na, const Word* b, std::size_t nb);
+
 // The exact product of the digit runs a[0..m-1] and b[0..n-1] (ASCII '0' to
 // '9', most significant first, leading zeros allowed; m, n >= 1), as a digit
 // run of max(m + n - 1, digits of the product) digits: left-padded with '0'
