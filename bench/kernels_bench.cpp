@@ -460,6 +460,27 @@ void BM_NewtonBlocks(benchmark::State& state) {
 BENCHMARK(BM_NewtonBlocks)
     ->ArgsProduct({{1000, 1389, 2000, 2778, 4000, 10000, 27778, 277778}, {1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
+// Below kNewtonDivisionWords, beside BM_RecursiveBase's same shapes.
+BENCHMARK(BM_NewtonBlocks)
+    ->ArgsProduct({{278, 400, 556, 800, 1000}, {1, 2, 3}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The recursive division on the same normalised shapes with its halving
+// stopped below the given base (kRecursiveDivisionWords), the second
+// argument; the base's two sides for 2N / N words.
+void BM_RecursiveBase(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const std::size_t base = static_cast<std::size_t>(state.range(1));
+  NewtonShape shape(n);
+  for (auto _ : state) {
+    RecursiveDivideFrom(shape.q.data(), shape.Dividend(), 2 * n + 1, shape.v.data(), n, false,
+                        base);
+    benchmark::DoNotOptimize(shape.q.data());
+  }
+}
+BENCHMARK(BM_RecursiveBase)
+    ->ArgsProduct({{128, 278, 556, 1000, 1389, 2778}, {28, 40, 56, 72, 96}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The same divisions in the blocks NewtonDivide takes, with the products
 // modulo 10^D - 1 (the blocks' remainders by the divisor's transforms made

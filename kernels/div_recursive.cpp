@@ -20,11 +20,13 @@ namespace {
 // see is the top part d[n-k..n-1] of the normalised divisor, so it has the
 // same top words. scaled is ScaleWords of the whole divisor; blocks, when
 // not null, the reciprocal of its top words for the leaves of
-// kBlockDivisionWords words or more (BlockDivide).
+// kBlockDivisionWords words or more (BlockDivide); base, the divisors'
+// length below which the halving stops (kRecursiveDivisionWords).
 struct TopWords {
   const Word* scaled;
   WideDivisor by_top;
   const BlockReciprocal* blocks;
+  std::size_t base;
 };
 
 Word DivideBlock(Word* q, Word* a, const Word* d, std::size_t n, const TopWords& t,
@@ -73,7 +75,7 @@ Word DivideBlock(Word* q, Word* a, const Word* d, std::size_t n, const TopWords&
     SubWords(a + n, a + n, n, d, n);
     qh = 1;
   }
-  if (n < kRecursiveDivisionWords) {
+  if (n < t.base) {
     if (n == 1) {
       Word rem;
       q[0] = t.by_top.DivRem(MulWide(a[1], kWordBase) + a[0], &rem);
@@ -103,7 +105,7 @@ Word DivideTopEstimate(Word* q, Word* a, const Word* d, std::size_t n, std::size
 // the product of the lower half by the divisor's low words at every level.
 Word DivideBlockEstimate(Word* q, Word* a, const Word* d, std::size_t n, const TopWords& t,
                          std::size_t offset, Word* qh) {
-  if (n < kRecursiveDivisionWords) {
+  if (n < t.base) {
     *qh = DivideBlock(q, a, d, n, t, offset);
     return 0;
   }
@@ -125,7 +127,7 @@ Word DivideBlockEstimate(Word* q, Word* a, const Word* d, std::size_t n, const T
 // two above the quotient sought (d normalised), and it is itself estimated
 // by DivideBlockEstimate; an estimate of b^k or more is lowered to b^k - 1,
 // which the quotient sought does not pass. With k halved at each level down
-// to kRecursiveDivisionWords, the bound is 2 a level.
+// to the base (kRecursiveDivisionWords), the bound is 2 a level.
 Word DivideTopEstimate(Word* q, Word* a, const Word* d, std::size_t n, std::size_t k,
                        const TopWords& t, std::size_t offset) {
   assert(k >= 1 && k <= n);
@@ -141,12 +143,21 @@ Word DivideTopEstimate(Word* q, Word* a, const Word* d, std::size_t n, std::size
 
 // RecursiveDivide (kernels/div_steps.h).
 Word RecursiveDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n, bool estimate) {
+  return RecursiveDivideFrom(q, u, m, v, n, estimate, kRecursiveDivisionWords);
+}
+
+// RecursiveDivideFrom (kernels/div_steps.h): the leaves are below `base`
+// words, in blocks when they can be kBlockDivisionWords long.
+Word RecursiveDivideFrom(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                         bool estimate, std::size_t base) {
+  assert(base >= 2);
   WordBuffer<1> scaled(n);
   ScaleWords(scaled.data(), v, n);
-  // The leaves are below kRecursiveDivisionWords words.
   std::optional<BlockReciprocal> x;
-  if (kRecursiveDivisionWords > kBlockDivisionWords) x.emplace(v, n, kDivisionBlockWords);
-  const TopWords t{scaled.data(), WideDivisor(v[n - 1]), x ? &*x : nullptr};
+  if (base > kBlockDivisionWords && n >= kBlockDivisionWords) {
+    x.emplace(v, n, kDivisionBlockWords);
+  }
+  const TopWords t{scaled.data(), WideDivisor(v[n - 1]), x ? &*x : nullptr, base};
   std::size_t pos = m - n;
   const std::size_t first = pos % n;
   // The blocks' sizes from the top: first (when not 0), then n each.
