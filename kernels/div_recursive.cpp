@@ -182,4 +182,30 @@ Word DivideWordsEstimate(Word* q, const Word* a, std::size_t na, const Word* b, 
   return RecursiveDivide(q, n.u.data(), na + 1, n.v.data(), nb, true);
 }
 
+// DivideWordsQuotient (kernels/div.h): the estimate e of floor(a b' / b),
+// b' = 10^18 (one guard word below the quotient), lies in [Q, Q + E] for
+// Q = q b' + g, g < b'. When e's guard word e0 is at least E, floor(e / b')
+// is q: it is at least q as e >= Q, and q + 1 would make e >= (q + 1) b' + E
+// > Q + E. A guard word below E (about one estimate in 10^18 / E, and
+// whenever the remainder is zero or nearly so) settles nothing, and the
+// full division follows.
+void DivideWordsQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
+  const std::size_t nq = na - nb + 1;
+  if (nb >= kRecursiveDivisionWords && nb < kNewtonDivisionWords) {
+    WordBuffer<64> work((na + 1) + (nq + 1));
+    Word* shifted = work.data();  // a b'
+    Word* estimate = shifted + na + 1;
+    shifted[0] = 0;
+    std::copy(a, a + na, shifted + 1);
+    const Word bound = DivideWordsEstimate(estimate, shifted, na + 1, b, nb);
+    if (estimate[0] >= bound) {
+      std::copy(estimate + 1, estimate + 1 + nq, q);
+      return;
+    }
+  }
+  WordBuffer<64> r(nb);
+  DivideWords(q, r.data(), a, na, b, nb);
+}
+
 }  // namespace corvelanth::internal
