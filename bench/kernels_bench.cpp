@@ -501,6 +501,25 @@ BENCHMARK(BM_NewtonCyclic)
     ->ArgsProduct({{1200, 2000, 2778, 10000, 27778, 277778}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// The quotient alone (DivideWordsQuotient) of BM_BalancedDivision's shapes.
+void BM_BalancedQuotient(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  WordVector a = Words(2 * n, 7), b = Words(n, 8), q(n + 1);
+  for (auto _ : state) {
+    DivideWordsQuotient(q.data(), a.data(), 2 * n, b.data(), n);
+    benchmark::DoNotOptimize(q.data());
+  }
+}
+BENCHMARK(BM_BalancedQuotient)
+    ->Arg(278)
+    ->Arg(1000)
+    ->Arg(1389)
+    ->Arg(2000)
+    ->Arg(2778)
+    ->Arg(4000)
+    ->Arg(5556)
+    ->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_BalancedDivision)
     ->Arg(28)
     ->Arg(278)
