@@ -465,6 +465,21 @@ BENCHMARK(BM_NewtonBlocks)
     ->ArgsProduct({{278, 400, 556, 800, 1000}, {1, 2, 3}})
     ->Unit(benchmark::kMicrosecond);
 
+// NewtonDivide with the reciprocal found by one division below the given
+// words (kNewtonReciprocalWords), the second argument.
+void BM_NewtonReciprocalBase(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const std::size_t base = static_cast<std::size_t>(state.range(1));
+  NewtonShape shape(n);
+  for (auto _ : state) {
+    NewtonDivide(shape.q.data(), shape.Dividend(), 2 * n + 1, shape.v.data(), n, base);
+    benchmark::DoNotOptimize(shape.q.data());
+  }
+}
+BENCHMARK(BM_NewtonReciprocalBase)
+    ->ArgsProduct({{1389, 2778, 5556}, {60, 125, 250, 500, 1000}})
+    ->Unit(benchmark::kMicrosecond);
+
 // The recursive division on the same normalised shapes with its halving
 // stopped below the given base (kRecursiveDivisionWords), the second
 // argument; the base's two sides for 2N / N words.

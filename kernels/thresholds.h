@@ -201,6 +201,9 @@ static_assert(kDivisionBlockWords <= kDivisionBlockMaxWords &&
 // (four blocks) against 461, 1,389 words 734 (two blocks) against 806,
 // 2,778 words 1.73 ms (two or three blocks) against 2.12: 1,200 stays.
 inline constexpr std::size_t kNewtonDivisionWords = 1200;
+// Remeasured with BM_NewtonReciprocalBase (one run, interleaved, medians of
+// three, a loaded machine): bases 60 to 1,000 within its noise at 1,389,
+// 2,778 and 5,556 words but for 1,000 at 5,556 (1.35 times slower).
 inline constexpr std::size_t kNewtonReciprocalWords = 250;
 // ... when the quotient has at least two thirds of the divisor's words, or
 // from kNewtonShortQuotientWords divisor words on whatever its length:
