@@ -480,6 +480,25 @@ BENCHMARK(BM_NewtonReciprocalBase)
     ->ArgsProduct({{1389, 2778, 5556}, {60, 125, 250, 500, 1000}})
     ->Unit(benchmark::kMicrosecond);
 
+// Newton's reciprocal alone of the divisor's top K words (the first
+// argument), beside the divisions it serves: NewtonDivide's blocks of 2,778
+// words take one of 928 words, of 5,556 words one of 1,853.
+void BM_NewtonReciprocal(benchmark::State& state) {
+  const std::size_t k = static_cast<std::size_t>(state.range(0));
+  NewtonShape shape(k);
+  WordVector y(k + 1);
+  for (auto _ : state) {
+    NewtonReciprocal(y.data(), shape.v.data(), k, true);
+    benchmark::DoNotOptimize(y.data());
+  }
+}
+BENCHMARK(BM_NewtonReciprocal)
+    ->Arg(464)
+    ->Arg(928)
+    ->Arg(1389)
+    ->Arg(1853)
+    ->Unit(benchmark::kMicrosecond);
+
 // The recursive division on the same normalised shapes with its halving
 // stopped below the given base (kRecursiveDivisionWords), the second
 // argument; the base's two sides for 2N / N words.

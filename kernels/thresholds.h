@@ -236,7 +236,9 @@ inline constexpr std::size_t kNewtonShortQuotientWords = 4000;
 // The reciprocal's transforms kept for the blocks' estimates (a
 // CyclicFactor of I, one transform of A's top words a block) were slower,
 // alternated builds: 2,778 words 1.13 against 1.06 ms, 1,389 words 0.51
-// against 0.46.
+// against 0.46. The reciprocal of three blocks at 2,778 words (928 words,
+// BM_NewtonReciprocal) takes 0.19 of the division's time (301 us against
+// 1.55 ms in one interleaved run), the one of 464 words 113 us.
 inline constexpr std::size_t kNewtonThreeBlockWords = 1200;
 inline constexpr std::size_t kNewtonTwoBlockWords = 6000;
 // From kNewtonCyclicWords divisor words on, Newton's blocks find their
