@@ -460,6 +460,61 @@ void BM_NewtonBlocks(benchmark::State& state) {
 BENCHMARK(BM_NewtonBlocks)
     ->ArgsProduct({{1000, 1389, 2000, 2778, 4000, 10000, 27778, 277778}, {1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
+// Below kNewtonDivisionWords, beside BM_RecursiveBase's same shapes.
+BENCHMARK(BM_NewtonBlocks)
+    ->ArgsProduct({{278, 400, 556, 800, 1000}, {1, 2, 3}})
+    ->Unit(benchmark::kMicrosecond);
+
+// NewtonDivide with the reciprocal found by one division below the given
+// words (kNewtonReciprocalWords), the second argument.
+void BM_NewtonReciprocalBase(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const std::size_t base = static_cast<std::size_t>(state.range(1));
+  NewtonShape shape(n);
+  for (auto _ : state) {
+    NewtonDivide(shape.q.data(), shape.Dividend(), 2 * n + 1, shape.v.data(), n, base);
+    benchmark::DoNotOptimize(shape.q.data());
+  }
+}
+BENCHMARK(BM_NewtonReciprocalBase)
+    ->ArgsProduct({{1389, 2778, 5556}, {60, 125, 250, 500, 1000}})
+    ->Unit(benchmark::kMicrosecond);
+
+// Newton's reciprocal alone of the divisor's top K words (the first
+// argument), beside the divisions it serves: NewtonDivide's blocks of 2,778
+// words take one of 928 words, of 5,556 words one of 1,853.
+void BM_NewtonReciprocal(benchmark::State& state) {
+  const std::size_t k = static_cast<std::size_t>(state.range(0));
+  NewtonShape shape(k);
+  WordVector y(k + 1);
+  for (auto _ : state) {
+    NewtonReciprocal(y.data(), shape.v.data(), k, true);
+    benchmark::DoNotOptimize(y.data());
+  }
+}
+BENCHMARK(BM_NewtonReciprocal)
+    ->Arg(464)
+    ->Arg(928)
+    ->Arg(1389)
+    ->Arg(1853)
+    ->Unit(benchmark::kMicrosecond);
+
+// The recursive division on the same normalised shapes with its halving
+// stopped below the given base (kRecursiveDivisionWords), the second
+// argument; the base's two sides for 2N / N words.
+void BM_RecursiveBase(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const std::size_t base = static_cast<std::size_t>(state.range(1));
+  NewtonShape shape(n);
+  for (auto _ : state) {
+    RecursiveDivideFrom(shape.q.data(), shape.Dividend(), 2 * n + 1, shape.v.data(), n, false,
+                        base);
+    benchmark::DoNotOptimize(shape.q.data());
+  }
+}
+BENCHMARK(BM_RecursiveBase)
+    ->ArgsProduct({{128, 278, 556, 1000, 1389, 2778}, {28, 40, 56, 72, 96}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The same divisions in the blocks NewtonDivide takes, with the products
 // modulo 10^D - 1 (the blocks' remainders by the divisor's transforms made
@@ -479,6 +534,25 @@ void BM_NewtonCyclic(benchmark::State& state) {
 BENCHMARK(BM_NewtonCyclic)
     ->ArgsProduct({{1200, 2000, 2778, 10000, 27778, 277778}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// The quotient alone (DivideWordsQuotient) of BM_BalancedDivision's shapes.
+void BM_BalancedQuotient(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  WordVector a = Words(2 * n, 7), b = Words(n, 8), q(n + 1);
+  for (auto _ : state) {
+    DivideWordsQuotient(q.data(), a.data(), 2 * n, b.data(), n);
+    benchmark::DoNotOptimize(q.data());
+  }
+}
+BENCHMARK(BM_BalancedQuotient)
+    ->Arg(278)
+    ->Arg(1000)
+    ->Arg(1389)
+    ->Arg(2000)
+    ->Arg(2778)
+    ->Arg(4000)
+    ->Arg(5556)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_BalancedDivision)
     ->Arg(28)

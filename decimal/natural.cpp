@@ -230,13 +230,13 @@ Natural QuotientNatural(const Natural& a, const Natural& b, Dropped* dropped) {
                  : 2 * r == b[0] ? Dropped::kHalf
                                  : Dropped::kAboveHalf;
     }
+  } else if (dropped == nullptr) {
+    DivideWordsQuotient(q.data(), a.data(), a.size(), b.data(), b.size());
   } else {
     Natural r(b.size());
     DivideWords(q.data(), r.data(), a.data(), a.size(), b.data(), b.size());
-    if (dropped != nullptr) {
-      Trim(r);
-      *dropped = HalfClass(r, b);
-    }
+    Trim(r);
+    *dropped = HalfClass(r, b);
   }
   Trim(q);
   return q;

@@ -20,11 +20,13 @@ namespace {
 // see is the top part d[n-k..n-1] of the normalised divisor, so it has the
 // same top words. scaled is ScaleWords of the whole divisor; blocks, when
 // not null, the reciprocal of its top words for the leaves of
-// kBlockDivisionWords words or more (BlockDivide).
+// kBlockDivisionWords words or more (BlockDivide); base, the divisors'
+// length below which the halving stops (kRecursiveDivisionWords).
 struct TopWords {
   const Word* scaled;
   WideDivisor by_top;
   const BlockReciprocal* blocks;
+  std::size_t base;
 };
 
 Word DivideBlock(Word* q, Word* a, const Word* d, std::size_t n, const TopWords& t,
@@ -73,7 +75,7 @@ Word DivideBlock(Word* q, Word* a, const Word* d, std::size_t n, const TopWords&
     SubWords(a + n, a + n, n, d, n);
     qh = 1;
   }
-  if (n < kRecursiveDivisionWords) {
+  if (n < t.base) {
     if (n == 1) {
       Word rem;
       q[0] = t.by_top.DivRem(MulWide(a[1], kWordBase) + a[0], &rem);
@@ -103,7 +105,7 @@ Word DivideTopEstimate(Word* q, Word* a, const Word* d, std::size_t n, std::size
 // the product of the lower half by the divisor's low words at every level.
 Word DivideBlockEstimate(Word* q, Word* a, const Word* d, std::size_t n, const TopWords& t,
                          std::size_t offset, Word* qh) {
-  if (n < kRecursiveDivisionWords) {
+  if (n < t.base) {
     *qh = DivideBlock(q, a, d, n, t, offset);
     return 0;
   }
@@ -125,7 +127,7 @@ Word DivideBlockEstimate(Word* q, Word* a, const Word* d, std::size_t n, const T
 // two above the quotient sought (d normalised), and it is itself estimated
 // by DivideBlockEstimate; an estimate of b^k or more is lowered to b^k - 1,
 // which the quotient sought does not pass. With k halved at each level down
-// to kRecursiveDivisionWords, the bound is 2 a level.
+// to the base (kRecursiveDivisionWords), the bound is 2 a level.
 Word DivideTopEstimate(Word* q, Word* a, const Word* d, std::size_t n, std::size_t k,
                        const TopWords& t, std::size_t offset) {
   assert(k >= 1 && k <= n);
@@ -141,12 +143,21 @@ Word DivideTopEstimate(Word* q, Word* a, const Word* d, std::size_t n, std::size
 
 // RecursiveDivide (kernels/div_steps.h).
 Word RecursiveDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n, bool estimate) {
+  return RecursiveDivideFrom(q, u, m, v, n, estimate, kRecursiveDivisionWords);
+}
+
+// RecursiveDivideFrom (kernels/div_steps.h): the leaves are below `base`
+// words, in blocks when they can be kBlockDivisionWords long.
+Word RecursiveDivideFrom(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                         bool estimate, std::size_t base) {
+  assert(base >= 2);
   WordBuffer<1> scaled(n);
   ScaleWords(scaled.data(), v, n);
-  // The leaves are below kRecursiveDivisionWords words.
   std::optional<BlockReciprocal> x;
-  if (kRecursiveDivisionWords > kBlockDivisionWords) x.emplace(v, n, kDivisionBlockWords);
-  const TopWords t{scaled.data(), WideDivisor(v[n - 1]), x ? &*x : nullptr};
+  if (base > kBlockDivisionWords && n >= kBlockDivisionWords) {
+    x.emplace(v, n, kDivisionBlockWords);
+  }
+  const TopWords t{scaled.data(), WideDivisor(v[n - 1]), x ? &*x : nullptr, base};
   std::size_t pos = m - n;
   const std::size_t first = pos % n;
   // The blocks' sizes from the top: first (when not 0), then n each.
@@ -169,6 +180,36 @@ Word DivideWordsEstimate(Word* q, const Word* a, std::size_t na, const Word* b, 
   ScratchArena arena(DivisionScratchWords(na, nb));
   Normalised n(a, na, b, nb);
   return RecursiveDivide(q, n.u.data(), na + 1, n.v.data(), nb, true);
+}
+
+// DivideWordsQuotient (kernels/div.h): the estimate e of floor(a b' / b),
+// b' = 10^18 (one guard word below the quotient), lies in [Q, Q + E] for
+// Q = q b' + g, g < b'. When e's guard word e0 is at least E, floor(e / b')
+// is q: it is at least q as e >= Q, and q + 1 would make e >= (q + 1) b' + E
+// > Q + E. A guard word below E (about one estimate in 10^18 / E, and
+// whenever the remainder is zero or nearly so) settles nothing, and the
+// full division follows. Newton's division of the longer divisors is the
+// faster even with its remainders: BM_BalancedQuotient against
+// BM_BalancedDivision (one run, interleaved, medians of three), 2N / N
+// words, with the estimate at every length: 255 against 322 us at 1,000
+// words, 618 against 521 at 1,389, 1,202 against 1,210 at 2,778.
+void DivideWordsQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
+  const std::size_t nq = na - nb + 1;
+  if (nb >= kRecursiveDivisionWords && nb < kNewtonDivisionWords) {
+    WordBuffer<64> work((na + 1) + (nq + 1));
+    Word* shifted = work.data();  // a b'
+    Word* estimate = shifted + na + 1;
+    shifted[0] = 0;
+    std::copy(a, a + na, shifted + 1);
+    const Word bound = DivideWordsEstimate(estimate, shifted, na + 1, b, nb);
+    if (estimate[0] >= bound) {
+      std::copy(estimate + 1, estimate + 1 + nq, q);
+      return;
+    }
+  }
+  WordBuffer<64> r(nb);
+  DivideWords(q, r.data(), a, na, b, nb);
 }
 
 }  // namespace corvelanth::internal

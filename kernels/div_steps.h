@@ -120,6 +120,11 @@ void NewtonDivideCyclic(Word* q, Word* u, std::size_t m, const Word* v, std::siz
 void NewtonReciprocalCyclic(Word* y, const Word* w, std::size_t k, bool plus_one, std::size_t base,
                             std::size_t cyclic_words);
 
+// RecursiveDivide with the halving stopped below `base` divisor words
+// (kRecursiveDivisionWords for RecursiveDivide), base >= 2.
+Word RecursiveDivideFrom(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                         bool estimate, std::size_t base);
+
 }  // namespace corvelanth::internal
 
 #endif  // CORVELANTH_KERNELS_DIV_STEPS_H_

@@ -159,7 +159,11 @@ inline constexpr std::size_t kDigitsThreadsMinWords = 1 << 13;
 // at 128 (14.3 to 14.8), 41.6, 43.2, 40.3, 39.8 at 278 (44.8 to 45.0).
 // Before the blocks, 20 was as fast as 32 and 48 or faster. Against 20
 // without blocks (one run, both alternated three times, best of 45): 0.86
-// of the time at 28 words, 0.88 at 48 and 128, 0.84 at 278.
+// of the time at 28 words, 0.88 at 48 and 128, 0.84 at 278. Remeasured
+// with the faster products (BM_RecursiveBase, one run, pinned, medians of
+// three), bases 28, 40, 56, 72 and 96: 16.0, 13.8, 13.8, 14.8, 14.7 us at
+// 128 words; 48.8, 43.6, 43.1, 46.5, 45.4 at 278; 131, 120, 120, 125, 123
+// at 556; 1,440, 1,432, 1,387, 1,378, 1,432 at 2,778: 56 stays.
 inline constexpr std::size_t kRecursiveDivisionWords = 56;
 
 // Divisors of kBlockDivisionWords words or more, below
@@ -188,8 +192,18 @@ static_assert(kDivisionBlockWords <= kDivisionBlockMaxWords &&
 // at 27,778; with reciprocals from one division below 125, 250, 500, 1,000
 // or 2,000 words, 0.88, 0.86, 0.87, 0.88 and 0.93 of it at 5,000 words, all
 // within 3% at 27,778. In blocks (kNewtonThreeBlockWords below) even at
-// 1,000 words and 0.8 to 0.9 of it at 1,389 and 2,778.
+// 1,000 words and 0.8 to 0.9 of it at 1,389 and 2,778. Remeasured with
+// the faster products and the cyclic remainders (BM_NewtonBlocks against
+// BM_RecursiveBase at base 56, one run, pinned, medians): 278 words 49.2
+// against 43.1 us (three blocks), 556 words 145 against 120, 800 words 234
+// (three blocks) against 1,000's 320 for the recursive division; in one
+// interleaved run (medians of five, a loaded machine) 1,000 words 538 us
+// (four blocks) against 461, 1,389 words 734 (two blocks) against 806,
+// 2,778 words 1.73 ms (two or three blocks) against 2.12: 1,200 stays.
 inline constexpr std::size_t kNewtonDivisionWords = 1200;
+// Remeasured with BM_NewtonReciprocalBase (one run, interleaved, medians of
+// three, a loaded machine): bases 60 to 1,000 within its noise at 1,389,
+// 2,778 and 5,556 words but for 1,000 at 5,556 (1.35 times slower).
 inline constexpr std::size_t kNewtonReciprocalWords = 250;
 // ... when the quotient has at least two thirds of the divisor's words, or
 // from kNewtonShortQuotientWords divisor words on whatever its length:
@@ -216,7 +230,15 @@ inline constexpr std::size_t kNewtonShortQuotientWords = 4000;
 // blocks for 5,000 / 3,750 words 2.35, 1.89, 2.10 ms; 10,000 / 5,000 3.47,
 // 3.41, 4.06; 10,000 / 7,500 5.12, 4.07, 4.61; 27,778 / 13,889 10.5, 11.2,
 // 11.8; 27,778 / 20,834 16.7, 14.4, 14.8; 100,000 / 50,000 47.8, 43.8,
-// 46.3.
+// 46.3. Remeasured (the interleaved run above): 1,389 words 0.96, 0.73,
+// 0.74, 0.80 ms for 1 to 4 blocks; 2,000 words 1.53, 1.15, 1.12, 1.19;
+// 2,778 words 2.14, 1.73, 1.73, 1.88; 4,000 words 3.26, 2.71, 2.50, 2.69.
+// The reciprocal's transforms kept for the blocks' estimates (a
+// CyclicFactor of I, one transform of A's top words a block) were slower,
+// alternated builds: 2,778 words 1.13 against 1.06 ms, 1,389 words 0.51
+// against 0.46. The reciprocal of three blocks at 2,778 words (928 words,
+// BM_NewtonReciprocal) takes 0.19 of the division's time (301 us against
+// 1.55 ms in one interleaved run), the one of 464 words 113 us.
 inline constexpr std::size_t kNewtonThreeBlockWords = 1200;
 inline constexpr std::size_t kNewtonTwoBlockWords = 6000;
 // From kNewtonCyclicWords divisor words on, Newton's blocks find their
@@ -227,6 +249,8 @@ inline constexpr std::size_t kNewtonTwoBlockWords = 6000;
 // (2N / N words, one run, without over with): 1,200 words 1.30, 2,000 1.21,
 // 2,778 1.21, 10,000 1.16, 27,778 1.33, 277,778 1.29; the steps alone, from
 // 1,200 against from 300 words, within noise at 927 to 138,890 words.
+// Remeasured (the interleaved run above): 1,200 words 1.32, 2,000 1.24,
+// 2,778 1.15.
 inline constexpr std::size_t kNewtonCyclicWords = 1200;
 // A factor kept transformed for products modulo 10^D - 1
 // (ntt::CyclicFactor) keeps its tables of roots too below transforms of

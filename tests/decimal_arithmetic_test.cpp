@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "corvelanth/decimal.h"
@@ -635,6 +636,36 @@ TEST(ThreadTest, DifferentValuesOnDifferentThreads) {
     EXPECT_EQ(together[static_cast<std::size_t>(k)].ToString(),
               alone[static_cast<std::size_t>(k)].ToString())
         << k;
+  }
+}
+
+// The quotient toward zero of long values, which is found without its
+// remainder: as DivMod's quotient for random digits, and for dividends at,
+// just below and just above a multiple of the divisor (the remainder zero,
+// the divisor less one, and one), whose quotients' last words an estimate
+// alone does not settle; both signs.
+TEST(DecimalArithmeticTest, LongTruncatedQuotientsAsDivModGivesThem) {
+  std::mt19937_64 rng(1218);
+  auto digits = [&rng](std::size_t n) {
+    std::string s(n, '0');
+    for (char& c : s) c = static_cast<char>('0' + rng() % 10);
+    s[0] = static_cast<char>('1' + rng() % 9);
+    return s;
+  };
+  const std::size_t shapes[][2] = {
+      {2'000, 1'000}, {10'000, 5'000}, {3'000, 1'200}, {40'000, 20'000}};
+  for (const auto& shape : shapes) {
+    const Decimal a = D(digits(shape[0])), b = D(digits(shape[1]));
+    const Decimal q = corvelanth::DivMod(a, b).quotient;
+    const Decimal multiple = q * b;
+    const std::pair<Decimal, Decimal> rows[] = {
+        {a, q}, {multiple, q}, {multiple + b - 1, q}, {multiple + 1, q}, {multiple - 1, q - 1}};
+    for (const auto& [dividend, expected] : rows) {
+      EXPECT_EQ(corvelanth::Divide(dividend, b, 0, kZero), expected)
+          << shape[0] << " / " << shape[1] << " digits";
+      EXPECT_EQ(corvelanth::Divide(-dividend, b, 0, kZero), -expected)
+          << shape[0] << " / " << shape[1] << " digits, negative";
+    }
   }
 }
 
