@@ -190,8 +190,23 @@ void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
   }
 }
 
-// Normalised as DivideWords, then BlockDivide; divisors too short for the
-// blocks by DivideWordsSchoolbook.
+namespace {
+
+// The block length BlockDivide gives a quotient of nq words in blocks of at
+// most `block` words: as many blocks, none longer than the longest of them,
+// whose words are all a reciprocal needs. For nq >= 1 and block >= 1.
+std::size_t EvenBlockWords(std::size_t nq, std::size_t block) {
+  assert(nq >= 1 && block >= 1);
+  const std::size_t blocks = (nq + block - 1) / block;
+  return (nq + blocks - 1) / blocks;
+}
+
+}  // namespace
+
+// Normalised as DivideWords, then BlockDivide with the reciprocal of only as
+// many words as the longest block (EvenBlockWords: 56 / 28 words go in
+// blocks of 10, 10 and 9 words, and the reciprocal of 11 words costs 0.7 of
+// one of 13); divisors too short for the blocks by DivideWordsSchoolbook.
 void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
                       std::size_t nb, std::size_t block) {
   assert(na >= nb && nb >= 1 && b[nb - 1] != 0 && block >= 1 && block <= kDivisionBlockMaxWords);
@@ -200,7 +215,7 @@ void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Wor
     return;
   }
   Normalised n(a, na, b, nb);
-  const BlockReciprocal x(n.v.data(), nb, block);
+  const BlockReciprocal x(n.v.data(), nb, EvenBlockWords(na + 1 - nb, block));
   BlockDivide(q, n.u.data(), na + 1, n.v.data(), nb, x);
   Unnormalise(r, n.u.data(), nb, n.f);
 }

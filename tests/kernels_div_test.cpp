@@ -531,13 +531,14 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
 // schoolbook method, word for word, and against the product: for every
 // block length, around the block length (divisors of k + 1 words, quotients
 // shorter than a block, of one block, of one word more, of several blocks
-// and of some left over), at kBlockDivisionWords and at the recursive
-// division's leaves. Dividends: random, every word 10^18 - 1, c b
+// and of some left over, which take a reciprocal of fewer words than the
+// block length), at kBlockDivisionWords and at the recursive division's
+// leaves. Dividends: random, every word 10^18 - 1, c b
 // (remainder zero; with the divisor's low words zero the block's estimate
 // comes out one short), c b - 1 and c b + b - 1 (the remainder at its
 // largest), the latter with c all 10^18 - 1 too. Divisors: random, with the
 // top word just above 10^18 / 2 or at 10^18 - 1, every word 10^18 - 1, the
-// top k + 1 words random over zeros, and 10^18 / 2 over k zero words over
+// top k + 1 words (those of the reciprocal) random over zeros, and 10^18 / 2 over k zero words over
 // words of 10^18 - 1: its top words' reciprocal is exact, so that over c b -
 // 1 the block's estimate comes out one over, and over c b + b - 1 with c all
 // 10^18 - 1 it reaches b^k and is lowered.
@@ -564,16 +565,20 @@ TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
           SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, block " +
                        std::to_string(block) + ", dividend " + std::to_string(dividend) +
                        ", divisor " + std::to_string(divisor));
+          // The reciprocal's words: those of the longest of the even blocks.
+          const std::size_t nq = na - nb + 1;
+          const std::size_t blocks = (nq + block - 1) / block;
+          const std::size_t top = (nq + blocks - 1) / blocks + 1;
           WordVector b = RandomWords(rng, nb, divisor == kAllNines);
           if (divisor == kHalfUp) b[nb - 1] = kWordBase / 2 + 1;
           if (divisor == kTopWord) b[nb - 1] = kWordBase - 1;
           if (divisor == kLowZeros) {
-            std::fill(b.begin(), b.end() - std::min(nb, block + 1), Word{0});
+            std::fill(b.begin(), b.end() - std::min(nb, top), Word{0});
             b[nb - 1] = kWordBase / 2 + rng() % (kWordBase / 2);
           }
           if (divisor == kHalfOverNines) {
             std::fill(b.begin(), b.end(), kWordBase - 1);
-            std::fill(b.end() - std::min(nb, block + 1), b.end(), Word{0});
+            std::fill(b.end() - std::min(nb, top), b.end(), Word{0});
             b[nb - 1] = kWordBase / 2;
           }
           WordVector a = RandomWords(rng, na, dividend == kAllTop);
