@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 
+#include "kernels/column_split.h"
 #include "kernels/div.h"
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
@@ -22,31 +23,22 @@ constexpr std::size_t kStripWords = 128;
 // word of carry, stays below 10^18 2^64: its quotient by 10^18 fits a word.
 static_assert((kDivisionBlockMaxWords + 1) * 1e36 + 2e19 < 1e18 * 18446744073709551616.0 * 0.999);
 
-// s = (*high b + *mid) b + low for s < b 2^64 (b = 10^18): returns low.
-inline Word SplitThree(U128 s, Word* mid, Word* high) {
-  Word low;
-  const Word q = SplitWord(s, &low);
-  *high = q / kWordBase;
-  *mid = q - *high * kWordBase;
-  return low;
-}
-
 // The words of a sum of columns c[0..count-1] (column i weighing b^i, each
 // below b 2^64), each column split on its own into three words that go to
-// it and the two above, so that only a carry of 0 to 3 runs from word to
-// word. Word i of the sum is word_i = low_i + mid_(i-1) + high_(i-2) +
-// carry, below 2 b + 2^11 + 3 before the carry is taken out.
-class ColumnWords {
+// it and the two above (SplitColumn: low below b, mid below 2 b, high at
+// most 18), so that only a small carry runs from word to word. Word i of
+// the sum is word_i = low_i + mid_(i-1) + high_(i-2), at most 3 b + 16,
+// before the carry is taken out.
+class ColumnParts {
  public:
   // The sum of the parts of the columns up to i that fall into word i, for
   // column i's sum (0 for a word above the columns).
-  Word Next(U128 column) {
-    Word mid, high;
-    const Word low = SplitThree(column, &mid, &high);
-    const Word word = low + mid_ + high_;
-    mid_ = mid;
+  [[gnu::always_inline]] Word Next(U128 column) {
+    const ColumnWords w = SplitColumn<true>(column);
+    const Word word = w.low + mid_ + high_;
+    mid_ = w.mid;
     high_ = pending_;
-    pending_ = high;
+    pending_ = w.high;
     return word;
   }
   // What the columns put beyond the last word asked for: zero when the
@@ -60,20 +52,21 @@ class ColumnWords {
 };
 
 // w[0..count-1] -= the words of the columns c[0..count-2] (their sum below
-// b^count), modulo b^count: returns the borrow out (0 or 1). Each word of the
-// columns' sum is below 3 b - 3, so x = w[i] + 3 b - 3 - word + c lies in
-// [0, 4 b) with c = 3 - the borrow in; its word is x mod b and c = x / b.
+// b^count), modulo b^count: returns the borrow out (0 or 1). Each word of
+// the columns' sum is at most 3 b + 16, so x = w[i] + 4 b - 4 - word + c
+// lies in [0, 5 b) with c = 4 - the borrow in; its word is x mod b and c =
+// x / b.
 Word SubColumns(Word* w, const U128* c, std::size_t count) {
-  ColumnWords words;
-  Word carry = 3;
+  ColumnParts words;
+  Word carry = 4;
   for (std::size_t i = 0; i < count; ++i) {
-    const Word x = w[i] + (3 * kWordBase - 3) - words.Next(i + 1 < count ? c[i] : U128{0}) + carry;
+    const Word x = w[i] + (4 * kWordBase - 4) - words.Next(i + 1 < count ? c[i] : U128{0}) + carry;
     carry = static_cast<Word>(x >= kWordBase) + static_cast<Word>(x >= 2 * kWordBase) +
-            static_cast<Word>(x >= 3 * kWordBase);
+            static_cast<Word>(x >= 3 * kWordBase) + static_cast<Word>(x >= 4 * kWordBase);
     w[i] = x - carry * kWordBase;
   }
   assert(words.Empty());
-  return 3 - carry;
+  return 4 - carry;
 }
 
 // w[0..n+kb-1] -= q[0..kb-1] v[0..n-1] modulo b^(n+kb), for a product below
@@ -104,7 +97,7 @@ Word SubBlockProduct(Word* w, const Word* q, std::size_t kb, const Word* v, std:
 // than (kb + 1) b^2 b^(kb-2) b / (b - 1) < b^(kb+1), so that leaving them
 // out lowers the words above kb by at most a unit.
 void TopProduct(Word* e, const Word* a, const Word* x, std::size_t kb) {
-  ColumnWords words;
+  ColumnParts words;
   Word carry = 0;
   for (std::size_t i = kb - 1; i <= 2 * kb + 1; ++i) {
     U128 column = 0;
