@@ -116,40 +116,48 @@ void TopProduct(Word* e, const Word* a, const Word* x, std::size_t kb) {
 }  // namespace
 
 // BlockReciprocal (kernels/div_steps.h): b^(2k+1) over the top k + 1 words
-// by one schoolbook division. The quotient has k + 2 words, the top one zero
-// (X <= 2 b^k < b^(k+1) as the top words are at least b^(k+1) / 2).
+// V' by one schoolbook division. The quotient has k + 2 words, the top one
+// zero (X < b^(k+1)) unless V' = b^k, whose X = b^(k+1) is lowered to
+// b^(k+1) - 1.
 BlockReciprocal::BlockReciprocal(const Word* v, std::size_t n, std::size_t block) : k(block) {
-  assert(k >= 1 && k <= kDivisionBlockMaxWords && n > k && v[n - 1] >= kWordBase / 2);
+  assert(k >= 1 && k <= kDivisionBlockMaxWords && n > k && v[n - 1] != 0);
   const std::size_t t = k + 1;
   Word power[2 * kDivisionBlockMaxWords + 2] = {};
   power[t + k] = 1;
   Word quotient[kDivisionBlockMaxWords + 2];
   Word rem[kDivisionBlockMaxWords + 1];
   DivideWordsSchoolbook(quotient, rem, power, t + k + 1, v + (n - t), t);
-  assert(quotient[k + 1] == 0);
+  if (quotient[k + 1] != 0) {
+    assert(quotient[k + 1] == 1 && SignificantWords(quotient, k + 1) == 0);
+    std::fill(x, x + k + 1, kWordBase - 1);
+    return;
+  }
   std::copy(quotient, quotient + k + 1, x);
 }
 
 // BlockDivide (kernels/div_steps.h).
 //
 // A block of kb <= k words has a window w[0..n+kb-1] whose top n words are
-// below v, so its quotient Q = floor(W / v) is below b^kb. With V' the top
-// t = k + 1 words of v and W' the top kb + t words of W, Q' = floor(W' / V')
-// is at least Q, and at most Q + 1: W' < (V' + 1) b^kb (the window's top t
-// words are at most V'), so Q' - Q < 1 + W' / (V' (V' + 1)) < 1 + b^kb / V'
-// <= 1 + 2 / b. The estimate takes only the top kb + 1 words W'' of the
-// window and X' = floor(X / b^(k-kb)) = floor(b^(t+kb) / V'): floor(W''
-// X' / b^(kb+1)) is at most Q' and more than W' / V' - 2 - 2 / b, and the
-// estimate E, from the top columns of the product alone (TopProduct), is
-// that or a unit less, so Q - 3 <= E <= Q + 1 (lowered to b^kb - 1 when it
-// reaches b^kb, still not below Q). The remainder W - E v is then corrected
-// by adding v back while it is negative (once at most) and subtracting v
-// while it is not below v (three times at most). The quotient's words are split into blocks of as
-// even a length as blocks of at most k words allow, the longer ones first.
+// below v, so its quotient Q = floor(W / v) is below b^kb. With V' >= b^k
+// the top t = k + 1 words of v (its top word not zero: v need not be
+// normalised) and W' the top kb + t words of W, Q' = floor(W' / V') is at
+// least Q, and at most Q + 1: W' < (V' + 1) b^kb (the window's top t words
+// are at most V'), so Q' - Q < 1 + W' / (V' (V' + 1)) < 1 + b^kb / V' <= 2.
+// The estimate takes only the top kb + 1 words W'' of the window and X' =
+// floor(X / b^(k-kb)), which is floor(b^(t+kb) / V') or (V' = b^k) one
+// less: W'' X' / b^(kb+1) is at most W'' b^k / V' <= W' / V' and more than
+// (W' - b^k) / V' - W'' / b^(kb+1) > W' / V' - 2, so that its floor lies
+// in [Q' - 2, Q'], and the estimate E, from the top columns of the product
+// alone (TopProduct), is that or a unit less, so Q - 3 <= E <= Q + 1
+// (lowered to b^kb - 1 when it reaches b^kb, still not below Q). The
+// remainder W - E v is then corrected by adding v back while it is
+// negative (once at most) and subtracting v while it is not below v (three
+// times at most). The quotient's words are split into blocks of as even a
+// length as blocks of at most k words allow, the longer ones first.
 void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
                  const BlockReciprocal& x) {
   const std::size_t k = x.k;
-  assert(m >= n && n > k && v[n - 1] >= kWordBase / 2);
+  assert(m >= n && n > k && v[n - 1] != 0);
   assert(CompareWords(u + (m - n), v, n) < 0);
   const std::size_t nq = m - n;
   const std::size_t blocks = (nq + k - 1) / k;
@@ -196,10 +204,11 @@ std::size_t EvenBlockWords(std::size_t nq, std::size_t block) {
 
 }  // namespace
 
-// Normalised as DivideWords, then BlockDivide with the reciprocal of only as
-// many words as the longest block (EvenBlockWords: 56 / 28 words go in
-// blocks of 10, 10 and 9 words, and the reciprocal of 11 words costs 0.7 of
-// one of 13); divisors too short for the blocks by DivideWordsSchoolbook.
+// BlockDivide of a copy of a under a zero word by b as it is (no scaling of
+// the operands and of the remainder), with the reciprocal of only as many
+// words as the longest block (EvenBlockWords: 56 / 28 words go in blocks
+// of 10, 10 and 9 words, and the reciprocal of 11 words costs 0.7 of one
+// of 13); divisors too short for the blocks by DivideWordsSchoolbook.
 void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
                       std::size_t nb, std::size_t block) {
   assert(na >= nb && nb >= 1 && b[nb - 1] != 0 && block >= 1 && block <= kDivisionBlockMaxWords);
@@ -207,10 +216,12 @@ void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Wor
     DivideWordsSchoolbook(q, r, a, na, b, nb);
     return;
   }
-  Normalised n(a, na, b, nb);
-  const BlockReciprocal x(n.v.data(), nb, EvenBlockWords(na + 1 - nb, block));
-  BlockDivide(q, n.u.data(), na + 1, n.v.data(), nb, x);
-  Unnormalise(r, n.u.data(), nb, n.f);
+  WordBuffer<64> u(na + 1);
+  std::copy(a, a + na, u.data());
+  u[na] = 0;
+  const BlockReciprocal x(b, nb, EvenBlockWords(na + 1 - nb, block));
+  BlockDivide(q, u.data(), na + 1, b, nb, x);
+  std::copy(u.data(), u.data() + nb, r);
 }
 
 }  // namespace corvelanth::internal
