@@ -116,17 +116,25 @@ void TopProduct(Word* e, const Word* a, const Word* x, std::size_t kb) {
 }  // namespace
 
 // BlockReciprocal (kernels/div_steps.h): b^(2k+1) over the top k + 1 words
-// V' by one schoolbook division. The quotient has k + 2 words, the top one
-// zero (X < b^(k+1)) unless V' = b^k, whose X = b^(k+1) is lowered to
-// b^(k+1) - 1.
+// V' by one schoolbook division (SchoolbookDivide), V' and b^(2k+1)
+// brought up by the normalisation's factor f (f b^(2k+1) is the word f at
+// 2k + 1) and the remainder, not needed, left as it is. The quotient has
+// k + 2 words, the top one zero (X < b^(k+1)) unless V' = b^k, whose X =
+// b^(k+1) is lowered to b^(k+1) - 1.
 BlockReciprocal::BlockReciprocal(const Word* v, std::size_t n, std::size_t block) : k(block) {
   assert(k >= 1 && k <= kDivisionBlockMaxWords && n > k && v[n - 1] != 0);
   const std::size_t t = k + 1;
-  Word power[2 * kDivisionBlockMaxWords + 2] = {};
-  power[t + k] = 1;
+  const Word f = kWordBase / (v[n - 1] + 1);
+  Word top[kDivisionBlockMaxWords + 1];
+  const Word over = ScaleByFactor(top, v + (n - t), t, f);
+  assert(over == 0 && top[t - 1] >= kWordBase / 2);
+  (void)over;
+  Word scaled[kDivisionBlockMaxWords + 1];
+  ScaleWords(scaled, top, t);
+  Word power[2 * kDivisionBlockMaxWords + 3] = {};
+  power[t + k] = f;
   Word quotient[kDivisionBlockMaxWords + 2];
-  Word rem[kDivisionBlockMaxWords + 1];
-  DivideWordsSchoolbook(quotient, rem, power, t + k + 1, v + (n - t), t);
+  SchoolbookDivide(quotient, power, t + k + 2, top, scaled, WideDivisor(top[t - 1]), t);
   if (quotient[k + 1] != 0) {
     assert(quotient[k + 1] == 1 && SignificantWords(quotient, k + 1) == 0);
     std::fill(x, x + k + 1, kWordBase - 1);
