@@ -5,7 +5,9 @@
 // Both routes first normalise: the divisor and the dividend are multiplied by
 // f = floor(10^18 / (top + 1)), top the divisor's highest word, which makes
 // that word at least 10^18 / 2 and keeps the divisor's length. The quotient
-// is unchanged and the remainder comes out f times too large.
+// is unchanged and the remainder comes out f times too large. The division
+// in blocks (BlockDivide, kernels/div_block.cpp) needs no normalisation and
+// takes the divisor as it is where it is called on its own (DivideWordsBlock).
 #ifndef CORVELANTH_KERNELS_DIV_STEPS_H_
 #define CORVELANTH_KERNELS_DIV_STEPS_H_
 
