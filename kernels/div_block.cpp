@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 
+#include "kernels/column_split.h"
 #include "kernels/div.h"
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
@@ -22,31 +23,22 @@ constexpr std::size_t kStripWords = 128;
 // word of carry, stays below 10^18 2^64: its quotient by 10^18 fits a word.
 static_assert((kDivisionBlockMaxWords + 1) * 1e36 + 2e19 < 1e18 * 18446744073709551616.0 * 0.999);
 
-// s = (*high b + *mid) b + low for s < b 2^64 (b = 10^18): returns low.
-inline Word SplitThree(U128 s, Word* mid, Word* high) {
-  Word low;
-  const Word q = SplitWord(s, &low);
-  *high = q / kWordBase;
-  *mid = q - *high * kWordBase;
-  return low;
-}
-
 // The words of a sum of columns c[0..count-1] (column i weighing b^i, each
 // below b 2^64), each column split on its own into three words that go to
-// it and the two above, so that only a carry of 0 to 3 runs from word to
-// word. Word i of the sum is word_i = low_i + mid_(i-1) + high_(i-2) +
-// carry, below 2 b + 2^11 + 3 before the carry is taken out.
-class ColumnWords {
+// it and the two above (SplitColumn: low below b, mid below 2 b, high at
+// most 18), so that only a small carry runs from word to word. Word i of
+// the sum is word_i = low_i + mid_(i-1) + high_(i-2), at most 3 b + 16,
+// before the carry is taken out.
+class ColumnParts {
  public:
   // The sum of the parts of the columns up to i that fall into word i, for
   // column i's sum (0 for a word above the columns).
-  Word Next(U128 column) {
-    Word mid, high;
-    const Word low = SplitThree(column, &mid, &high);
-    const Word word = low + mid_ + high_;
-    mid_ = mid;
+  [[gnu::always_inline]] Word Next(U128 column) {
+    const ColumnWords w = SplitColumn<true>(column);
+    const Word word = w.low + mid_ + high_;
+    mid_ = w.mid;
     high_ = pending_;
-    pending_ = high;
+    pending_ = w.high;
     return word;
   }
   // What the columns put beyond the last word asked for: zero when the
@@ -60,20 +52,21 @@ class ColumnWords {
 };
 
 // w[0..count-1] -= the words of the columns c[0..count-2] (their sum below
-// b^count), modulo b^count: returns the borrow out (0 or 1). Each word of the
-// columns' sum is below 3 b - 3, so x = w[i] + 3 b - 3 - word + c lies in
-// [0, 4 b) with c = 3 - the borrow in; its word is x mod b and c = x / b.
+// b^count), modulo b^count: returns the borrow out (0 or 1). Each word of
+// the columns' sum is at most 3 b + 16, so x = w[i] + 4 b - 4 - word + c
+// lies in [0, 5 b) with c = 4 - the borrow in; its word is x mod b and c =
+// x / b.
 Word SubColumns(Word* w, const U128* c, std::size_t count) {
-  ColumnWords words;
-  Word carry = 3;
+  ColumnParts words;
+  Word carry = 4;
   for (std::size_t i = 0; i < count; ++i) {
-    const Word x = w[i] + (3 * kWordBase - 3) - words.Next(i + 1 < count ? c[i] : U128{0}) + carry;
+    const Word x = w[i] + (4 * kWordBase - 4) - words.Next(i + 1 < count ? c[i] : U128{0}) + carry;
     carry = static_cast<Word>(x >= kWordBase) + static_cast<Word>(x >= 2 * kWordBase) +
-            static_cast<Word>(x >= 3 * kWordBase);
+            static_cast<Word>(x >= 3 * kWordBase) + static_cast<Word>(x >= 4 * kWordBase);
     w[i] = x - carry * kWordBase;
   }
   assert(words.Empty());
-  return 3 - carry;
+  return 4 - carry;
 }
 
 // w[0..n+kb-1] -= q[0..kb-1] v[0..n-1] modulo b^(n+kb), for a product below
@@ -104,7 +97,7 @@ Word SubBlockProduct(Word* w, const Word* q, std::size_t kb, const Word* v, std:
 // than (kb + 1) b^2 b^(kb-2) b / (b - 1) < b^(kb+1), so that leaving them
 // out lowers the words above kb by at most a unit.
 void TopProduct(Word* e, const Word* a, const Word* x, std::size_t kb) {
-  ColumnWords words;
+  ColumnParts words;
   Word carry = 0;
   for (std::size_t i = kb - 1; i <= 2 * kb + 1; ++i) {
     U128 column = 0;
@@ -123,40 +116,56 @@ void TopProduct(Word* e, const Word* a, const Word* x, std::size_t kb) {
 }  // namespace
 
 // BlockReciprocal (kernels/div_steps.h): b^(2k+1) over the top k + 1 words
-// by one schoolbook division. The quotient has k + 2 words, the top one zero
-// (X <= 2 b^k < b^(k+1) as the top words are at least b^(k+1) / 2).
+// V' by one schoolbook division (SchoolbookDivide), V' and b^(2k+1)
+// brought up by the normalisation's factor f (f b^(2k+1) is the word f at
+// 2k + 1) and the remainder, not needed, left as it is. The quotient has
+// k + 2 words, the top one zero (X < b^(k+1)) unless V' = b^k, whose X =
+// b^(k+1) is lowered to b^(k+1) - 1.
 BlockReciprocal::BlockReciprocal(const Word* v, std::size_t n, std::size_t block) : k(block) {
-  assert(k >= 1 && k <= kDivisionBlockMaxWords && n > k && v[n - 1] >= kWordBase / 2);
+  assert(k >= 1 && k <= kDivisionBlockMaxWords && n > k && v[n - 1] != 0);
   const std::size_t t = k + 1;
-  Word power[2 * kDivisionBlockMaxWords + 2] = {};
-  power[t + k] = 1;
+  const Word f = kWordBase / (v[n - 1] + 1);
+  Word top[kDivisionBlockMaxWords + 1];
+  const Word over = ScaleByFactor(top, v + (n - t), t, f);
+  assert(over == 0 && top[t - 1] >= kWordBase / 2);
+  (void)over;
+  Word scaled[kDivisionBlockMaxWords + 1];
+  ScaleWords(scaled, top, t);
+  Word power[2 * kDivisionBlockMaxWords + 3] = {};
+  power[t + k] = f;
   Word quotient[kDivisionBlockMaxWords + 2];
-  Word rem[kDivisionBlockMaxWords + 1];
-  DivideWordsSchoolbook(quotient, rem, power, t + k + 1, v + (n - t), t);
-  assert(quotient[k + 1] == 0);
+  SchoolbookDivide(quotient, power, t + k + 2, top, scaled, WideDivisor(top[t - 1]), t);
+  if (quotient[k + 1] != 0) {
+    assert(quotient[k + 1] == 1 && SignificantWords(quotient, k + 1) == 0);
+    std::fill(x, x + k + 1, kWordBase - 1);
+    return;
+  }
   std::copy(quotient, quotient + k + 1, x);
 }
 
 // BlockDivide (kernels/div_steps.h).
 //
 // A block of kb <= k words has a window w[0..n+kb-1] whose top n words are
-// below v, so its quotient Q = floor(W / v) is below b^kb. With V' the top
-// t = k + 1 words of v and W' the top kb + t words of W, Q' = floor(W' / V')
-// is at least Q, and at most Q + 1: W' < (V' + 1) b^kb (the window's top t
-// words are at most V'), so Q' - Q < 1 + W' / (V' (V' + 1)) < 1 + b^kb / V'
-// <= 1 + 2 / b. The estimate takes only the top kb + 1 words W'' of the
-// window and X' = floor(X / b^(k-kb)) = floor(b^(t+kb) / V'): floor(W''
-// X' / b^(kb+1)) is at most Q' and more than W' / V' - 2 - 2 / b, and the
-// estimate E, from the top columns of the product alone (TopProduct), is
-// that or a unit less, so Q - 3 <= E <= Q + 1 (lowered to b^kb - 1 when it
-// reaches b^kb, still not below Q). The remainder W - E v is then corrected
-// by adding v back while it is negative (once at most) and subtracting v
-// while it is not below v (three times at most). The quotient's words are split into blocks of as
-// even a length as blocks of at most k words allow, the longer ones first.
+// below v, so its quotient Q = floor(W / v) is below b^kb. With V' >= b^k
+// the top t = k + 1 words of v (its top word not zero: v need not be
+// normalised) and W' the top kb + t words of W, Q' = floor(W' / V') is at
+// least Q, and at most Q + 1: W' < (V' + 1) b^kb (the window's top t words
+// are at most V'), so Q' - Q < 1 + W' / (V' (V' + 1)) < 1 + b^kb / V' <= 2.
+// The estimate takes only the top kb + 1 words W'' of the window and X' =
+// floor(X / b^(k-kb)), which is floor(b^(t+kb) / V') or (V' = b^k) one
+// less: W'' X' / b^(kb+1) is at most W'' b^k / V' <= W' / V' and more than
+// (W' - b^k) / V' - W'' / b^(kb+1) > W' / V' - 2, so that its floor lies
+// in [Q' - 2, Q'], and the estimate E, from the top columns of the product
+// alone (TopProduct), is that or a unit less, so Q - 3 <= E <= Q + 1
+// (lowered to b^kb - 1 when it reaches b^kb, still not below Q). The
+// remainder W - E v is then corrected by adding v back while it is
+// negative (once at most) and subtracting v while it is not below v (three
+// times at most). The quotient's words are split into blocks of as even a
+// length as blocks of at most k words allow, the longer ones first.
 void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
                  const BlockReciprocal& x) {
   const std::size_t k = x.k;
-  assert(m >= n && n > k && v[n - 1] >= kWordBase / 2);
+  assert(m >= n && n > k && v[n - 1] != 0);
   assert(CompareWords(u + (m - n), v, n) < 0);
   const std::size_t nq = m - n;
   const std::size_t blocks = (nq + k - 1) / k;
@@ -190,8 +199,24 @@ void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
   }
 }
 
-// Normalised as DivideWords, then BlockDivide; divisors too short for the
-// blocks by DivideWordsSchoolbook.
+namespace {
+
+// The block length BlockDivide gives a quotient of nq words in blocks of at
+// most `block` words: as many blocks, none longer than the longest of them,
+// whose words are all a reciprocal needs. For nq >= 1 and block >= 1.
+std::size_t EvenBlockWords(std::size_t nq, std::size_t block) {
+  assert(nq >= 1 && block >= 1);
+  const std::size_t blocks = (nq + block - 1) / block;
+  return (nq + blocks - 1) / blocks;
+}
+
+}  // namespace
+
+// BlockDivide of a copy of a under a zero word by b as it is (no scaling of
+// the operands and of the remainder), with the reciprocal of only as many
+// words as the longest block (EvenBlockWords: 56 / 28 words go in blocks
+// of 10, 10 and 9 words, and the reciprocal of 11 words costs 0.7 of one
+// of 13); divisors too short for the blocks by DivideWordsSchoolbook.
 void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
                       std::size_t nb, std::size_t block) {
   assert(na >= nb && nb >= 1 && b[nb - 1] != 0 && block >= 1 && block <= kDivisionBlockMaxWords);
@@ -199,10 +224,12 @@ void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Wor
     DivideWordsSchoolbook(q, r, a, na, b, nb);
     return;
   }
-  Normalised n(a, na, b, nb);
-  const BlockReciprocal x(n.v.data(), nb, block);
-  BlockDivide(q, n.u.data(), na + 1, n.v.data(), nb, x);
-  Unnormalise(r, n.u.data(), nb, n.f);
+  WordBuffer<64> u(na + 1);
+  std::copy(a, a + na, u.data());
+  u[na] = 0;
+  const BlockReciprocal x(b, nb, EvenBlockWords(na + 1 - nb, block));
+  BlockDivide(q, u.data(), na + 1, b, nb, x);
+  std::copy(u.data(), u.data() + nb, r);
 }
 
 }  // namespace corvelanth::internal

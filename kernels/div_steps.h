@@ -5,7 +5,9 @@
 // Both routes first normalise: the divisor and the dividend are multiplied by
 // f = floor(10^18 / (top + 1)), top the divisor's highest word, which makes
 // that word at least 10^18 / 2 and keeps the divisor's length. The quotient
-// is unchanged and the remainder comes out f times too large.
+// is unchanged and the remainder comes out f times too large. The division
+// in blocks (BlockDivide, kernels/div_block.cpp) needs no normalisation and
+// takes the divisor as it is where it is called on its own (DivideWordsBlock).
 #ifndef CORVELANTH_KERNELS_DIV_STEPS_H_
 #define CORVELANTH_KERNELS_DIV_STEPS_H_
 
@@ -65,21 +67,22 @@ void SchoolbookDivide(Word* q, Word* u, std::size_t m, const Word* v, const Word
 // scaled[i] = floor(v[i] 2^64 / 10^18) for i < n, for SchoolbookDivide.
 void ScaleWords(Word* scaled, const Word* v, std::size_t n);
 
-// X = floor(b^(2k+1) / V'), V' the top k + 1 words of a normalised divisor
-// of more than k words (1 <= k <= kDivisionBlockMaxWords): X <= 2 b^k, k + 1
-// words. It serves every divisor with the same top k + 1 words.
+// X = floor(b^(2k+1) / V'), V' the top k + 1 words of a divisor of more
+// than k words whose top word is not zero (1 <= k <= kDivisionBlockMaxWords),
+// lowered to b^(k+1) - 1 for V' = b^k: X < b^(k+1), k + 1 words (at most
+// 2 b^k for a normalised divisor). It serves every divisor with the same top
+// k + 1 words.
 struct BlockReciprocal {
   BlockReciprocal(const Word* v, std::size_t n, std::size_t block);
   std::size_t k;
   Word x[kDivisionBlockMaxWords + 1];
 };
 
-// SchoolbookDivide's result for n > x.k, in blocks of at most x.k quotient
-// words from the top: each block estimated from the partial remainder's top
-// words by one product with x's top words (within three below and one above),
-// its product by v subtracted at once, and the block corrected by adding or
-// subtracting v. Two products a block in place of a chain of steps a
-// quotient word.
+// SchoolbookDivide's result for n > x.k and v's top word not zero (v need
+// not be normalised), in blocks of at most x.k quotient words from the top: each block estimated
+// from the partial remainder's top words by one product with x's top words (within three below and
+// one above), its product by v subtracted at once, and the block corrected by adding or subtracting
+// v. Two products a block in place of a chain of steps a quotient word.
 void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
                  const BlockReciprocal& x);
 

@@ -175,7 +175,12 @@ inline constexpr std::size_t kRecursiveDivisionWords = 56;
 // shorter divisors do not earn back: the same runs, blocks of 6, 8, 12 and
 // 16 words at 278 words 43.1, 41.0, 40.3, 41.6 us (kRecursiveDivisionWords
 // 40); blocks of 12 at 16 and 24 words 0.90 and 1.37 us against 0.65 and
-// 1.26 one word at a time, at 28 words 1.71 against 1.83.
+// 1.26 one word at a time, at 28 words 1.71 against 1.83. With the
+// reciprocal only as long as the longest of the even blocks and the divisor
+// not normalised (BM_WordDivisionBlock, one run, pinned, best of seven):
+// blocks of 6, 8, 12 and 16 words at 28 words 1.64, 1.60, 1.62, 1.88 us, at
+// 48 words 3.90, 3.56, 3.27, 3.29 us; blocks of 12 at 16, 24 and 28 words
+// 0.87, 1.37, 1.61 us against 0.73, 1.41, 2.07 one word at a time.
 inline constexpr std::size_t kDivisionBlockMaxWords = 16;
 inline constexpr std::size_t kDivisionBlockWords = 12;
 inline constexpr std::size_t kBlockDivisionWords = 26;

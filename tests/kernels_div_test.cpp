@@ -501,11 +501,12 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
       {kRecursiveDivisionWords * 5, 2 * kRecursiveDivisionWords + 3},
       {2 * kBlockDivisionWords, kBlockDivisionWords - 1},
       {2 * kBlockDivisionWords + 5, kBlockDivisionWords},
+      {56, 28},
       {3 * kRecursiveDivisionWords, kRecursiveDivisionWords - 1},
       {90, 2 * kBlockDivisionWords + 1},
   };
   for (const auto& size : sizes) {
-    for (int variant = 0; variant < 6; ++variant) {
+    for (int variant = 0; variant < 8; ++variant) {
       const std::size_t na = size[0], nb = size[1];
       SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
                    std::to_string(variant));
@@ -516,6 +517,8 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
       WordVector b = RandomWords(rng, nb, variant == 3 || variant == 4);
       if (variant == 2) b[nb - 1] = kWordBase / 2;      // normalised already: the factor is 1
       if (variant == 5) b[nb - 1] = kWordBase / 2 - 1;  // just below: the factor is 2
+      if (variant == 6) b[nb - 1] = 1;                  // far from normalised
+      if (variant == 7) b[nb - 1] = kWordBase / 10;
       if (variant == 3) a[na - 1] = kWordBase / 3;
       WordVector q(na - nb + 1), r(nb), q2(na - nb + 1), r2(nb);
       DivideWords(q.data(), r.data(), a.data(), na, b.data(), nb);
@@ -531,20 +534,34 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
 // schoolbook method, word for word, and against the product: for every
 // block length, around the block length (divisors of k + 1 words, quotients
 // shorter than a block, of one block, of one word more, of several blocks
-// and of some left over), at kBlockDivisionWords and at the recursive
-// division's leaves. Dividends: random, every word 10^18 - 1, c b
+// and of some left over, which take a reciprocal of fewer words than the
+// block length), at kBlockDivisionWords and at the recursive division's
+// leaves. Dividends: random, every word 10^18 - 1, c b
 // (remainder zero; with the divisor's low words zero the block's estimate
 // comes out one short), c b - 1 and c b + b - 1 (the remainder at its
 // largest), the latter with c all 10^18 - 1 too. Divisors: random, with the
 // top word just above 10^18 / 2 or at 10^18 - 1, every word 10^18 - 1, the
-// top k + 1 words random over zeros, and 10^18 / 2 over k zero words over
+// top k + 1 words (those of the reciprocal) random over zeros, and 10^18 / 2 over k zero words over
 // words of 10^18 - 1: its top words' reciprocal is exact, so that over c b -
 // 1 the block's estimate comes out one over, and over c b + b - 1 with c all
-// 10^18 - 1 it reaches b^k and is lowered.
+// 10^18 - 1 it reaches b^k and is lowered. The blocks divide by the divisor
+// as it is, not normalised: divisors whose top word is 1 or 10^17 over
+// random words, and 1 over k zero words over words of 10^18 - 1 (the top
+// words b^k, whose reciprocal b^(k+1) is lowered by one to fit its words).
 TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
   std::mt19937_64 rng(19);
   enum Dividend { kRandom, kAllTop, kMultiple, kMultipleLess, kMultiplePlus, kNinesPlus };
-  enum Divisor { kAny, kHalfUp, kTopWord, kAllNines, kLowZeros, kHalfOverNines };
+  enum Divisor {
+    kAny,
+    kHalfUp,
+    kTopWord,
+    kAllNines,
+    kLowZeros,
+    kHalfOverNines,
+    kOneUp,
+    kTenthUp,
+    kOneOverNines
+  };
   for (std::size_t block : {1, 2, 4, 6, 8, 12, 16}) {
     const std::size_t shapes[][2] = {
         {block + 2, block + 1},
@@ -560,22 +577,28 @@ TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
     for (const auto& shape : shapes) {
       const std::size_t na = shape[0], nb = shape[1];
       for (int dividend = kRandom; dividend <= kNinesPlus; ++dividend) {
-        for (int divisor = kAny; divisor <= kHalfOverNines; ++divisor) {
+        for (int divisor = kAny; divisor <= kOneOverNines; ++divisor) {
           SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, block " +
                        std::to_string(block) + ", dividend " + std::to_string(dividend) +
                        ", divisor " + std::to_string(divisor));
+          // The reciprocal's words: those of the longest of the even blocks.
+          const std::size_t nq = na - nb + 1;
+          const std::size_t blocks = (nq + block - 1) / block;
+          const std::size_t top = (nq + blocks - 1) / blocks + 1;
           WordVector b = RandomWords(rng, nb, divisor == kAllNines);
           if (divisor == kHalfUp) b[nb - 1] = kWordBase / 2 + 1;
           if (divisor == kTopWord) b[nb - 1] = kWordBase - 1;
           if (divisor == kLowZeros) {
-            std::fill(b.begin(), b.end() - std::min(nb, block + 1), Word{0});
+            std::fill(b.begin(), b.end() - std::min(nb, top), Word{0});
             b[nb - 1] = kWordBase / 2 + rng() % (kWordBase / 2);
           }
-          if (divisor == kHalfOverNines) {
+          if (divisor == kHalfOverNines || divisor == kOneOverNines) {
             std::fill(b.begin(), b.end(), kWordBase - 1);
-            std::fill(b.end() - std::min(nb, block + 1), b.end(), Word{0});
-            b[nb - 1] = kWordBase / 2;
+            std::fill(b.end() - std::min(nb, top), b.end(), Word{0});
+            b[nb - 1] = divisor == kOneOverNines ? 1 : kWordBase / 2;
           }
+          if (divisor == kOneUp) b[nb - 1] = 1;
+          if (divisor == kTenthUp) b[nb - 1] = kWordBase / 10;
           WordVector a = RandomWords(rng, na, dividend == kAllTop);
           if (dividend >= kMultiple) {
             // c b, c b - 1 or c b + b - 1, c of na - nb words.
