@@ -21,33 +21,6 @@
 namespace corvelanth::internal {
 namespace {
 
-// Operands that reach every outcome of the guard word: random words (0),
-// all words 10^18 - 1 (1), a divisor of one small top word over zeros (2,
-// the largest normalising factor), an exact quotient (3: the remainder and
-// the guard word zero), a remainder of the divisor less one (4) and a
-// remainder of one (5, the guard word zero but the remainder not).
-std::pair<WordVector, WordVector> Operands(std::mt19937_64& rng, std::size_t na, std::size_t nb,
-                                           int variant) {
-  WordVector b = RandomWords(rng, nb, variant == 1);
-  if (variant == 2) {
-    std::fill(b.begin(), b.end(), Word{0});
-    b[nb - 1] = 1 + rng() % 3;
-  }
-  WordVector a = RandomWords(rng, na, variant == 1);
-  if (variant >= 3 && na > nb) {
-    WordVector c = RandomWords(rng, na - nb, false);
-    MulWords(a.data(), c.data(), c.size(), b.data(), nb);
-    WordVector tail(nb, 0);
-    if (variant == 4) {
-      tail = b;
-      SubWordInPlace(tail.data(), nb, 1);
-    }
-    if (variant == 5) tail[0] = 1;
-    AddWords(a.data(), a.data(), na, tail.data(), nb);
-  }
-  return {a, b};
-}
-
 // The quotient alone at and around the divisors' lengths where it is
 // estimated (kRecursiveDivisionWords to kNewtonDivisionWords), balanced and
 // unbalanced, below and above them (DivideWords' own routes), equal to
@@ -65,7 +38,7 @@ TEST(QuotientAloneTest, AgreesWithDivideWords) {
       const std::size_t na = shape[0], nb = shape[1], nq = na - nb + 1;
       SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
                    std::to_string(variant));
-      const auto [a, b] = Operands(rng, na, nb, variant);
+      const auto [a, b] = HardDivision(rng, na, nb, variant);
       WordVector q(nq), rem(nb);
       DivideWords(q.data(), rem.data(), a.data(), na, b.data(), nb);
       for (unsigned threads : {1u, 4u}) {
@@ -95,7 +68,7 @@ TEST(QuotientAloneTest, RecursiveBasesAgreeWithSchoolbook) {
         const std::size_t na = shape[0], nb = shape[1], nq = na - nb + 1;
         SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, base " +
                      std::to_string(base) + ", variant " + std::to_string(variant));
-        const auto [a, b] = Operands(rng, na, nb, variant);
+        const auto [a, b] = HardDivision(rng, na, nb, variant);
         WordVector q(nq), rem(nb);
         DivideWordsSchoolbook(q.data(), rem.data(), a.data(), na, b.data(), nb);
         ScratchArena arena(DivisionScratchWords(na, nb));

@@ -832,31 +832,6 @@ TEST(NewtonDivisionTest, ReciprocalsFromBelowAndClose) {
   }
 }
 
-// A dividend of na words and a divisor of nb (na >= nb) by `variant`: 0
-// random words, 1 every word 10^18 - 1, 2 a divisor of a small top word over
-// zeros, 3 an exact multiple c b (remainder zero), 4 c b + b - 1 (the
-// remainder at its largest), c of na - nb words 10^18 - 1 (random in 3);
-// with na == nb, 3 and 4 as 0.
-std::pair<WordVector, WordVector> HardDivision(std::mt19937_64& rng, std::size_t na, std::size_t nb,
-                                               int variant) {
-  WordVector b = RandomWords(rng, nb, variant == 1);
-  if (variant == 2) {
-    std::fill(b.begin(), b.end(), Word{0});
-    b[nb - 1] = 1 + rng() % 3;
-  }
-  WordVector a = RandomWords(rng, na, variant == 1);
-  if (variant >= 3 && na > nb) {
-    WordVector c = RandomWords(rng, na - nb, variant == 4);
-    MulWords(a.data(), c.data(), c.size(), b.data(), nb);
-    if (variant == 4) {
-      WordVector less = b;
-      SubWordInPlace(less.data(), nb, 1);
-      AddWords(a.data(), a.data(), na, less.data(), nb);
-    }
-  }
-  return {a, b};
-}
-
 // DivideWords at and around kNewtonDivisionWords and the quotients' sizes
 // that change the route or the blocks (two thirds of the divisor,
 // kNewtonShortQuotientWords, kNewtonThreeBlockWords, kNewtonTwoBlockWords),

@@ -8,8 +8,10 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "kernels/mul.h"
 #include "kernels/words.h"
 #include "support/reference.h"
 
@@ -161,6 +163,34 @@ inline WordVector RandomWords(std::mt19937_64& rng, std::size_t n, bool all_top)
   for (Word& x : w) x = all_top ? kWordBase - 1 : rng() % kWordBase;
   if (!all_top && w[n - 1] == 0) w[n - 1] = 1;
   return w;
+}
+
+// A dividend of na words and a divisor of nb (na >= nb) by `variant`: 0
+// random words, 1 every word 10^18 - 1, 2 a divisor of a small top word over
+// zeros (the largest normalising factor), 3 an exact multiple c b (the
+// remainder zero), 4 c b + b - 1 (the remainder at its largest), 5 c b + 1
+// (a remainder of one); c of na - nb words, 10^18 - 1 in 4, random
+// otherwise; with na == nb, 3 to 5 as 0.
+inline std::pair<WordVector, WordVector> HardDivision(std::mt19937_64& rng, std::size_t na,
+                                                      std::size_t nb, int variant) {
+  WordVector b = RandomWords(rng, nb, variant == 1);
+  if (variant == 2) {
+    std::fill(b.begin(), b.end(), Word{0});
+    b[nb - 1] = 1 + rng() % 3;
+  }
+  WordVector a = RandomWords(rng, na, variant == 1);
+  if (variant >= 3 && na > nb) {
+    WordVector c = RandomWords(rng, na - nb, variant == 4);
+    MulWords(a.data(), c.data(), c.size(), b.data(), nb);
+    WordVector remainder(nb, 0);
+    if (variant == 4) {
+      remainder = b;
+      SubWordInPlace(remainder.data(), nb, 1);
+    }
+    if (variant == 5) remainder[0] = 1;
+    AddWords(a.data(), a.data(), na, remainder.data(), nb);
+  }
+  return {a, b};
 }
 
 // Lengths in digits just below, at and just above a size in words.
