@@ -233,10 +233,10 @@ Natural QuotientNatural(const Natural& a, const Natural& b, Dropped* dropped) {
   } else if (dropped == nullptr) {
     DivideWordsQuotient(q.data(), a.data(), a.size(), b.data(), b.size());
   } else {
-    Natural r(b.size());
-    DivideWords(q.data(), r.data(), a.data(), a.size(), b.data(), b.size());
-    Trim(r);
+    Natural r;
+    DivRemNatural(a, b, &q, &r);
     *dropped = HalfClass(r, b);
+    return q;
   }
   Trim(q);
   return q;

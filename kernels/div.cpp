@@ -248,19 +248,13 @@ void DivideWordsInPlace(Word* q, Word* a, std::size_t na, Word* b, std::size_t n
     return;
   }
   const Word f = kWordBase / (b[nb - 1] + 1);
-  if (f != 1) {
-    const Word top = ScaleByFactor(b, b, nb, f);
-    assert(top == 0 && b[nb - 1] >= kWordBase / 2);
-    (void)top;
-  }
-  a[na] = f != 1 ? ScaleByFactor(a, a, na, f) : 0;
+  const Word top = ScaleByFactor(b, b, nb, f);
+  assert(top == 0 && b[nb - 1] >= kWordBase / 2);
+  (void)top;
+  a[na] = ScaleByFactor(a, a, na, f);
   DivideNormalised(q, a, na + 1, b, nb);
-  if (f != 1) {
-    Word rem = DivWord(b, b, nb, f);
-    rem |= DivWord(a, a, nb, f);
-    assert(rem == 0);
-    (void)rem;
-  }
+  Unnormalise(b, b, nb, f);
+  Unnormalise(a, a, nb, f);
 }
 
 }  // namespace corvelanth::internal

@@ -59,12 +59,15 @@ class ColumnParts {
 Word SubColumns(Word* w, const U128* c, std::size_t count) {
   ColumnParts words;
   Word carry = 4;
-  for (std::size_t i = 0; i < count; ++i) {
-    const Word x = w[i] + (4 * kWordBase - 4) - words.Next(i + 1 < count ? c[i] : U128{0}) + carry;
+  const auto step = [&](std::size_t i, U128 column) {
+    const Word x = w[i] + (4 * kWordBase - 4) - words.Next(column) + carry;
     carry = static_cast<Word>(x >= kWordBase) + static_cast<Word>(x >= 2 * kWordBase) +
             static_cast<Word>(x >= 3 * kWordBase) + static_cast<Word>(x >= 4 * kWordBase);
     w[i] = x - carry * kWordBase;
-  }
+  };
+  // The top word takes only what the columns below carry into it.
+  for (std::size_t i = 0; i + 1 < count; ++i) step(i, c[i]);
+  if (count > 0) step(count - 1, U128{0});
   assert(words.Empty());
   return 4 - carry;
 }

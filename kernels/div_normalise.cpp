@@ -19,7 +19,7 @@ namespace corvelanth::internal {
 Word ScaleByFactor(Word* r, const Word* a, std::size_t n, Word f) {
   assert(f >= 1 && f <= kWordBase / 2);
   if (f == 1) {
-    std::copy(a, a + n, r);
+    if (r != a) std::copy(a, a + n, r);
     return 0;
   }
   Word rem;
@@ -42,7 +42,7 @@ Word ScaleByFactor(Word* r, const Word* a, std::size_t n, Word f) {
 // division by f.
 void Unnormalise(Word* r, const Word* u, std::size_t n, Word f) {
   if (f == 1) {
-    std::copy(u, u + n, r);
+    if (r != u) std::copy(u, u + n, r);
     return;
   }
   const Word rem = DivWord(r, u, n, f);
