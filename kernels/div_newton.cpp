@@ -253,7 +253,10 @@ struct NewtonBlocks {
 void EstimateProduct(Word* product, const Word* atop, std::size_t na, const Word* inverse,
                      std::size_t ni) {
   assert(na >= 1 && ni >= 1);
-  if (!FastProductByNtt(atop, na, inverse, ni)) {
+  // The copies pay only where the transform runs over chunks: the words'
+  // own transform is longer than the factors' words, so it needs its own
+  // storage whichever way.
+  if (!FastProductByNtt(atop, na, inverse, ni) || !ntt::Chunked(na, ni)) {
     MulWordsFast(product, atop, na, inverse, ni);
     return;
   }

@@ -428,7 +428,9 @@ struct Residues16 {
 U128 Recombine16Range(Word* r, const Residues16& c, std::size_t begin, std::size_t end) {
   const Modulus& m2 = kModuli[1];
   const Modulus& m3 = kModuli[2];
-  const Root inv_p2_mod_p3 = MakeRoot(FromMont(PowMont(ToMont(m2.p, m3), m3.p - 2, m3), m3), m3);
+  // 1 / p2 mod p3, found once.
+  static const Root inv_p2_mod_p3 =
+      MakeRoot(FromMont(PowMont(ToMont(m2.p, m3), m3.p - 2, m3), m3), m3);
   U128 carry = 0;
   for (std::size_t i = begin; i < end; ++i) {
     U128 v;
