@@ -36,25 +36,11 @@ inline void WriteWordDigits(char* out, Word v) {
   WriteEightDigits(out + 8, static_cast<std::uint32_t>(v - Word{high} * 100'000'000));
 }
 
-// Whether the eight bytes at d are all digits. With v the bytes as one
-// integer, a byte b < 0x80 has its top bit set in v + 0x46.. when b >= '9' +
-// 1 and clear in v + 0x50.. when b < '0'; a byte of 0x80 or more has it set
-// in v. A carry out of one byte goes only into the next, above a byte found
-// already, so the test is exact.
-inline bool EightDigits(const char* d) {
-  std::uint64_t v;
-  std::memcpy(&v, d, 8);
-  constexpr std::uint64_t kTop = 0x8080808080808080u;
-  const std::uint64_t above = v + 0x4646464646464646u;
-  const std::uint64_t below = ~(v + 0x5050505050505050u);
-  return ((v | above | below) & kTop) == 0;
-}
-
 // DigitRunLength on one thread: eight bytes a step while they are all
 // digits, then byte by byte to the first other one.
 std::size_t DigitRun(const char* d, std::size_t length) {
   std::size_t i = 0;
-  while (i + 8 <= length && EightDigits(d + i)) i += 8;
+  while (i + 8 <= length && NotDigitFlags(LoadEightBytes(d + i)) == 0) i += 8;
   while (i < length && d[i] >= '0' && d[i] <= '9') ++i;
   return i;
 }

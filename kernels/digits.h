@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "kernels/digit_bytes.h"
 #include "kernels/words.h"
 
 namespace corvelanth::internal {
@@ -71,9 +72,7 @@ constexpr std::size_t Words16ForDigits(std::size_t digits) {
 // to fours, fours to eight.
 inline Word ParseEightDigits(const char* d) {
   if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t v;
-    std::memcpy(&v, d, 8);
-    v -= 0x3030303030303030u;
+    std::uint64_t v = LoadEightBytes(d) - 0x3030303030303030u;
     v = (v * 10 + (v >> 8)) & 0x00ff00ff00ff00ffu;
     v = (v * 100 + (v >> 16)) & 0x0000ffff0000ffffu;
     v = (v * 10000 + (v >> 32)) & 0xffffffffu;
