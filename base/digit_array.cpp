@@ -37,9 +37,7 @@ std::size_t TextRunLength(const char* p, const char* end) {
   const char* q = p;
   if constexpr (std::endian::native == std::endian::little) {
     while (end - q >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, q, sizeof word);
-      std::uint64_t marks = word & ~kOnes;  // a zero byte for each non-text cell
+      std::uint64_t marks = LoadEightBytes(q) & ~kOnes;  // a zero byte for each non-text cell
       std::uint64_t flags = (marks - kOnes) & ~marks & kHigh;
       if (flags != 0) return static_cast<std::size_t>(q - p) + std::countr_zero(flags) / 8;
       q += 8;

@@ -10,9 +10,10 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "kernels/digit_bytes.h"
 
 namespace corvelanth::internal {
 
@@ -88,29 +89,12 @@ class DigitArray {
     }
     std::uint64_t not_digit = 0;
     for (std::size_t i = 0; i + 8 < n; i += 8)
-      not_digit |= NotDigitBytes(LoadWord(cells.data() + i));
-    not_digit |= NotDigitBytes(LoadWord(cells.data() + n - 8));
+      not_digit |= NotDigitFlags(LoadEightBytes(cells.data() + i));
+    not_digit |= NotDigitFlags(LoadEightBytes(cells.data() + n - 8));
     return not_digit == 0;
   }
 
  private:
-  static std::uint64_t LoadWord(const char* p) noexcept {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-  }
-  // The high bit of every byte of `word` that is not "0" to "9", the other
-  // bits clear. With the high bits set aside, adding 0x46 to a byte reaches
-  // 0x80 from "9" + 1 on and adding 0x50 from "0" on, and no sum carries
-  // into the next byte.
-  static constexpr std::uint64_t NotDigitBytes(std::uint64_t word) noexcept {
-    constexpr std::uint64_t kHigh = 0x8080808080808080u;
-    std::uint64_t low = word & ~kHigh;
-    std::uint64_t above_nine = low + 0x4646464646464646u;
-    std::uint64_t from_zero = low + 0x5050505050505050u;
-    return (word | above_nine | ~from_zero) & kHigh;
-  }
-
   explicit DigitArray(std::string cells) : cells_(std::move(cells)) {}
   std::string cells_;
 };

@@ -1,5 +1,4 @@
 // The decimal type's text: Parse, TryParse, ToString and ToScientific.
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -65,40 +64,6 @@ std::size_t Scan(std::string_view text, NumberText* number, const char** reason)
   return i == n ? std::string_view::npos : i;
 }
 
-// Writes the words of the digits `integer` then `fraction` (neither empty)
-// then `zeros` zero digits to out, WordsForDigits of their total, without
-// joining the two runs: the words below the one they share are read from
-// the fraction (and the zeros), that word from a copy of at most eighteen
-// digits at the seam, the words above it from the integer.
-void WordsFromRuns(std::string_view integer, std::string_view fraction, std::size_t zeros,
-                   internal::Word* out) {
-  constexpr std::size_t kDigits = internal::kWordDigits;
-  const std::size_t low = fraction.size() + zeros;  // the digits below the integer
-  const std::size_t whole = low / kDigits;          // the words below the seam
-  const std::size_t top = low % kDigits;            // the seam's digits from below
-  if (top == 0) {
-    internal::WordsFromDigits(fraction.data(), fraction.size(), zeros, out);
-    internal::WordsFromDigits(integer.data(), integer.size(), 0, out + whole);
-    return;
-  }
-  // The seam's low `top` digits: the fraction's first, then zeros.
-  const std::size_t from_fraction = std::min(top, fraction.size());
-  if (fraction.size() > top) {
-    internal::WordsFromDigits(fraction.data() + top, fraction.size() - top, zeros, out);
-  } else {
-    std::fill(out, out + whole, internal::Word{0});
-  }
-  const std::size_t from_integer = std::min(integer.size(), kDigits - top);
-  char seam[kDigits];
-  std::memcpy(seam, integer.data() + integer.size() - from_integer, from_integer);
-  std::memcpy(seam + from_integer, fraction.data(), from_fraction);
-  std::memset(seam + from_integer + from_fraction, '0', top - from_fraction);
-  internal::WordsFromDigits(seam, from_integer + top, 0, out + whole);
-  if (integer.size() > from_integer) {
-    internal::WordsFromDigits(integer.data(), integer.size() - from_integer, 0, out + whole + 1);
-  }
-}
-
 // The value of the digit runs `integer` `fraction` followed by `zeros` zero
 // digits, as a coefficient.
 Natural CoefficientOf(std::string_view integer, std::string_view fraction, std::uint64_t zeros) {
@@ -114,12 +79,7 @@ Natural CoefficientOf(std::string_view integer, std::string_view fraction, std::
   if (length == 0) return {};
   std::size_t shift = internal::SizeOrThrow(zeros);
   Natural words(internal::WordsForDigits(length + shift));
-  if (integer.empty() || fraction.empty()) {
-    const std::string_view digits = integer.empty() ? fraction : integer;
-    internal::WordsFromDigits(digits.data(), length, shift, words.data());
-  } else {
-    WordsFromRuns(integer, fraction, shift, words.data());
-  }
+  internal::WordsFromRuns(integer, fraction, shift, words.data());
   internal::Trim(words);
   return words;
 }

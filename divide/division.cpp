@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,52 +31,6 @@ void RemoveLeadingZeros(SharedDigits& digits) {
 bool FastQuotientApplies(const Fields& f) {
   constexpr std::string_view kDigits = "0123456789";
   return std::string_view(f.DigitTable).substr(0, kDigits.size()) == kDigits;
-}
-
-// The digits of a whole-number operand (fraction all zeros) from its first
-// significant digit, or an empty view when the operand is zero, has a
-// fraction, or holds a cell that is not a digit.
-std::string_view WholeDigits(const DigitArray& int_part, const DigitArray& frac_part) {
-  if (!ModFilter::IsAllZero(frac_part)) return {};
-  std::string_view cells = int_part.Cells();
-  std::size_t first = cells.find_first_not_of('0');
-  if (first == std::string_view::npos || !DigitArray::AllDigitCells(cells)) return {};
-  return cells.substr(first);
-}
-
-// Division's quotient for two whole numbers of digits, neither zero, read
-// from the operand arrays in place: the dividend and divisor that
-// PrepareDivision would build are then exactly these digits, so the
-// flattened copies and DividendDigits and DivisorDigits are made only after
-// QuotientRun and its scratch are gone. No value, and nothing changed, for
-// other operands; else Division's result (false when the preparation
-// recorded a failure, the result arrays then back to one unset element
-// each). A failure of QuotientRun is thrown after the preparation ran, so
-// that the fields end as Division leaves them in both orders.
-std::optional<bool> DivideWholeOperands(Fields& f) {
-  constexpr std::size_t kMaxElements = std::numeric_limits<std::int32_t>::max();
-  std::string_view dividend = WholeDigits(f.FirstInt, f.FirstFrac);
-  std::string_view divisor = WholeDigits(f.SecondInt, f.SecondFrac);
-  if (dividend.empty() || divisor.empty() || !FastQuotientApplies(f)) return std::nullopt;
-  if (f.FirstInt.size() > kMaxElements || f.SecondInt.size() > kMaxElements) return std::nullopt;
-  std::string& fraction = f.ResultFrac.Cells();
-  try {
-    QuotientRun(dividend, divisor, static_cast<std::size_t>(f.DivisionScale), f.ResultInt.Cells(),
-                fraction);
-  } catch (...) {
-    if (!PrepareDivision(f)) return false;
-    SetProductSign(f);
-    throw;
-  }
-  if (!PrepareDivision(f)) {
-    f.ResultInt.AssignUnset(1);
-    f.ResultFrac.AssignUnset(1);
-    return false;
-  }
-  assert(f.DividendDigits.Cells() == dividend && f.DivisorDigits.Cells() == divisor);
-  SetProductSign(f);
-  fraction.push_back(DigitArray::kUnset);
-  return true;
 }
 
 }  // namespace
@@ -127,10 +80,6 @@ void Division(Fields& f) noexcept {
   f.ResultFrac.AssignUnset(1);
   f.StartTime = ClockReading();
   Guarded(f, [&] {
-    if (std::optional<bool> placed = DivideWholeOperands(f)) {
-      if (*placed) f.EndTime = ClockReading();
-      return *placed;
-    }
     if (!PrepareDivision(f)) return false;
     SetProductSign(f);
     // The divisor is never changed, so the steps read it in place; the

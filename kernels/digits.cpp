@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "kernels/parallel.h"
@@ -35,25 +36,11 @@ inline void WriteWordDigits(char* out, Word v) {
   WriteEightDigits(out + 8, static_cast<std::uint32_t>(v - Word{high} * 100'000'000));
 }
 
-// Whether the eight bytes at d are all digits. With v the bytes as one
-// integer, a byte b < 0x80 has its top bit set in v + 0x46.. when b >= '9' +
-// 1 and clear in v + 0x50.. when b < '0'; a byte of 0x80 or more has it set
-// in v. A carry out of one byte goes only into the next, above a byte found
-// already, so the test is exact.
-inline bool EightDigits(const char* d) {
-  std::uint64_t v;
-  std::memcpy(&v, d, 8);
-  constexpr std::uint64_t kTop = 0x8080808080808080u;
-  const std::uint64_t above = v + 0x4646464646464646u;
-  const std::uint64_t below = ~(v + 0x5050505050505050u);
-  return ((v | above | below) & kTop) == 0;
-}
-
 // DigitRunLength on one thread: eight bytes a step while they are all
 // digits, then byte by byte to the first other one.
 std::size_t DigitRun(const char* d, std::size_t length) {
   std::size_t i = 0;
-  while (i + 8 <= length && EightDigits(d + i)) i += 8;
+  while (i + 8 <= length && NotDigitFlags(LoadEightBytes(d + i)) == 0) i += 8;
   while (i < length && d[i] >= '0' && d[i] <= '9') ++i;
   return i;
 }
@@ -122,6 +109,42 @@ std::size_t ReadWords(const char* d, std::size_t length, std::size_t zeros, Word
     }
   });
   return k + rest;
+}
+
+// ReadWords over the runs `high` then `low` then `zeros` zero digits, as
+// WordsFromRuns says: `split` is the count of the seam word's digits that
+// come from below the high run (the low run's first, then zeros).
+template <std::size_t kDigits>
+void ReadRuns(std::string_view high, std::string_view low, std::size_t zeros, Word* out) {
+  assert(!high.empty() || !low.empty());
+  if (high.empty() || low.empty()) {
+    const std::string_view run = high.empty() ? low : high;
+    ReadWords<kDigits>(run.data(), run.size(), zeros, out);
+    return;
+  }
+  const std::size_t below = low.size() + zeros;
+  const std::size_t whole = below / kDigits;  // the words below the seam
+  const std::size_t split = below % kDigits;
+  if (split == 0) {
+    ReadWords<kDigits>(low.data(), low.size(), zeros, out);
+    ReadWords<kDigits>(high.data(), high.size(), 0, out + whole);
+    return;
+  }
+  const std::size_t from_low = std::min(split, low.size());
+  if (low.size() > split) {
+    ReadWords<kDigits>(low.data() + split, low.size() - split, zeros, out);
+  } else {
+    std::fill(out, out + whole, Word{0});  // only zeros below the seam
+  }
+  const std::size_t from_high = std::min(high.size(), kDigits - split);
+  char seam[kDigits];
+  std::memcpy(seam, high.data() + (high.size() - from_high), from_high);
+  std::memcpy(seam + from_high, low.data(), from_low);
+  std::memset(seam + from_high + from_low, '0', split - from_low);
+  ReadWords<kDigits>(seam, from_high + split, 0, out + whole);
+  if (high.size() > from_high) {
+    ReadWords<kDigits>(high.data(), high.size() - from_high, 0, out + whole + 1);
+  }
 }
 
 // The number of digits of w[0..n-1] in words of kDigits digits.
@@ -214,6 +237,14 @@ void WordsFromDigits16(const char* d, std::size_t length, Word* out) {
   const std::size_t k = ReadWords<kWord16Digits>(d, length, 0, out);
   assert(k == Words16ForDigits(length));
   (void)k;
+}
+
+void WordsFromRuns(std::string_view high, std::string_view low, std::size_t zeros, Word* out) {
+  ReadRuns<kWordDigits>(high, low, zeros, out);
+}
+
+void WordsFromRuns16(std::string_view high, std::string_view low, Word* out) {
+  ReadRuns<kWord16Digits>(high, low, 0, out);
 }
 
 void DigitsFromWords(const Word* w, std::size_t n, char* out, std::size_t length) {

@@ -12,7 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
+#include "kernels/digit_bytes.h"
 #include "kernels/words.h"
 
 namespace corvelanth::internal {
@@ -70,9 +72,7 @@ constexpr std::size_t Words16ForDigits(std::size_t digits) {
 // to fours, fours to eight.
 inline Word ParseEightDigits(const char* d) {
   if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t v;
-    std::memcpy(&v, d, 8);
-    v -= 0x3030303030303030u;
+    std::uint64_t v = LoadEightBytes(d) - 0x3030303030303030u;
     v = (v * 10 + (v >> 8)) & 0x00ff00ff00ff00ffu;
     v = (v * 100 + (v >> 16)) & 0x0000ffff0000ffffu;
     v = (v * 10000 + (v >> 32)) & 0xffffffffu;
@@ -116,6 +116,14 @@ std::size_t DigitRunLength(const char* d, std::size_t length);
 // Leading zeros of the run give high zero words.
 void WordsFromDigits(const char* d, std::size_t length, std::size_t zeros, Word* out);
 
+// Reads the digit run `high` followed by the run `low` (together at least
+// one digit), then `zeros` zero digits, as one number without joining the
+// runs: writes WordsForDigits(high.size() + low.size() + zeros) words to
+// out. The words below the seam are read from `low` (and the zeros) in
+// place, the word across it from a copy of at most eighteen digits, the
+// words above it from `high` in place. Either run may be empty.
+void WordsFromRuns(std::string_view high, std::string_view low, std::size_t zeros, Word* out);
+
 // Writes the value of w[0..n-1] as exactly `length` digits to out, most
 // significant first, left-padded with '0'. Requires the value to have at
 // most `length` digits.
@@ -130,9 +138,11 @@ void DigitRangeFromWords(const Word* w, std::size_t n, std::size_t low, std::siz
 // The number of decimal digits of w[0..n-1] (0 for zero).
 std::size_t DigitCount(const Word* w, std::size_t n);
 
-// WordsFromDigits (without zeros), DigitsFromWords and DigitCount for words
+// WordsFromDigits and WordsFromRuns (without zeros), DigitsFromWords and
+// DigitCount for words
 // of sixteen digits.
 void WordsFromDigits16(const char* d, std::size_t length, Word* out);
+void WordsFromRuns16(std::string_view high, std::string_view low, Word* out);
 void DigitsFromWords16(const Word* w, std::size_t n, char* out, std::size_t length);
 std::size_t DigitCount16(const Word* w, std::size_t n);
 

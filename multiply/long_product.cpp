@@ -63,47 +63,6 @@ bool AllDigits(const DigitArray& int_part, const DigitArray& frac_part) {
          DigitArray::AllDigitCells(frac_part.Cells());
 }
 
-// The words a product is formed in: of eighteen digits (kernels/words.h),
-// or of sixteen for MulNtt16.
-struct WordForm {
-  std::size_t digits;
-  std::size_t (*count)(std::size_t digits);
-  void (*read)(const char* d, std::size_t length, Word* out);
-};
-constexpr WordForm kWords18{
-    kWordDigits, WordsForDigits,
-    [](const char* d, std::size_t length, Word* out) { WordsFromDigits(d, length, 0, out); }};
-constexpr WordForm kWords16{kWord16Digits, Words16ForDigits, WordsFromDigits16};
-
-// Writes form.count(high.size() + low.size()) words of the number the run
-// `high` followed by the run `low` writes to out. The low run's whole words
-// are read in place, then the word across the seam from a copy of its
-// digits, then the rest of the high run.
-void WordsFromRuns(const WordForm& form, std::string_view high, std::string_view low, Word* out) {
-  assert(!high.empty() || !low.empty());
-  if (low.empty() || high.empty()) {
-    std::string_view run = low.empty() ? high : low;
-    form.read(run.data(), run.size(), out);
-    return;
-  }
-  const std::size_t split = low.size() % form.digits;
-  if (low.size() > split) {
-    form.read(low.data() + split, low.size() - split, out);
-    out += (low.size() - split) / form.digits;
-  }
-  std::size_t rest = high.size();
-  if (split > 0) {
-    const std::size_t take = std::min(rest, form.digits - split);
-    char seam[kWordDigits];
-    static_assert(kWord16Digits <= kWordDigits);
-    std::memcpy(seam, high.data() + (rest - take), take);
-    std::memcpy(seam + take, low.data(), split);
-    form.read(seam, take + split, out++);
-    rest -= take;
-  }
-  if (rest > 0) form.read(high.data(), rest, out);
-}
-
 // The product's words, `count` of them, of sixteen digits when `sixteen`.
 struct ProductOfWords {
   std::unique_ptr<Word[]> words;
@@ -124,8 +83,8 @@ ProductOfWords ProductWords(const OperandRuns& a, const OperandRuns& b) {
     const std::size_t wb = Words16ForDigits(b.digits());
     ProductOfWords product{std::unique_ptr<Word[]>(new Word[wa + wb]), wa + wb, true};
     WordBuffer<1> factors(wa + wb);
-    WordsFromRuns(kWords16, a.high, a.low, factors.data());
-    WordsFromRuns(kWords16, b.high, b.low, factors.data() + wa);
+    WordsFromRuns16(a.high, a.low, factors.data());
+    WordsFromRuns16(b.high, b.low, factors.data() + wa);
     MulNtt16(product.words.get(), factors.data(), wa, factors.data() + wa, wb);
     return product;
   }
@@ -134,14 +93,14 @@ ProductOfWords ProductWords(const OperandRuns& a, const OperandRuns& b) {
   const std::size_t shorter = std::min(wa, wb);
   ProductOfWords product{std::unique_ptr<Word[]>(new Word[wa + wb]), wa + wb, false};
   if (shorter >= kKaratsubaWords && NttPreferred(std::max(wa, wb), shorter)) {
-    WordsFromRuns(kWords18, a.high, a.low, product.words.get());
-    WordsFromRuns(kWords18, b.high, b.low, product.words.get() + wa);
+    WordsFromRuns(a.high, a.low, 0, product.words.get());
+    WordsFromRuns(b.high, b.low, 0, product.words.get() + wa);
     ntt::MulNttOver(product.words.get(), wa, wb);
     return product;
   }
   WordBuffer<64> factors(wa + wb);
-  WordsFromRuns(kWords18, a.high, a.low, factors.data());
-  WordsFromRuns(kWords18, b.high, b.low, factors.data() + wa);
+  WordsFromRuns(a.high, a.low, 0, factors.data());
+  WordsFromRuns(b.high, b.low, 0, factors.data() + wa);
   MulWords(product.words.get(), factors.data(), wa, factors.data() + wa, wb);
   return product;
 }

@@ -4,6 +4,7 @@
 #   cli/, component/com/   over   include/, component/
 #   component/             over   addsub/, multiply/, divide/, filter/
 #   those                  over   base/ (the types they share), kernels/
+#   base/                  over   kernels/
 #   decimal/ (the number type) over kernels/
 #
 # Each folder below lists the folders its quoted includes may name;
@@ -16,7 +17,7 @@ cd "${1:-$(dirname "$0")/..}"
 
 declare -A allowed=(
   [kernels]="kernels/"
-  [base]="base/ corvelanth/"
+  [base]="base/ kernels/ corvelanth/"
   [filter]="filter/ base/ kernels/ corvelanth/"
   [addsub]="addsub/ filter/ base/ kernels/ corvelanth/"
   [multiply]="multiply/ filter/ base/ kernels/ corvelanth/"

@@ -67,6 +67,39 @@ TEST(TransformProductTest, SixteenDigitWordsBackIntoExactLength) {
   }
 }
 
+// Two digit runs and zeros read without joining them give the words of the
+// joined text: seams at every phase of the words of eighteen and of sixteen
+// digits, the seam word short of digits from the high run, zeros that fill
+// the seam word or whole words below it, and either run empty.
+TEST(WordsFromRunsTest, SameWordsAsTheJoinedRun) {
+  std::mt19937_64 rng(29);
+  auto digits = [&](std::size_t n) {
+    std::string run(n, '0');
+    for (char& c : run) c = static_cast<char>('0' + rng() % 10);
+    return run;
+  };
+  for (std::size_t nh : {0, 1, 2, 17, 18, 19, 40}) {
+    for (std::size_t nl : {0, 1, 2, 15, 16, 17, 18, 19, 37}) {
+      if (nh + nl == 0) continue;
+      const std::string high = digits(nh), low = digits(nl), joined = high + low;
+      for (std::size_t zeros : {0, 1, 16, 17, 18, 19, 40}) {
+        SCOPED_TRACE(std::to_string(nh) + " + " + std::to_string(nl) + " digits, " +
+                     std::to_string(zeros) + " zeros");
+        WordVector words(WordsForDigits(joined.size() + zeros), 7);
+        WordsFromRuns(high, low, zeros, words.data());
+        WordVector expected(words.size());
+        WordsFromDigits(joined.data(), joined.size(), zeros, expected.data());
+        EXPECT_EQ(words, expected);
+      }
+      WordVector words16(Words16ForDigits(joined.size()), 7);
+      WordsFromRuns16(high, low, words16.data());
+      WordVector expected16(words16.size());
+      WordsFromDigits16(joined.data(), joined.size(), expected16.data());
+      EXPECT_EQ(words16, expected16);
+    }
+  }
+}
+
 // The quotient's words are written as digits in groups (two, then four
 // times four per word): a dividend divided by 1 comes back digit for digit,
 // for words whose groups hold 0, 9999 and the values in between.
