@@ -157,19 +157,18 @@ __attribute__((target("avx512f,avx512dq"))) Word ShiftWordsAvx512(Word* out, con
 // chain of scalar steps per eight words, and one pass.
 namespace {
 
-// Lanes `lanes` of r = a + b + the carries (a - b - the borrows when
-// `Subtract`); *in is the carry into the lowest lane and becomes the carry
-// out of lane m - 1. A sum's word passes 10^18 - 1 where the raw sum did (g)
-// or equalled it and took a carry (p & c); a difference's word is brought
-// up by 10^18 where it made a borrow (g) or was 0 and took one (p & c).
+// Lanes `lanes` of x + y + the carries (x - y - the borrows when
+// `Subtract`), lanes outside `lanes` zero in x and y; *in is the carry into
+// the lowest lane and becomes the carry out of lane m - 1. A sum's word
+// passes 10^18 - 1 where the raw sum did (g) or equalled it and took a carry
+// (p & c); a difference's word is brought up by 10^18 where it made a borrow
+// (g) or was 0 and took one (p & c).
 template <bool Subtract>
-__attribute__((target("avx512f,avx512dq"))) inline void Lanes(Word* r, const Word* a, const Word* b,
-                                                              __mmask8 lanes, unsigned m,
-                                                              unsigned* in) {
+__attribute__((target("avx512f,avx512dq"))) inline __m512i LaneSum(__m512i x, __m512i y,
+                                                                   __mmask8 lanes, unsigned m,
+                                                                   unsigned* in) {
   const __m512i base = _mm512_set1_epi64(static_cast<long long>(kWordBase));
   const __m512i one = _mm512_set1_epi64(1);
-  const __m512i x = _mm512_maskz_loadu_epi64(lanes, a);
-  const __m512i y = _mm512_maskz_loadu_epi64(lanes, b);
   __m512i s;
   unsigned g;
   unsigned p;
@@ -189,12 +188,22 @@ __attribute__((target("avx512f,avx512dq"))) inline void Lanes(Word* r, const Wor
   const auto fix = static_cast<__mmask8>(g | (p & c));
   if constexpr (Subtract) {
     s = _mm512_mask_sub_epi64(s, static_cast<__mmask8>(c), s, one);
-    s = _mm512_mask_add_epi64(s, fix, s, base);
+    return _mm512_mask_add_epi64(s, fix, s, base);
   } else {
     s = _mm512_mask_add_epi64(s, static_cast<__mmask8>(c), s, one);
-    s = _mm512_mask_sub_epi64(s, fix, s, base);
+    return _mm512_mask_sub_epi64(s, fix, s, base);
   }
-  _mm512_mask_storeu_epi64(r, lanes, s);
+}
+
+// Lanes `lanes` of r = a + b (a - b when `Subtract`) with the carries, as
+// LaneSum.
+template <bool Subtract>
+__attribute__((target("avx512f,avx512dq"))) inline void Lanes(Word* r, const Word* a, const Word* b,
+                                                              __mmask8 lanes, unsigned m,
+                                                              unsigned* in) {
+  const __m512i x = _mm512_maskz_loadu_epi64(lanes, a);
+  const __m512i y = _mm512_maskz_loadu_epi64(lanes, b);
+  _mm512_mask_storeu_epi64(r, lanes, LaneSum<Subtract>(x, y, lanes, m, in));
 }
 
 template <bool Subtract>
@@ -210,7 +219,64 @@ __attribute__((target("avx512f,avx512dq"))) Word Run(Word* r, const Word* a, con
   return in;
 }
 
+// AddShiftedWordsAvx512 with the split by ExactSplitLanes (`Exact`) or
+// SplitLanes: each group's shifted words as in ShiftGroups, added to x's
+// in the same step as in Run.
+template <bool Exact>
+__attribute__((target("avx512f,avx512dq"))) inline Word ShiftAddGroups(Word* r, const Word* x,
+                                                                       const Word* y, std::size_t n,
+                                                                       std::size_t k, Word carried,
+                                                                       Word* top) {
+  const __m512i l = _mm512_set1_epi64(static_cast<long long>(kPow10[kWordDigits - k]));
+  const __m512i h = _mm512_set1_epi64(static_cast<long long>(kPow10[k]));
+  const __m512i j = _mm512_set1_epi64(static_cast<long long>(kWordDigits - k));
+  const __m512d inverse = _mm512_set1_pd(Exact ? kInversesOfFive.of[k] : kInverses.of[k]);
+  __m512i previous = _mm512_set1_epi64(static_cast<long long>(carried));
+  unsigned in = 0;
+  std::size_t t = 0;
+  for (; t + 8 <= n; t += 8) {
+    __m512i q;
+    const __m512i low = SplitBy<Exact>(_mm512_loadu_si512(y + t), l, j, inverse, &q);
+    const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, previous, 7);
+    const __m512i shifted = _mm512_add_epi64(_mm512_mullo_epi64(low, h), tops);
+    _mm512_storeu_si512(r + t, LaneSum<false>(_mm512_loadu_si512(x + t), shifted, 0xff, 8, &in));
+    previous = q;
+  }
+  unsigned last = 7;  // the lane of `previous` that holds the top to return
+  if (t < n) {
+    const auto m = static_cast<unsigned>(n - t);
+    const auto lanes = static_cast<__mmask8>((1u << m) - 1);
+    __m512i q;
+    const __m512i low = SplitBy<Exact>(_mm512_maskz_loadu_epi64(lanes, y + t), l, j, inverse, &q);
+    const __m512i tops = _mm512_maskz_alignr_epi64(lanes, q, previous, 7);
+    const __m512i shifted = _mm512_add_epi64(_mm512_mullo_epi64(low, h), tops);
+    const __m512i sum =
+        LaneSum<false>(_mm512_maskz_loadu_epi64(lanes, x + t), shifted, lanes, m, &in);
+    _mm512_mask_storeu_epi64(r + t, lanes, sum);
+    previous = q;
+    last = m - 1;
+  } else if (n == 0) {
+    *top = carried;
+    return 0;
+  }
+  alignas(64) Word tops[8];
+  _mm512_store_si512(tops, previous);
+  *top = tops[last];
+  return in;
+}
+
 }  // namespace
+
+// Run's sum with ShiftGroups's words for its second operand, the split
+// and the sum in one pass: no run of shifted words is written out.
+__attribute__((target("avx512f,avx512dq"))) Word AddShiftedWordsAvx512(Word* r, const Word* x,
+                                                                       const Word* y, std::size_t n,
+                                                                       std::size_t k, Word carried,
+                                                                       Word* top) {
+  assert(k >= 1 && k <= kShiftAvx512MaxDigits);
+  if (k <= kExactSplitMaxDigits) return ShiftAddGroups<true>(r, x, y, n, k, carried, top);
+  return ShiftAddGroups<false>(r, x, y, n, k, carried, top);
+}
 
 Word AddWordsAvx512(Word* r, const Word* a, const Word* b, std::size_t n) {
   return Run<false>(r, a, b, n);

@@ -261,12 +261,57 @@ Natural AddShortShifted(const Natural& x, const Natural& y, std::size_t k) {
   return r;
 }
 
+#if defined(CORVELANTH_DECIMAL_AVX512)
+// AddShortShifted in one pass where ShiftWordsAvx512 splits k digits and
+// the runs overlap by kShiftAvx512Words words or more: over the m = min(nx,
+// ny) words both cover, y's words split and added to x's in the same step
+// (AddShiftedWordsAvx512); above them either x's words take the shifted top
+// and the carry (nx > ny), or the rest of y's words are split in place and
+// take the carry (nx <= ny). Fewer than 8 words overlapping go to
+// AddShortShifted. No block of shifted words is written out and read back.
+Natural AddShortShiftedFused(const Natural& x, const Natural& y, std::size_t k) {
+  assert(k >= 1 && k <= kShiftAvx512MaxDigits && y.size() >= kShiftAvx512Words &&
+         x.size() >= kShiftAvx512Words);
+  const std::size_t nx = x.size();
+  const std::size_t ny = y.size();
+  const std::size_t m = std::min(nx, ny);
+  const std::size_t n = std::max(nx, ny + 1);
+  Natural r(n + 1);
+  Word top = 0;
+  Word carry = AddShiftedWordsAvx512(r.data(), x.data(), y.data(), m, k, 0, &top);
+  if (nx > ny) {
+    // Above y: x's words plus the shifted top (below 10^k) and the carry.
+    std::copy(x.data() + m, x.data() + nx, r.data() + m);
+    carry = AddWordInPlace(r.data() + m, nx - m, top + carry);
+  } else {
+    // Above x: the rest of y's words shifted, its top word, the carry.
+    r[ny] = ShiftWords(r.data() + m, y.data() + m, ny - m, k, top, true);
+    if (carry != 0) carry = AddWordInPlace(r.data() + m, ny + 1 - m, carry);
+  }
+  r[n] = carry;
+  // Only the carry word and the shifted top word can be zero (as below).
+  while (r.back() == 0) r.pop_back();
+  return r;
+}
+#endif
+
+// x + y 10^k for 1 <= k < 18 and y of fewer than kBlockWords words, by
+// AddShortShiftedFused where it applies.
+Natural AddShort(const Natural& x, const Natural& y, std::size_t k) {
+#if defined(CORVELANTH_DECIMAL_AVX512)
+  if (x.size() >= kShiftAvx512Words && y.size() >= kShiftAvx512Words && ShiftsByAvx512(k)) {
+    return AddShortShiftedFused(x, y, k);
+  }
+#endif
+  return AddShortShifted(x, y, k);
+}
+
 }  // namespace
 
 Natural AddShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s) {
   if (y.empty()) return CopyNatural(x);
   if (s >= 1 && s < kWordDigits && y.size() < kBlockWords) {
-    return AddShortShifted(x, y, static_cast<std::size_t>(s));
+    return AddShort(x, y, static_cast<std::size_t>(s));
   }
   const std::size_t w = SizeOrThrow(s / kWordDigits);
   const ShiftedRun ys(y.data(), y.size(), w, static_cast<std::size_t>(s % kWordDigits));
