@@ -16,36 +16,49 @@ namespace {
 // a + b, or a - b when `subtract`. Equal scales: the magnitudes added, or
 // the smaller taken from the larger. Otherwise the coefficient at the
 // smaller scale is brought up to the larger inside the sum or difference
-// (AddShiftedNatural, SubShiftedNatural), not written out first.
+// (AddShiftedNatural, SubShiftedNatural), not written out first. The
+// result's words are written in the returned value itself (AddNaturalTo
+// and the others), not moved into it.
 Decimal AddSigned(const Decimal& a, const Decimal& b, bool subtract) {
   const Natural& ca = DecimalAccess::Coefficient(a);
   const Natural& cb = DecimalAccess::Coefficient(b);
   bool negative_a = a.IsNegative();
   bool negative_b = b.IsNegative() != (subtract && !b.IsZero());
+  Decimal r;
+  Natural* out = &DecimalAccess::MutableCoefficient(r);
+  bool negative;
   if (a.Scale() == b.Scale()) {
-    std::int64_t scale = a.Scale();
+    DecimalAccess::SetScale(r, a.Scale());
     if (negative_a == negative_b) {
-      return DecimalAccess::Make(internal::AddNatural(ca, cb), scale, negative_a);
+      internal::AddNaturalTo(out, ca, cb);
+      negative = negative_a;
+    } else if (internal::CompareNatural(ca, cb) >= 0) {
+      internal::SubNaturalTo(out, ca, cb);
+      negative = negative_a;
+    } else {
+      internal::SubNaturalTo(out, cb, ca);
+      negative = negative_b;
     }
-    if (internal::CompareNatural(ca, cb) >= 0) {
-      return DecimalAccess::Make(internal::SubNatural(ca, cb), scale, negative_a);
+  } else {
+    // x at the larger scale, y 10^s beside it.
+    bool a_up = a.Scale() < b.Scale();
+    const Natural& x = a_up ? cb : ca;
+    const Natural& y = a_up ? ca : cb;
+    bool negative_x = a_up ? negative_b : negative_a;
+    bool negative_y = a_up ? negative_a : negative_b;
+    DecimalAccess::SetScale(r, a_up ? b.Scale() : a.Scale());
+    auto s = static_cast<std::uint64_t>(a_up ? b.Scale() - a.Scale() : a.Scale() - b.Scale());
+    if (negative_x == negative_y) {
+      internal::AddShiftedNaturalTo(out, x, y, s);
+      negative = negative_x;
+    } else {
+      bool shifted_larger = false;
+      internal::SubShiftedNaturalTo(out, x, y, s, &shifted_larger);
+      negative = shifted_larger ? negative_y : negative_x;
     }
-    return DecimalAccess::Make(internal::SubNatural(cb, ca), scale, negative_b);
   }
-  // x at the larger scale, y 10^s beside it.
-  bool a_up = a.Scale() < b.Scale();
-  const Natural& x = a_up ? cb : ca;
-  const Natural& y = a_up ? ca : cb;
-  bool negative_x = a_up ? negative_b : negative_a;
-  bool negative_y = a_up ? negative_a : negative_b;
-  std::int64_t scale = a_up ? b.Scale() : a.Scale();
-  auto s = static_cast<std::uint64_t>(a_up ? b.Scale() - a.Scale() : a.Scale() - b.Scale());
-  if (negative_x == negative_y) {
-    return DecimalAccess::Make(internal::AddShiftedNatural(x, y, s), scale, negative_x);
-  }
-  bool shifted_larger = false;
-  Natural r = internal::SubShiftedNatural(x, y, s, &shifted_larger);
-  return DecimalAccess::Make(std::move(r), scale, shifted_larger ? negative_y : negative_x);
+  DecimalAccess::SetNegative(r, negative);
+  return r;
 }
 
 }  // namespace

@@ -241,7 +241,7 @@ int CompareWithShifted(const Word* x, std::size_t nx, const ShiftedRun& ys) noex
 // zero, included), then one sum of the two runs, the longer one's words
 // above the shorter's copied with the carry. Blocks' general walk costs a
 // tenth of a sum of 1,000 digits.
-Natural AddShortShifted(const Natural& x, const Natural& y, std::size_t k) {
+void AddShortShifted(Natural* r, const Natural& x, const Natural& y, std::size_t k) {
   assert(k >= 1 && k < kWordDigits && !y.empty() && y.size() < kBlockWords);
   Word shifted[kBlockWords];
   const std::size_t ns = y.size() + 1;
@@ -251,14 +251,14 @@ Natural AddShortShifted(const Natural& x, const Natural& y, std::size_t k) {
   const Word* small = x_longer ? shifted : x.data();
   const std::size_t nbig = x_longer ? x.size() : ns;
   const std::size_t nsmall = x_longer ? ns : x.size();
-  Natural r(nbig + 1);
-  Word carry = AddWordsChained(r.data(), big, small, nsmall);
-  std::copy(big + nsmall, big + nbig, r.data() + nsmall);
-  if (carry != 0) carry = AddWordInPlace(r.data() + nsmall, nbig - nsmall, carry);
-  r[nbig] = carry;
+  MakeWords(r, nbig + 1);
+  Word* out = r->data();
+  Word carry = AddWordsChained(out, big, small, nsmall);
+  std::copy(big + nsmall, big + nbig, out + nsmall);
+  if (carry != 0) carry = AddWordInPlace(out + nsmall, nbig - nsmall, carry);
+  out[nbig] = carry;
   // Only the carry word and the shifted top word can be zero (as below).
-  while (r.back() == 0) r.pop_back();
-  return r;
+  while (r->back() == 0) r->pop_back();
 }
 
 #if defined(CORVELANTH_DECIMAL_AVX512)
@@ -269,58 +269,70 @@ Natural AddShortShifted(const Natural& x, const Natural& y, std::size_t k) {
 // and the carry (nx > ny), or the rest of y's words are split in place and
 // take the carry (nx <= ny). Fewer than 8 words overlapping go to
 // AddShortShifted. No block of shifted words is written out and read back.
-Natural AddShortShiftedFused(const Natural& x, const Natural& y, std::size_t k) {
+void AddShortShiftedFused(Natural* r, const Natural& x, const Natural& y, std::size_t k) {
   assert(k >= 1 && k <= kShiftAvx512MaxDigits && y.size() >= kShiftAvx512Words &&
          x.size() >= kShiftAvx512Words);
   const std::size_t nx = x.size();
   const std::size_t ny = y.size();
   const std::size_t m = std::min(nx, ny);
   const std::size_t n = std::max(nx, ny + 1);
-  Natural r(n + 1);
+  MakeWords(r, n + 1);
+  Word* out = r->data();
   Word top = 0;
-  Word carry = AddShiftedWordsAvx512(r.data(), x.data(), y.data(), m, k, 0, &top);
+  Word carry = AddShiftedWordsAvx512(out, x.data(), y.data(), m, k, 0, &top);
   if (nx > ny) {
     // Above y: x's words plus the shifted top (below 10^k) and the carry.
-    std::copy(x.data() + m, x.data() + nx, r.data() + m);
-    carry = AddWordInPlace(r.data() + m, nx - m, top + carry);
+    std::copy(x.data() + m, x.data() + nx, out + m);
+    carry = AddWordInPlace(out + m, nx - m, top + carry);
   } else {
     // Above x: the rest of y's words shifted, its top word, the carry.
-    r[ny] = ShiftWords(r.data() + m, y.data() + m, ny - m, k, top, true);
-    if (carry != 0) carry = AddWordInPlace(r.data() + m, ny + 1 - m, carry);
+    out[ny] = ShiftWords(out + m, y.data() + m, ny - m, k, top, true);
+    if (carry != 0) carry = AddWordInPlace(out + m, ny + 1 - m, carry);
   }
-  r[n] = carry;
+  out[n] = carry;
   // Only the carry word and the shifted top word can be zero (as below).
-  while (r.back() == 0) r.pop_back();
-  return r;
+  while (r->back() == 0) r->pop_back();
 }
 #endif
 
 // x + y 10^k for 1 <= k < 18 and y of fewer than kBlockWords words, by
 // AddShortShiftedFused where it applies.
-Natural AddShort(const Natural& x, const Natural& y, std::size_t k) {
+void AddShort(Natural* r, const Natural& x, const Natural& y, std::size_t k) {
 #if defined(CORVELANTH_DECIMAL_AVX512)
   if (x.size() >= kShiftAvx512Words && y.size() >= kShiftAvx512Words && ShiftsByAvx512(k)) {
-    return AddShortShiftedFused(x, y, k);
+    AddShortShiftedFused(r, x, y, k);
+    return;
   }
 #endif
-  return AddShortShifted(x, y, k);
+  AddShortShifted(r, x, y, k);
 }
 
 }  // namespace
 
-Natural AddShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s) {
-  if (y.empty()) return CopyNatural(x);
+void AddShiftedNaturalTo(Natural* r, const Natural& x, const Natural& y, std::uint64_t s) {
+  assert(r->empty() && r != &x && r != &y);
+  if (y.empty()) {
+    *r = CopyNatural(x);
+    return;
+  }
   if (s >= 1 && s < kWordDigits && y.size() < kBlockWords) {
-    return AddShort(x, y, static_cast<std::size_t>(s));
+    AddShort(r, x, y, static_cast<std::size_t>(s));
+    return;
   }
   const std::size_t w = SizeOrThrow(s / kWordDigits);
   const ShiftedRun ys(y.data(), y.size(), w, static_cast<std::size_t>(s % kWordDigits));
   const std::size_t n = std::max(x.size(), SizeOrThrow(std::uint64_t{w} + y.size() + 1));
-  Natural r(SizeOrThrow(std::uint64_t{n} + 1));
-  r[n] = Blocks<AddWordsChained, AddWordInPlace>(r.data(), n, x.data(), x.size(), ys, false);
+  MakeWords(r, SizeOrThrow(std::uint64_t{n} + 1));
+  Word* out = r->data();
+  out[n] = Blocks<AddWordsChained, AddWordInPlace>(out, n, x.data(), x.size(), ys, false);
   // The sum is at least x and y 10^s, both without high zeros: only the
   // carry word and the shifted run's top word can be zero.
-  while (r.back() == 0) r.pop_back();
+  while (r->back() == 0) r->pop_back();
+}
+
+Natural AddShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s) {
+  Natural r;
+  AddShiftedNaturalTo(&r, x, y, s);
   return r;
 }
 
@@ -339,21 +351,31 @@ void AddShiftedInPlace(Natural& x, const Natural& y, std::uint64_t s) {
   while (x.back() == 0) x.pop_back();
 }
 
-Natural SubShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s,
-                          bool* shifted_larger) {
+void SubShiftedNaturalTo(Natural* r, const Natural& x, const Natural& y, std::uint64_t s,
+                         bool* shifted_larger) {
+  assert(r->empty() && r != &x && r != &y);
   *shifted_larger = false;
-  if (y.empty()) return CopyNatural(x);
+  if (y.empty()) {
+    *r = CopyNatural(x);
+    return;
+  }
   const std::size_t w = SizeOrThrow(s / kWordDigits);
   const ShiftedRun ys(y.data(), y.size(), w, static_cast<std::size_t>(s % kWordDigits));
   const std::size_t n = std::max(x.size(), SizeOrThrow(std::uint64_t{w} + y.size() + 1));
   const int order = CompareWithShifted(x.data(), x.size(), ys);
-  if (order == 0) return {};
+  if (order == 0) return;
   *shifted_larger = order < 0;
-  Natural r(n);
-  [[maybe_unused]] const Word borrow =
-      Blocks<SubWordsChained, SubWordInPlace>(r.data(), n, x.data(), x.size(), ys, *shifted_larger);
+  MakeWords(r, n);
+  [[maybe_unused]] const Word borrow = Blocks<SubWordsChained, SubWordInPlace>(
+      r->data(), n, x.data(), x.size(), ys, *shifted_larger);
   assert(borrow == 0);
-  Trim(r);
+  Trim(*r);
+}
+
+Natural SubShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s,
+                          bool* shifted_larger) {
+  Natural r;
+  SubShiftedNaturalTo(&r, x, y, s, shifted_larger);
   return r;
 }
 
