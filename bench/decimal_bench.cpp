@@ -186,8 +186,8 @@ void BM_WordShiftedSum(benchmark::State& state) {
     Word top = 0;
     Word carry = 0;
     if constexpr (Fused) {
-      carry =
-          corvelanth::internal::AddShiftedWordsAvx512(r.data(), x.data(), y.data(), n, 1, 0, &top);
+      top = y[n - 1] / corvelanth::internal::Pow10Word(17);
+      carry = corvelanth::internal::AddShiftedWordsAvx512(r.data(), x.data(), y.data(), n, 1, 0);
     } else {
       top = corvelanth::internal::ShiftWordsAvx512(block.data(), y.data(), n, 1, 0);
       carry = corvelanth::internal::AddWordsAvx512(r.data(), x.data(), block.data(), n);

@@ -225,8 +225,8 @@ __attribute__((target("avx512f,avx512dq"))) Word Run(Word* r, const Word* a, con
 template <bool Exact>
 __attribute__((target("avx512f,avx512dq"))) inline Word ShiftAddGroups(Word* r, const Word* x,
                                                                        const Word* y, std::size_t n,
-                                                                       std::size_t k, Word carried,
-                                                                       Word* top) {
+                                                                       std::size_t k,
+                                                                       Word carried) {
   const __m512i l = _mm512_set1_epi64(static_cast<long long>(kPow10[kWordDigits - k]));
   const __m512i h = _mm512_set1_epi64(static_cast<long long>(kPow10[k]));
   const __m512i j = _mm512_set1_epi64(static_cast<long long>(kWordDigits - k));
@@ -242,7 +242,6 @@ __attribute__((target("avx512f,avx512dq"))) inline Word ShiftAddGroups(Word* r, 
     _mm512_storeu_si512(r + t, LaneSum<false>(_mm512_loadu_si512(x + t), shifted, 0xff, 8, &in));
     previous = q;
   }
-  unsigned last = 7;  // the lane of `previous` that holds the top to return
   if (t < n) {
     const auto m = static_cast<unsigned>(n - t);
     const auto lanes = static_cast<__mmask8>((1u << m) - 1);
@@ -253,15 +252,7 @@ __attribute__((target("avx512f,avx512dq"))) inline Word ShiftAddGroups(Word* r, 
     const __m512i sum =
         LaneSum<false>(_mm512_maskz_loadu_epi64(lanes, x + t), shifted, lanes, m, &in);
     _mm512_mask_storeu_epi64(r + t, lanes, sum);
-    previous = q;
-    last = m - 1;
-  } else if (n == 0) {
-    *top = carried;
-    return 0;
   }
-  alignas(64) Word tops[8];
-  _mm512_store_si512(tops, previous);
-  *top = tops[last];
   return in;
 }
 
@@ -271,11 +262,11 @@ __attribute__((target("avx512f,avx512dq"))) inline Word ShiftAddGroups(Word* r, 
 // and the sum in one pass: no run of shifted words is written out.
 __attribute__((target("avx512f,avx512dq"))) Word AddShiftedWordsAvx512(Word* r, const Word* x,
                                                                        const Word* y, std::size_t n,
-                                                                       std::size_t k, Word carried,
-                                                                       Word* top) {
+                                                                       std::size_t k,
+                                                                       Word carried) {
   assert(k >= 1 && k <= kShiftAvx512MaxDigits);
-  if (k <= kExactSplitMaxDigits) return ShiftAddGroups<true>(r, x, y, n, k, carried, top);
-  return ShiftAddGroups<false>(r, x, y, n, k, carried, top);
+  if (k <= kExactSplitMaxDigits) return ShiftAddGroups<true>(r, x, y, n, k, carried);
+  return ShiftAddGroups<false>(r, x, y, n, k, carried);
 }
 
 Word AddWordsAvx512(Word* r, const Word* a, const Word* b, std::size_t n) {

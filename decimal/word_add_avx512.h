@@ -25,12 +25,12 @@ Word ShiftWordsAvx512(Word* out, const Word* y, std::size_t n, std::size_t k, Wo
 
 // r[t] = x_t + (y_t mod 10^(18 - k)) 10^k + floor(y_(t-1) / 10^(18 - k))
 // with the carries, for t < n: x's words plus ShiftWordsAvx512's, in one
-// pass. carried stands for floor(y_(-1) / 10^(18 - k)); *top is set to
-// floor(y_(n-1) / 10^(18 - k)) (carried when n = 0) and the carry out is
-// returned. Words below 10^18, 1 <= k <= kShiftAvx512MaxDigits; r may be x,
-// not y.
+// pass, returning the carry out. carried stands for floor(y_(-1) / 10^(18 -
+// k)); the top left over, floor(y_(n-1) / 10^(18 - k)), is the caller's to
+// take (from one word, without waiting on the pass). Words below 10^18, 1
+// <= k <= kShiftAvx512MaxDigits; r may be x, not y.
 Word AddShiftedWordsAvx512(Word* r, const Word* x, const Word* y, std::size_t n, std::size_t k,
-                           Word carried, Word* top);
+                           Word carried);
 
 // r[0..n-1] = a + b and a - b over n words in one pass, eight words a
 // step, returning the carry or borrow out. Words below 10^18; r may be a or

@@ -278,15 +278,15 @@ void AddShortShiftedFused(Natural* r, const Natural& x, const Natural& y, std::s
   const std::size_t n = std::max(nx, ny + 1);
   MakeWords(r, n + 1);
   Word* out = r->data();
-  Word top = 0;
-  Word carry = AddShiftedWordsAvx512(out, x.data(), y.data(), m, k, 0, &top);
+  const Word top = kSplits.splits[k].Top(y[m - 1]);
+  Word carry = AddShiftedWordsAvx512(out, x.data(), y.data(), m, k, 0);
   if (nx > ny) {
     // Above y: x's words plus the shifted top (below 10^k) and the carry.
     std::copy(x.data() + m, x.data() + nx, out + m);
     carry = AddWordInPlace(out + m, nx - m, top + carry);
   } else {
     // Above x: the rest of y's words shifted, its top word, the carry.
-    out[ny] = ShiftWords(out + m, y.data() + m, ny - m, k, top, true);
+    out[ny] = ny > m ? ShiftWords(out + m, y.data() + m, ny - m, k, top, true) : top;
     if (carry != 0) carry = AddWordInPlace(out + m, ny + 1 - m, carry);
   }
   out[n] = carry;

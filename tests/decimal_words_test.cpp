@@ -275,9 +275,8 @@ TEST_P(ShiftWordsTest, ExactAtTheMultiplesEdges) {
 // words.
 Word FusedSplit(Word* out, const Word* y, std::size_t n, std::size_t k, Word carried) {
   std::fill(out, out + n, Word{0});
-  Word top = 0;
-  EXPECT_EQ(corvelanth::internal::AddShiftedWordsAvx512(out, out, y, n, k, carried, &top), 0u);
-  return top;
+  EXPECT_EQ(corvelanth::internal::AddShiftedWordsAvx512(out, out, y, n, k, carried), 0u);
+  return n == 0 ? carried : y[n - 1] / corvelanth::internal::Pow10Word(18 - k);
 }
 #endif
 
@@ -312,21 +311,18 @@ TEST(DecimalWordsTest, FusedShiftedSumAgreesWithSplitThenSum) {
         if (round == 0) std::fill(x.begin(), x.end(), kWordBase - 1);
         const Word carried = round == 3 ? 0 : rng() % corvelanth::internal::Pow10Word(k);
         std::vector<Word> shifted(n);
-        const Word expected_top =
-            corvelanth::internal::ShiftWordsPortable(shifted.data(), y.data(), n, k, carried);
+        corvelanth::internal::ShiftWordsPortable(shifted.data(), y.data(), n, k, carried);
         std::vector<Word> expected(n);
         const Word expected_carry =
             corvelanth::internal::AddWords(expected.data(), x.data(), n, shifted.data(), n);
         std::vector<Word> r(n);
-        Word top = 0;
         EXPECT_EQ(corvelanth::internal::AddShiftedWordsAvx512(r.data(), x.data(), y.data(), n, k,
-                                                              carried, &top),
+                                                              carried),
                   expected_carry)
             << k << " " << n << " " << round;
-        EXPECT_EQ(top, expected_top) << k << " " << n << " " << round;
         EXPECT_EQ(r, expected) << k << " " << n << " " << round;
         EXPECT_EQ(corvelanth::internal::AddShiftedWordsAvx512(x.data(), x.data(), y.data(), n, k,
-                                                              carried, &top),
+                                                              carried),
                   expected_carry);
         EXPECT_EQ(x, expected) << k << " " << n << " " << round;
       }
