@@ -1,4 +1,5 @@
 // Sums, differences and products of decimals, and the compound assignments.
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <utility>
@@ -102,12 +103,18 @@ void AddSignedInPlace(Decimal& a, const Decimal& b, bool subtract) {
   std::size_t na = ca.size();
   std::size_t nb = cb.size();
   if (negative_a == negative_b) {
+    // b's words above a's copied in (a shorter b is not a), the sum over
+    // the words both have, the carry through the rest.
     std::size_t n = na > nb ? na : nb;
+    std::size_t common = na < nb ? na : nb;
     ca.reserve(n + 1);
-    ca.resize(n, 0);                       // within the capacity
     const internal::Word* wb = cb.data();  // after the reserve, for b = a
-    Word carry = internal::AddWordsChained(ca.data(), ca.data(), wb, nb);
-    if (carry != 0) carry = internal::AddWordInPlace(ca.data() + nb, n - nb, carry);
+    if (nb > na) {
+      ca.resize(nb);  // within the capacity, every new word written here
+      std::copy(wb + na, wb + nb, ca.data() + na);
+    }
+    Word carry = internal::AddWordsChained(ca.data(), ca.data(), wb, common);
+    if (carry != 0) carry = internal::AddWordInPlace(ca.data() + common, n - common, carry);
     if (carry != 0) ca.push_back(carry);
     DecimalAccess::SetNegative(a, negative_a);
     return;
@@ -122,9 +129,13 @@ void AddSignedInPlace(Decimal& a, const Decimal& b, bool subtract) {
     DecimalAccess::SetNegative(a, negative_a);
     return;
   }
-  // |b| - |a| with |a| < |b| (so b is not a): a's run widened to b's.
-  ca.resize(nb, 0);
-  Word borrow = internal::SubWordsChained(ca.data(), cb.data(), ca.data(), nb);
+  // |b| - |a| with |a| < |b| (so b is not a, and na <= nb): a's run
+  // widened to b's, b's words above a's copied in, the difference over a's
+  // words and the borrow through the rest.
+  ca.resize(nb);
+  std::copy(cb.data() + na, cb.data() + nb, ca.data() + na);
+  Word borrow = internal::SubWordsChained(ca.data(), cb.data(), ca.data(), na);
+  if (borrow != 0) borrow = internal::SubWordInPlace(ca.data() + na, nb - na, borrow);
   assert(borrow == 0);
   static_cast<void>(borrow);
   internal::Trim(ca);
