@@ -182,10 +182,14 @@ __attribute__((target("avx512f,avx512dq"))) inline __m512i LaneSum(__m512i x, __
     g = _mm512_mask_cmpgt_epu64_mask(lanes, s, top_word);
     p = _mm512_mask_cmpeq_epu64_mask(lanes, s, top_word);
   }
-  const unsigned total = (g | p) + g + *in;
+  // g and p are disjoint, so (g | p) + g is p + 2 g, below 2^(m + 1) - 1
+  // with the carry in; the carry out of lane j is the carry into lane j + 1
+  // (bit m of c for the last lane), so the lanes that pass 10^18 - 1 (fall
+  // below 0) are c shifted down by one.
+  const unsigned total = p + 2 * g + *in;
   const unsigned c = total ^ p;
-  *in = (total >> m) & 1;
-  const auto fix = static_cast<__mmask8>(g | (p & c));
+  *in = total >> m;
+  const auto fix = static_cast<__mmask8>(c >> 1);
   if constexpr (Subtract) {
     s = _mm512_mask_sub_epi64(s, static_cast<__mmask8>(c), s, one);
     return _mm512_mask_add_epi64(s, fix, s, base);
