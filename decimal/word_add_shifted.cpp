@@ -262,14 +262,14 @@ void AddShortShifted(Natural* r, const Natural& x, const Natural& y, std::size_t
 }
 
 #if defined(CORVELANTH_DECIMAL_AVX512)
-// AddShortShifted in one pass where ShiftWordsAvx512 splits k digits and
-// the runs overlap by kShiftAvx512Words words or more: over the m = min(nx,
-// ny) words both cover, y's words split and added to x's in the same step
-// (AddShiftedWordsAvx512); above them either x's words take the shifted top
-// and the carry (nx > ny), or the rest of y's words are split in place and
-// take the carry (nx <= ny). Fewer than 8 words overlapping go to
-// AddShortShifted. No block of shifted words is written out and read back.
-void AddShortShiftedFused(Natural* r, const Natural& x, const Natural& y, std::size_t k) {
+// x + y 10^k in one pass, at any length, where ShiftWordsAvx512 splits k
+// digits and the runs overlap by kShiftAvx512Words words or more: over the
+// m = min(nx, ny) words both cover, y's words split and added to x's in the
+// same step (AddShiftedWordsAvx512); above them either x's words take the
+// shifted top and the carry (nx > ny), or the rest of y's words are split
+// in place and take the carry (nx <= ny). No shifted word is written out
+// and read back.
+void AddShiftedFused(Natural* r, const Natural& x, const Natural& y, std::size_t k) {
   assert(k >= 1 && k <= kShiftAvx512MaxDigits && y.size() >= kShiftAvx512Words &&
          x.size() >= kShiftAvx512Words);
   const std::size_t nx = x.size();
@@ -295,16 +295,19 @@ void AddShortShiftedFused(Natural* r, const Natural& x, const Natural& y, std::s
 }
 #endif
 
-// x + y 10^k for 1 <= k < 18 and y of fewer than kBlockWords words, by
-// AddShortShiftedFused where it applies.
-void AddShort(Natural* r, const Natural& x, const Natural& y, std::size_t k) {
+// x + y 10^k for 1 <= k < 18 by AddShiftedFused where it applies, else by
+// AddShortShifted for y of fewer than kBlockWords words; false (nothing
+// done) otherwise, for Blocks' general walk.
+bool AddWithinWord(Natural* r, const Natural& x, const Natural& y, std::size_t k) {
 #if defined(CORVELANTH_DECIMAL_AVX512)
   if (x.size() >= kShiftAvx512Words && y.size() >= kShiftAvx512Words && ShiftsByAvx512(k)) {
-    AddShortShiftedFused(r, x, y, k);
-    return;
+    AddShiftedFused(r, x, y, k);
+    return true;
   }
 #endif
+  if (y.size() >= kBlockWords) return false;
   AddShortShifted(r, x, y, k);
+  return true;
 }
 
 }  // namespace
@@ -315,10 +318,7 @@ void AddShiftedNaturalTo(Natural* r, const Natural& x, const Natural& y, std::ui
     *r = CopyNatural(x);
     return;
   }
-  if (s >= 1 && s < kWordDigits && y.size() < kBlockWords) {
-    AddShort(r, x, y, static_cast<std::size_t>(s));
-    return;
-  }
+  if (s >= 1 && s < kWordDigits && AddWithinWord(r, x, y, static_cast<std::size_t>(s))) return;
   const std::size_t w = SizeOrThrow(s / kWordDigits);
   const ShiftedRun ys(y.data(), y.size(), w, static_cast<std::size_t>(s % kWordDigits));
   const std::size_t n = std::max(x.size(), SizeOrThrow(std::uint64_t{w} + y.size() + 1));

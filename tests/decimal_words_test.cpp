@@ -96,7 +96,8 @@ TEST(DecimalWordsTest, SumsAndDifferencesAgreeWithOneChain) {
 
 // x + y 10^s and |x - y 10^s| in one pass against y brought up first
 // (ShiftUp) and then added or subtracted. Shifts of 0, 1, 17, 18, 19 and 37
-// digits and past a block of words; runs of 7 to 17 words (the split one
+// digits and past a block of words (also within a word: the one pass at
+// any length); runs of 7 to 17 words (the split one
 // word at a time, eight at a time, and with a part group); x shorter and longer than the shifted y;
 // words all 10^18 - 1 or all 0, so that carries and borrows run through the
 // blocks; y 10^s equal to x.
@@ -145,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ShiftedCase{600, 600, 1}, ShiftedCase{1300, 1200, 17},
                       ShiftedCase{1200, 1300, 18}, ShiftedCase{1025, 1024, 19},
                       ShiftedCase{513, 511, 18 * 2 + 9}, ShiftedCase{700, 100, 18 * 520 + 3},
-                      ShiftedCase{20, 700, 18 * 600 + 11}, ShiftedCase{2000, 3, 18 * 1500}));
+                      ShiftedCase{20, 700, 18 * 600 + 11}, ShiftedCase{2000, 3, 18 * 1500},
+                      ShiftedCase{1200, 1300, 5}, ShiftedCase{20, 700, 3}, ShiftedCase{700, 20, 9},
+                      ShiftedCase{4099, 4100, 10}));
 
 // x + y 10^s at every gap s of 1 to 18 digits (18: one whole word, the
 // general walk), y of lengths around the AVX-512 group of eight words and
