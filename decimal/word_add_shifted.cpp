@@ -262,36 +262,37 @@ void AddShortShifted(Natural* r, const Natural& x, const Natural& y, std::size_t
 }
 
 #if defined(CORVELANTH_DECIMAL_AVX512)
-// x + y 10^k in one pass, at any length, where ShiftWordsAvx512 splits k
-// digits and the runs overlap by kShiftAvx512Words words or more: over the
-// m = min(nx, ny) words both cover, y's words split and added to x's in the
-// same step (AddShiftedWordsAvx512); above them either x's words take the
-// shifted top and the carry (nx > ny), or the rest of y's words are split
-// in place and take the carry (nx <= ny). No shifted word is written out
-// and read back.
-void AddShiftedFused(Natural* r, const Natural& x, const Natural& y, std::size_t k) {
-  assert(k >= 1 && k <= kShiftAvx512MaxDigits && y.size() >= kShiftAvx512Words &&
-         x.size() >= kShiftAvx512Words);
-  const std::size_t nx = x.size();
-  const std::size_t ny = y.size();
+// out[0..n] = x + y 10^k for n = max(nx, ny + 1), in one pass at any
+// length, where ShiftWordsAvx512 splits k digits and the runs overlap by
+// kShiftAvx512Words words or more: over the m = min(nx, ny) words both
+// cover, y's words split and added to x's in the same step
+// (AddShiftedWordsAvx512); above them either x's words take the shifted top
+// and the carry (nx > ny), or the rest of y's words are split in place and
+// take the carry (nx <= ny). No shifted word is written out and read back.
+// out may be x (whose words above nx it then writes), not y.
+void AddShiftedFused(Word* out, const Word* x, std::size_t nx, const Word* y, std::size_t ny,
+                     std::size_t k) {
+  assert(k >= 1 && k <= kShiftAvx512MaxDigits && ny >= kShiftAvx512Words &&
+         nx >= kShiftAvx512Words);
   const std::size_t m = std::min(nx, ny);
   const std::size_t n = std::max(nx, ny + 1);
-  MakeWords(r, n + 1);
-  Word* out = r->data();
   const Word top = kSplits.splits[k].Top(y[m - 1]);
-  Word carry = AddShiftedWordsAvx512(out, x.data(), y.data(), m, k, 0);
+  Word carry = AddShiftedWordsAvx512(out, x, y, m, k, 0);
   if (nx > ny) {
     // Above y: x's words plus the shifted top (below 10^k) and the carry.
-    std::copy(x.data() + m, x.data() + nx, out + m);
+    if (out != x) std::copy(x + m, x + nx, out + m);
     carry = AddWordInPlace(out + m, nx - m, top + carry);
   } else {
     // Above x: the rest of y's words shifted, its top word, the carry.
-    out[ny] = ny > m ? ShiftWords(out + m, y.data() + m, ny - m, k, top, true) : top;
+    out[ny] = ny > m ? ShiftWords(out + m, y + m, ny - m, k, top, true) : top;
     if (carry != 0) carry = AddWordInPlace(out + m, ny + 1 - m, carry);
   }
   out[n] = carry;
-  // Only the carry word and the shifted top word can be zero (as below).
-  while (r->back() == 0) r->pop_back();
+}
+
+// Whether AddShiftedFused takes x + y 10^k.
+bool FusedApplies(const Natural& x, const Natural& y, std::size_t k) noexcept {
+  return x.size() >= kShiftAvx512Words && y.size() >= kShiftAvx512Words && ShiftsByAvx512(k);
 }
 #endif
 
@@ -300,8 +301,12 @@ void AddShiftedFused(Natural* r, const Natural& x, const Natural& y, std::size_t
 // done) otherwise, for Blocks' general walk.
 bool AddWithinWord(Natural* r, const Natural& x, const Natural& y, std::size_t k) {
 #if defined(CORVELANTH_DECIMAL_AVX512)
-  if (x.size() >= kShiftAvx512Words && y.size() >= kShiftAvx512Words && ShiftsByAvx512(k)) {
-    AddShiftedFused(r, x, y, k);
+  if (FusedApplies(x, y, k)) {
+    const std::size_t n = std::max(x.size(), y.size() + 1);
+    MakeWords(r, n + 1);
+    AddShiftedFused(r->data(), x.data(), x.size(), y.data(), y.size(), k);
+    // Only the carry word and the shifted top word can be zero (as below).
+    while (r->back() == 0) r->pop_back();
     return true;
   }
 #endif
@@ -340,12 +345,22 @@ void AddShiftedInPlace(Natural& x, const Natural& y, std::uint64_t s) {
   assert(&x != &y);
   if (y.empty()) return;
   const std::size_t w = SizeOrThrow(s / kWordDigits);
-  const ShiftedRun ys(y.data(), y.size(), w, static_cast<std::size_t>(s % kWordDigits));
+  const std::size_t k = static_cast<std::size_t>(s % kWordDigits);
+  const ShiftedRun ys(y.data(), y.size(), w, k);
   const std::size_t nx = x.size();
   const std::size_t n = std::max(nx, SizeOrThrow(std::uint64_t{w} + y.size() + 1));
   // The one allocation, before x changes; the words above x's are written
-  // from the shifted run alone (Blocks does not read x there).
+  // from the shifted run alone (neither AddShiftedFused nor Blocks reads x
+  // there).
   x.reserve(SizeOrThrow(std::uint64_t{n} + 1));
+#if defined(CORVELANTH_DECIMAL_AVX512)
+  if (w == 0 && FusedApplies(x, y, k)) {
+    x.resize(n + 1);
+    AddShiftedFused(x.data(), x.data(), nx, y.data(), y.size(), k);
+    while (x.back() == 0) x.pop_back();
+    return;
+  }
+#endif
   x.resize(n + 1);
   x[n] = Blocks<AddWordsChained, AddWordInPlace>(x.data(), n, x.data(), nx, ys, false);
   while (x.back() == 0) x.pop_back();
