@@ -90,35 +90,51 @@ __attribute__((target("avx512f,avx512dq"))) inline __m512i SplitBy(__m512i v, __
   }
 }
 
-// ShiftWordsAvx512 with the split by ExactSplitLanes (`Exact`) or
-// SplitLanes.
+// The split by 10^(18 - k) of groups of eight words, by ExactSplitLanes
+// (`Exact`) or SplitLanes: Words(v, &previous) gives the group's words
+// brought up by 10^k, (v_t mod 10^(18 - k)) 10^k plus the top of the lane
+// below, lane 0 taking the top in the last lane of `previous`, which
+// becomes this group's tops.
+template <bool Exact>
+class GroupShift {
+ public:
+  __attribute__((target("avx512f,avx512dq"))) explicit GroupShift(std::size_t k)
+      : l_(_mm512_set1_epi64(static_cast<long long>(kPow10[kWordDigits - k]))),
+        h_(_mm512_set1_epi64(static_cast<long long>(kPow10[k]))),
+        j_(_mm512_set1_epi64(static_cast<long long>(kWordDigits - k))),
+        inverse_(_mm512_set1_pd(Exact ? kInversesOfFive.of[k] : kInverses.of[k])) {}
+
+  __attribute__((target("avx512f,avx512dq"))) __m512i Words(__m512i v, __m512i* previous) const {
+    __m512i q;
+    const __m512i low = SplitBy<Exact>(v, l_, j_, inverse_, &q);
+    const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, *previous, 7);
+    *previous = q;
+    return _mm512_add_epi64(_mm512_mullo_epi64(low, h_), tops);
+  }
+
+ private:
+  __m512i l_;
+  __m512i h_;
+  __m512i j_;
+  __m512d inverse_;
+};
+
+// ShiftWordsAvx512 with GroupShift<Exact>.
 template <bool Exact>
 __attribute__((target("avx512f,avx512dq"))) inline Word ShiftGroups(Word* out, const Word* y,
                                                                     std::size_t n, std::size_t k,
                                                                     Word carried) {
-  const __m512i l = _mm512_set1_epi64(static_cast<long long>(kPow10[kWordDigits - k]));
-  const __m512i h = _mm512_set1_epi64(static_cast<long long>(kPow10[k]));
-  const __m512i j = _mm512_set1_epi64(static_cast<long long>(kWordDigits - k));
-  const __m512d inverse = _mm512_set1_pd(Exact ? kInversesOfFive.of[k] : kInverses.of[k]);
+  const GroupShift<Exact> shift(k);
   __m512i previous = _mm512_set1_epi64(static_cast<long long>(carried));
-  // Lane j takes the top of lane j - 1; lane 0 that of the last lane of the
-  // previous group.
   std::size_t t = 0;
   for (; t + 8 <= n; t += 8) {
-    __m512i q;
-    const __m512i r = SplitBy<Exact>(_mm512_loadu_si512(y + t), l, j, inverse, &q);
-    const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, previous, 7);
-    _mm512_storeu_si512(out + t, _mm512_add_epi64(_mm512_mullo_epi64(r, h), tops));
-    previous = q;
+    _mm512_storeu_si512(out + t, shift.Words(_mm512_loadu_si512(y + t), &previous));
   }
   std::size_t last = 7;  // the lane of `previous` that holds the top to return
   if (t < n) {
     const auto lanes = static_cast<__mmask8>((1u << (n - t)) - 1);
-    __m512i q;
-    const __m512i r = SplitBy<Exact>(_mm512_maskz_loadu_epi64(lanes, y + t), l, j, inverse, &q);
-    const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, previous, 7);
-    _mm512_mask_storeu_epi64(out + t, lanes, _mm512_add_epi64(_mm512_mullo_epi64(r, h), tops));
-    previous = q;
+    _mm512_mask_storeu_epi64(out + t, lanes,
+                             shift.Words(_mm512_maskz_loadu_epi64(lanes, y + t), &previous));
     last = n - t - 1;
   } else if (n == 0) {
     return carried;
@@ -158,7 +174,8 @@ __attribute__((target("avx512f,avx512dq"))) Word ShiftWordsAvx512(Word* out, con
 namespace {
 
 // Lanes `lanes` of x + y + the carries (x - y - the borrows when
-// `Subtract`), lanes outside `lanes` zero in x and y; *in is the carry into
+// `Subtract`), the lanes outside `lanes` left out of the carries (whatever
+// they hold, their words are not to be stored); *in is the carry into
 // the lowest lane and becomes the carry out of lane m - 1. A sum's word
 // passes 10^18 - 1 where the raw sum did (g) or equalled it and took a carry
 // (p & c); a difference's word is brought up by 10^18 where it made a borrow
@@ -223,36 +240,25 @@ __attribute__((target("avx512f,avx512dq"))) Word Run(Word* r, const Word* a, con
   return in;
 }
 
-// AddShiftedWordsAvx512 with the split by ExactSplitLanes (`Exact`) or
-// SplitLanes: each group's shifted words as in ShiftGroups, added to x's
-// in the same step as in Run.
+// AddShiftedWordsAvx512 with GroupShift<Exact>: each group's shifted words
+// added to x's in the same step, as in Run.
 template <bool Exact>
 __attribute__((target("avx512f,avx512dq"))) inline Word ShiftAddGroups(Word* r, const Word* x,
                                                                        const Word* y, std::size_t n,
                                                                        std::size_t k,
                                                                        Word carried) {
-  const __m512i l = _mm512_set1_epi64(static_cast<long long>(kPow10[kWordDigits - k]));
-  const __m512i h = _mm512_set1_epi64(static_cast<long long>(kPow10[k]));
-  const __m512i j = _mm512_set1_epi64(static_cast<long long>(kWordDigits - k));
-  const __m512d inverse = _mm512_set1_pd(Exact ? kInversesOfFive.of[k] : kInverses.of[k]);
+  const GroupShift<Exact> shift(k);
   __m512i previous = _mm512_set1_epi64(static_cast<long long>(carried));
   unsigned in = 0;
   std::size_t t = 0;
   for (; t + 8 <= n; t += 8) {
-    __m512i q;
-    const __m512i low = SplitBy<Exact>(_mm512_loadu_si512(y + t), l, j, inverse, &q);
-    const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, previous, 7);
-    const __m512i shifted = _mm512_add_epi64(_mm512_mullo_epi64(low, h), tops);
+    const __m512i shifted = shift.Words(_mm512_loadu_si512(y + t), &previous);
     _mm512_storeu_si512(r + t, LaneSum<false>(_mm512_loadu_si512(x + t), shifted, 0xff, 8, &in));
-    previous = q;
   }
   if (t < n) {
     const auto m = static_cast<unsigned>(n - t);
     const auto lanes = static_cast<__mmask8>((1u << m) - 1);
-    __m512i q;
-    const __m512i low = SplitBy<Exact>(_mm512_maskz_loadu_epi64(lanes, y + t), l, j, inverse, &q);
-    const __m512i tops = _mm512_maskz_alignr_epi64(lanes, q, previous, 7);
-    const __m512i shifted = _mm512_add_epi64(_mm512_mullo_epi64(low, h), tops);
+    const __m512i shifted = shift.Words(_mm512_maskz_loadu_epi64(lanes, y + t), &previous);
     const __m512i sum =
         LaneSum<false>(_mm512_maskz_loadu_epi64(lanes, x + t), shifted, lanes, m, &in);
     _mm512_mask_storeu_epi64(r + t, lanes, sum);
