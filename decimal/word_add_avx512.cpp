@@ -1,6 +1,7 @@
 // The split of words by a power of ten with AVX-512 F and DQ, eight words
 // at a time: each word's top digits from a product in double precision,
-// corrected by the exact remainder.
+// corrected by the exact remainder; the sums and differences of runs eight
+// words a step, and the split and the sum in one pass.
 #include "decimal/word_add_avx512.h"
 
 #if defined(CORVELANTH_DECIMAL_AVX512)

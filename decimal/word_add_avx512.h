@@ -1,6 +1,7 @@
-// The AVX-512 form of the split of words by a power of ten that brings a
-// coefficient up inside a sum (word_add_shifted.cpp), built on x86-64 ELF
-// targets with GCC or Clang (the processor is asked at run time).
+// The AVX-512 forms of the split of words by a power of ten that brings a
+// coefficient up inside a sum (word_add_shifted.cpp), of that split and the
+// sum in one pass, and of the sums and differences of runs, built on x86-64
+// ELF targets with GCC or Clang (the processor is asked at run time).
 #ifndef CORVELANTH_DECIMAL_WORD_ADD_AVX512_H_
 #define CORVELANTH_DECIMAL_WORD_ADD_AVX512_H_
 
