@@ -238,11 +238,11 @@ int CompareWithShifted(const Word* x, std::size_t nx, const ShiftedRun& ys) noex
   return 0;
 }
 
-// x + y 10^k for 1 <= k < 18 and y of fewer than kBlockWords words: y's
-// words shifted into one block on the stack (its top word, which may be
-// zero, included), then one sum of the two runs, the longer one's words
-// above the shorter's copied with the carry. Blocks' general walk costs a
-// tenth of a sum of 1,000 digits.
+// *r = x + y 10^k, r empty, for 1 <= k < 18 and y of fewer than
+// kBlockWords words: y's words shifted into one block on the stack (its top
+// word, which may be zero, included), then one sum of the two runs, the
+// longer one's words above the shorter's copied with the carry. Blocks'
+// general walk costs a tenth of a sum of 1,000 digits.
 void AddShortShifted(Natural* r, const Natural& x, const Natural& y, std::size_t k) {
   assert(k >= 1 && k < kWordDigits && !y.empty() && y.size() < kBlockWords);
   Word shifted[kBlockWords];
