@@ -241,9 +241,11 @@ __attribute__((target("avx512f,avx512dq"))) Word Run(Word* r, const Word* a, con
   return in;
 }
 
-// AddShiftedWordsAvx512 with GroupShift<Exact>: each group's shifted words
-// added to x's in the same step, as in Run.
-template <bool Exact>
+// AddShiftedWordsAvx512 (SubShiftedWordsAvx512 when `Subtract`, the
+// shifted words first when `ShiftedFirst`) with GroupShift<Exact>: each
+// group's shifted words added to x's (or subtracted) in the same step, as
+// in Run.
+template <bool Exact, bool Subtract, bool ShiftedFirst>
 __attribute__((target("avx512f,avx512dq"))) inline Word ShiftAddGroups(Word* r, const Word* x,
                                                                        const Word* y, std::size_t n,
                                                                        std::size_t k,
@@ -251,33 +253,50 @@ __attribute__((target("avx512f,avx512dq"))) inline Word ShiftAddGroups(Word* r, 
   const GroupShift<Exact> shift(k);
   __m512i previous = _mm512_set1_epi64(static_cast<long long>(carried));
   unsigned in = 0;
+  auto step = [&](__m512i xs, __m512i shifted, __mmask8 lanes, unsigned m)
+      __attribute__((target("avx512f,avx512dq"))) {
+    return ShiftedFirst ? LaneSum<Subtract>(shifted, xs, lanes, m, &in)
+                        : LaneSum<Subtract>(xs, shifted, lanes, m, &in);
+  };
   std::size_t t = 0;
   for (; t + 8 <= n; t += 8) {
     const __m512i shifted = shift.Words(_mm512_loadu_si512(y + t), &previous);
-    _mm512_storeu_si512(r + t, LaneSum<false>(_mm512_loadu_si512(x + t), shifted, 0xff, 8, &in));
+    _mm512_storeu_si512(r + t, step(_mm512_loadu_si512(x + t), shifted, 0xff, 8));
   }
   if (t < n) {
     const auto m = static_cast<unsigned>(n - t);
     const auto lanes = static_cast<__mmask8>((1u << m) - 1);
     const __m512i shifted = shift.Words(_mm512_maskz_loadu_epi64(lanes, y + t), &previous);
-    const __m512i sum =
-        LaneSum<false>(_mm512_maskz_loadu_epi64(lanes, x + t), shifted, lanes, m, &in);
-    _mm512_mask_storeu_epi64(r + t, lanes, sum);
+    _mm512_mask_storeu_epi64(r + t, lanes,
+                             step(_mm512_maskz_loadu_epi64(lanes, x + t), shifted, lanes, m));
   }
   return in;
+}
+
+template <bool Subtract, bool ShiftedFirst>
+__attribute__((target("avx512f,avx512dq"))) Word ShiftedOp(Word* r, const Word* x, const Word* y,
+                                                           std::size_t n, std::size_t k,
+                                                           Word carried) {
+  assert(k >= 1 && k <= kShiftAvx512MaxDigits);
+  if (k <= kExactSplitMaxDigits) {
+    return ShiftAddGroups<true, Subtract, ShiftedFirst>(r, x, y, n, k, carried);
+  }
+  return ShiftAddGroups<false, Subtract, ShiftedFirst>(r, x, y, n, k, carried);
 }
 
 }  // namespace
 
 // Run's sum with ShiftGroups's words for its second operand, the split
 // and the sum in one pass: no run of shifted words is written out.
-__attribute__((target("avx512f,avx512dq"))) Word AddShiftedWordsAvx512(Word* r, const Word* x,
-                                                                       const Word* y, std::size_t n,
-                                                                       std::size_t k,
-                                                                       Word carried) {
-  assert(k >= 1 && k <= kShiftAvx512MaxDigits);
-  if (k <= kExactSplitMaxDigits) return ShiftAddGroups<true>(r, x, y, n, k, carried);
-  return ShiftAddGroups<false>(r, x, y, n, k, carried);
+Word AddShiftedWordsAvx512(Word* r, const Word* x, const Word* y, std::size_t n, std::size_t k,
+                           Word carried) {
+  return ShiftedOp<false, false>(r, x, y, n, k, carried);
+}
+
+Word SubShiftedWordsAvx512(Word* r, const Word* x, const Word* y, std::size_t n, std::size_t k,
+                           Word carried, bool shifted_first) {
+  if (shifted_first) return ShiftedOp<true, true>(r, x, y, n, k, carried);
+  return ShiftedOp<true, false>(r, x, y, n, k, carried);
 }
 
 Word AddWordsAvx512(Word* r, const Word* a, const Word* b, std::size_t n) {

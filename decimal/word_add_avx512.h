@@ -32,6 +32,10 @@ Word ShiftWordsAvx512(Word* out, const Word* y, std::size_t n, std::size_t k, Wo
 // <= k <= kShiftAvx512MaxDigits; r may be x, not y.
 Word AddShiftedWordsAvx512(Word* r, const Word* x, const Word* y, std::size_t n, std::size_t k,
                            Word carried);
+// The same pass for r[t] = x_t - s_t, or s_t - x_t when `shifted_first`,
+// s_t the shifted word, returning the borrow out.
+Word SubShiftedWordsAvx512(Word* r, const Word* x, const Word* y, std::size_t n, std::size_t k,
+                           Word carried, bool shifted_first);
 
 // r[0..n-1] = a + b and a - b over n words in one pass, eight words a
 // step, returning the carry or borrow out. Words below 10^18; r may be a or

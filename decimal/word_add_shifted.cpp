@@ -292,7 +292,40 @@ void AddShiftedFused(Word* out, const Word* x, std::size_t nx, const Word* y, st
   out[n] = carry;
 }
 
-// Whether AddShiftedFused takes x + y 10^k.
+// r[0..n-1] = |x - y 10^k| for n = max(nx, ny + 1), the shifted run taken
+// from x or, when `shifted_larger`, x from it, as AddShiftedFused: the
+// words both cover in one pass (SubShiftedWordsAvx512), then the longer
+// run's words above them with the borrow. With x the larger, x has at least
+// as many words as y 10^k (so y 10^k's top word is 0 where nx = ny); with
+// y 10^k the larger, x has at most ny + 1 words. r is neither x nor y.
+void SubShiftedFused(Word* out, const Word* x, std::size_t nx, const Word* y, std::size_t ny,
+                     std::size_t k, bool shifted_larger) {
+  assert(k >= 1 && k <= kShiftAvx512MaxDigits && ny >= kShiftAvx512Words &&
+         nx >= kShiftAvx512Words);
+  const std::size_t m = std::min(nx, ny);
+  const Word top = kSplits.splits[k].Top(y[m - 1]);
+  Word borrow = SubShiftedWordsAvx512(out, x, y, m, k, 0, shifted_larger);
+  if (!shifted_larger) {
+    // x's words above y's, less the shifted top and the borrow.
+    assert(nx > ny || top == 0);
+    std::copy(x + m, x + nx, out + m);
+    borrow = SubWordInPlace(out + m, nx - m, top + borrow);
+    if (nx == ny) out[ny] = 0;
+  } else if (nx <= ny) {
+    // The rest of y's words shifted and its top word, less the borrow.
+    out[ny] = ny > m ? ShiftWords(out + m, y + m, ny - m, k, top, true) : top;
+    if (borrow != 0) borrow = SubWordInPlace(out + m, ny + 1 - m, borrow);
+  } else {
+    // x one word longer than y: the shifted top less x's top word.
+    assert(nx == ny + 1 && top >= x[ny] + borrow);
+    out[ny] = top - x[ny] - borrow;
+    borrow = 0;
+  }
+  assert(borrow == 0);
+  static_cast<void>(borrow);
+}
+
+// Whether AddShiftedFused and SubShiftedFused take x and y 10^k.
 bool FusedApplies(const Natural& x, const Natural& y, std::size_t k) noexcept {
   return x.size() >= kShiftAvx512Words && y.size() >= kShiftAvx512Words && ShiftsByAvx512(k);
 }
@@ -383,6 +416,14 @@ void SubShiftedNaturalTo(Natural* r, const Natural& x, const Natural& y, std::ui
   if (order == 0) return;
   *shifted_larger = order < 0;
   MakeWords(r, n);
+#if defined(CORVELANTH_DECIMAL_AVX512)
+  const std::size_t k = static_cast<std::size_t>(s % kWordDigits);
+  if (w == 0 && FusedApplies(x, y, k)) {
+    SubShiftedFused(r->data(), x.data(), x.size(), y.data(), y.size(), k, *shifted_larger);
+    Trim(*r);
+    return;
+  }
+#endif
   [[maybe_unused]] const Word borrow = Blocks<SubWordsChained, SubWordInPlace>(
       r->data(), n, x.data(), x.size(), ys, *shifted_larger);
   assert(borrow == 0);

@@ -100,7 +100,7 @@ TEST(DecimalWordsTest, SumsAndDifferencesAgreeWithOneChain) {
 // any length); runs of 7 to 17 words (the split one
 // word at a time, eight at a time, and with a part group); x shorter and longer than the shifted y;
 // words all 10^18 - 1 or all 0, so that carries and borrows run through the
-// blocks; y 10^s equal to x.
+// blocks; y 10^s equal to x, and one above or below it.
 struct ShiftedCase {
   std::size_t nx;
   std::size_t ny;
@@ -123,6 +123,19 @@ TEST_P(ShiftedSumTest, AgreesWithShiftingFirst) {
     corvelanth::internal::Trim(y);
     const Natural up = corvelanth::internal::ShiftUp(y, c.shift);
     if (round == 2) x = up;  // a difference of zero
+    // Differences of one either way: x as long as y 10^s, its top word
+    // smaller or larger by borrows through every word.
+    const Natural one = corvelanth::internal::NaturalFromU64(1);
+    if (round == 3 && !up.empty()) x = corvelanth::internal::SubNatural(up, one);
+    if (round == 4) x = corvelanth::internal::AddNatural(up, one);
+    // x below y 10^s by its top word, above it in the bottom one: the
+    // borrow runs from the bottom word into the top.
+    if (round == 5 && up.size() >= 2) {
+      x = up;
+      --x.back();
+      x[0] = kWordBase - 1;
+      corvelanth::internal::Trim(x);
+    }
     EXPECT_EQ(corvelanth::internal::AddShiftedNatural(x, y, c.shift),
               corvelanth::internal::AddNatural(x, up))
         << round;
