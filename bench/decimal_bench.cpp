@@ -100,6 +100,14 @@ void BM_DecimalAddScalesApart(benchmark::State& state) {
 }
 BENCHMARK(BM_DecimalAddScalesApart)->Apply(Sizes);
 
+// The difference of the same operands (SubShiftedNatural).
+void BM_DecimalSubtractScalesApart(benchmark::State& state) {
+  Decimal a = Decimal::Parse(DecimalText(state.range(0), 1));
+  Decimal b = Decimal::Parse(DecimalText(state.range(0), 2) + "1");
+  for (auto _ : state) benchmark::DoNotOptimize(a - b);
+}
+BENCHMARK(BM_DecimalSubtractScalesApart)->Apply(Sizes);
+
 // Sums of two runs of N words: the kernels' one chain (AddWords, which the
 // products and divisions use), the decimal type's four chains, and its
 // choice by the processor (AVX2 where it has it), into a run written before.
