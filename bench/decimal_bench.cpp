@@ -100,6 +100,14 @@ void BM_DecimalAddScalesApart(benchmark::State& state) {
 }
 BENCHMARK(BM_DecimalAddScalesApart)->Apply(Sizes);
 
+// The difference of the same operands (SubShiftedNatural).
+void BM_DecimalSubtractScalesApart(benchmark::State& state) {
+  Decimal a = Decimal::Parse(DecimalText(state.range(0), 1));
+  Decimal b = Decimal::Parse(DecimalText(state.range(0), 2) + "1");
+  for (auto _ : state) benchmark::DoNotOptimize(a - b);
+}
+BENCHMARK(BM_DecimalSubtractScalesApart)->Apply(Sizes);
+
 // Sums of two runs of N words: the kernels' one chain (AddWords, which the
 // products and divisions use), the decimal type's four chains, and its
 // choice by the processor (AVX2 where it has it), into a run written before.
@@ -167,6 +175,42 @@ void BM_WordShiftAvx512(benchmark::State& state) {
   BM_WordShift<corvelanth::internal::ShiftWordsAvx512>(state);
 }
 BENCHMARK(BM_WordShiftAvx512)->Apply(WordShiftSizes);
+
+// x + y 10 over N words, the sum at scales one digit apart: y's words split
+// into a block and then added (`Fused` false), or split and added in one
+// pass (AddShiftedWordsAvx512).
+template <bool Fused>
+void BM_WordShiftedSum(benchmark::State& state) {
+  if (!corvelanth::internal::HasAvx512()) {
+    state.SkipWithError("no AVX-512 here");
+    return;
+  }
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::mt19937_64 rng(9);
+  std::vector<Word> x(n), y(n), block(n), r(n);
+  for (Word& v : x) v = rng() % corvelanth::internal::kWordBase;
+  for (Word& v : y) v = rng() % corvelanth::internal::kWordBase;
+  for (auto _ : state) {
+    Word top = 0;
+    Word carry = 0;
+    if constexpr (Fused) {
+      top = y[n - 1] / corvelanth::internal::Pow10Word(17);
+      carry = corvelanth::internal::AddShiftedWordsAvx512(r.data(), x.data(), y.data(), n, 1, 0);
+    } else {
+      top = corvelanth::internal::ShiftWordsAvx512(block.data(), y.data(), n, 1, 0);
+      carry = corvelanth::internal::AddWordsAvx512(r.data(), x.data(), block.data(), n);
+    }
+    benchmark::DoNotOptimize(top + carry);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n * 3 * sizeof(Word)));
+}
+void WordShiftedSumSizes(benchmark::internal::Benchmark* b) {
+  for (std::int64_t n : {8, 16, 56, 512}) b->Arg(n);
+  b->Unit(benchmark::kNanosecond);
+}
+BENCHMARK(BM_WordShiftedSum<false>)->Apply(WordShiftedSumSizes);
+BENCHMARK(BM_WordShiftedSum<true>)->Apply(WordShiftedSumSizes);
 #endif
 
 }  // namespace

@@ -20,6 +20,7 @@ struct DecimalAccess {
   static void SetNegative(Decimal& d, bool negative) noexcept {
     d.negative_ = negative && !d.words_.empty();
   }
+  static void SetScale(Decimal& d, std::int64_t scale) noexcept { d.scale_ = scale; }
 
   // The value (-1)^negative coefficient 10^-scale: high zero words dropped,
   // and the sign dropped from zero.

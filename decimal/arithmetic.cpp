@@ -1,4 +1,5 @@
 // Sums, differences and products of decimals, and the compound assignments.
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <utility>
@@ -16,36 +17,49 @@ namespace {
 // a + b, or a - b when `subtract`. Equal scales: the magnitudes added, or
 // the smaller taken from the larger. Otherwise the coefficient at the
 // smaller scale is brought up to the larger inside the sum or difference
-// (AddShiftedNatural, SubShiftedNatural), not written out first.
+// (AddShiftedNatural, SubShiftedNatural), not written out first. The
+// result's words are written in the returned value itself (AddNaturalTo
+// and the others), not moved into it.
 Decimal AddSigned(const Decimal& a, const Decimal& b, bool subtract) {
   const Natural& ca = DecimalAccess::Coefficient(a);
   const Natural& cb = DecimalAccess::Coefficient(b);
   bool negative_a = a.IsNegative();
   bool negative_b = b.IsNegative() != (subtract && !b.IsZero());
+  Decimal r;
+  Natural* out = &DecimalAccess::MutableCoefficient(r);
+  bool negative;
   if (a.Scale() == b.Scale()) {
-    std::int64_t scale = a.Scale();
+    DecimalAccess::SetScale(r, a.Scale());
     if (negative_a == negative_b) {
-      return DecimalAccess::Make(internal::AddNatural(ca, cb), scale, negative_a);
+      internal::AddNaturalTo(out, ca, cb);
+      negative = negative_a;
+    } else if (internal::CompareNatural(ca, cb) >= 0) {
+      internal::SubNaturalTo(out, ca, cb);
+      negative = negative_a;
+    } else {
+      internal::SubNaturalTo(out, cb, ca);
+      negative = negative_b;
     }
-    if (internal::CompareNatural(ca, cb) >= 0) {
-      return DecimalAccess::Make(internal::SubNatural(ca, cb), scale, negative_a);
+  } else {
+    // x at the larger scale, y 10^s beside it.
+    bool a_up = a.Scale() < b.Scale();
+    const Natural& x = a_up ? cb : ca;
+    const Natural& y = a_up ? ca : cb;
+    bool negative_x = a_up ? negative_b : negative_a;
+    bool negative_y = a_up ? negative_a : negative_b;
+    DecimalAccess::SetScale(r, a_up ? b.Scale() : a.Scale());
+    auto s = static_cast<std::uint64_t>(a_up ? b.Scale() - a.Scale() : a.Scale() - b.Scale());
+    if (negative_x == negative_y) {
+      internal::AddShiftedNaturalTo(out, x, y, s);
+      negative = negative_x;
+    } else {
+      bool shifted_larger = false;
+      internal::SubShiftedNaturalTo(out, x, y, s, &shifted_larger);
+      negative = shifted_larger ? negative_y : negative_x;
     }
-    return DecimalAccess::Make(internal::SubNatural(cb, ca), scale, negative_b);
   }
-  // x at the larger scale, y 10^s beside it.
-  bool a_up = a.Scale() < b.Scale();
-  const Natural& x = a_up ? cb : ca;
-  const Natural& y = a_up ? ca : cb;
-  bool negative_x = a_up ? negative_b : negative_a;
-  bool negative_y = a_up ? negative_a : negative_b;
-  std::int64_t scale = a_up ? b.Scale() : a.Scale();
-  auto s = static_cast<std::uint64_t>(a_up ? b.Scale() - a.Scale() : a.Scale() - b.Scale());
-  if (negative_x == negative_y) {
-    return DecimalAccess::Make(internal::AddShiftedNatural(x, y, s), scale, negative_x);
-  }
-  bool shifted_larger = false;
-  Natural r = internal::SubShiftedNatural(x, y, s, &shifted_larger);
-  return DecimalAccess::Make(std::move(r), scale, shifted_larger ? negative_y : negative_x);
+  DecimalAccess::SetNegative(r, negative);
+  return r;
 }
 
 }  // namespace
@@ -89,12 +103,18 @@ void AddSignedInPlace(Decimal& a, const Decimal& b, bool subtract) {
   std::size_t na = ca.size();
   std::size_t nb = cb.size();
   if (negative_a == negative_b) {
+    // b's words above a's copied in (a shorter b is not a), the sum over
+    // the words both have, the carry through the rest.
     std::size_t n = na > nb ? na : nb;
+    std::size_t common = na < nb ? na : nb;
     ca.reserve(n + 1);
-    ca.resize(n, 0);                       // within the capacity
     const internal::Word* wb = cb.data();  // after the reserve, for b = a
-    Word carry = internal::AddWordsChained(ca.data(), ca.data(), wb, nb);
-    if (carry != 0) carry = internal::AddWordInPlace(ca.data() + nb, n - nb, carry);
+    if (nb > na) {
+      ca.resize(nb);  // within the capacity, every new word written here
+      std::copy(wb + na, wb + nb, ca.data() + na);
+    }
+    Word carry = internal::AddWordsChained(ca.data(), ca.data(), wb, common);
+    if (carry != 0) carry = internal::AddWordInPlace(ca.data() + common, n - common, carry);
     if (carry != 0) ca.push_back(carry);
     DecimalAccess::SetNegative(a, negative_a);
     return;
@@ -109,9 +129,13 @@ void AddSignedInPlace(Decimal& a, const Decimal& b, bool subtract) {
     DecimalAccess::SetNegative(a, negative_a);
     return;
   }
-  // |b| - |a| with |a| < |b| (so b is not a): a's run widened to b's.
-  ca.resize(nb, 0);
-  Word borrow = internal::SubWordsChained(ca.data(), cb.data(), ca.data(), nb);
+  // |b| - |a| with |a| < |b| (so b is not a, and na <= nb): a's run
+  // widened to b's, b's words above a's copied in, the difference over a's
+  // words and the borrow through the rest.
+  ca.resize(nb);
+  std::copy(cb.data() + na, cb.data() + nb, ca.data() + na);
+  Word borrow = internal::SubWordsChained(ca.data(), cb.data(), ca.data(), na);
+  if (borrow != 0) borrow = internal::SubWordInPlace(ca.data() + na, nb - na, borrow);
   assert(borrow == 0);
   static_cast<void>(borrow);
   internal::Trim(ca);

@@ -41,36 +41,54 @@ int CompareNatural(const Natural& a, const Natural& b) noexcept {
   return CompareWords(a.data(), b.data(), a.size());
 }
 
-Natural AddNatural(const Natural& a, const Natural& b) {
+void AddNaturalTo(Natural* r, const Natural& a, const Natural& b) {
+  assert(r->empty() && r != &a && r != &b);
   const Natural& big = a.size() >= b.size() ? a : b;
   const Natural& small = a.size() >= b.size() ? b : a;
-  if (small.empty()) return CopyNatural(big);
-  Natural r(big.size() + 1);
+  if (small.empty()) {
+    *r = CopyNatural(big);
+    return;
+  }
+  MakeWords(r, big.size() + 1);
+  Word* out = r->data();
   std::size_t n = small.size();
-  Word carry = AddWordsChained(r.data(), big.data(), small.data(), n);
-  std::copy(big.begin() + static_cast<std::ptrdiff_t>(n), big.end(),
-            r.begin() + static_cast<std::ptrdiff_t>(n));
-  if (carry != 0) carry = AddWordInPlace(r.data() + n, big.size() - n, carry);
+  Word carry = AddWordsChained(out, big.data(), small.data(), n);
+  std::copy(big.begin() + static_cast<std::ptrdiff_t>(n), big.end(), out + n);
+  if (carry != 0) carry = AddWordInPlace(out + n, big.size() - n, carry);
   // The top word is the carry or big's top word, which is not zero.
   if (carry != 0) {
-    r[big.size()] = carry;
+    out[big.size()] = carry;
   } else {
-    r.pop_back();
+    r->pop_back();
   }
+}
+
+Natural AddNatural(const Natural& a, const Natural& b) {
+  Natural r;
+  AddNaturalTo(&r, a, b);
   return r;
 }
 
-Natural SubNatural(const Natural& a, const Natural& b) {
+void SubNaturalTo(Natural* r, const Natural& a, const Natural& b) {
   assert(CompareNatural(a, b) >= 0);
-  if (b.empty()) return CopyNatural(a);
-  Natural r(a.size());
+  assert(r->empty() && r != &a && r != &b);
+  if (b.empty()) {
+    *r = CopyNatural(a);
+    return;
+  }
+  MakeWords(r, a.size());
+  Word* out = r->data();
   std::size_t n = b.size();
-  Word borrow = SubWordsChained(r.data(), a.data(), b.data(), n);
-  std::copy(a.begin() + static_cast<std::ptrdiff_t>(n), a.end(),
-            r.begin() + static_cast<std::ptrdiff_t>(n));
-  if (borrow != 0) borrow = SubWordInPlace(r.data() + n, a.size() - n, borrow);
+  Word borrow = SubWordsChained(out, a.data(), b.data(), n);
+  std::copy(a.begin() + static_cast<std::ptrdiff_t>(n), a.end(), out + n);
+  if (borrow != 0) borrow = SubWordInPlace(out + n, a.size() - n, borrow);
   assert(borrow == 0);
-  Trim(r);
+  Trim(*r);
+}
+
+Natural SubNatural(const Natural& a, const Natural& b) {
+  Natural r;
+  SubNaturalTo(&r, a, b);
   return r;
 }
 

@@ -36,6 +36,15 @@ inline void Trim(Natural& n) noexcept {
   TrimHighZeros(n);
 }
 
+// *r made a run of n words left unwritten, for an empty r: one allocation,
+// as Natural(n), the handle set before any word is written (resize(n) is a
+// call that does the same).
+inline void MakeWords(Natural* r, std::size_t n) {
+  assert(r->empty());
+  Natural words(n);
+  r->swap(words);
+}
+
 // a's words in a new run: one allocation and one block copy. The vector's
 // own copy goes word by word (a copy through an allocator other than
 // std::allocator is not a block copy), three times slower for long runs.
@@ -70,11 +79,26 @@ Word SubWordsFourChains(Word* r, const Word* a, const Word* b, std::size_t n);
 Word ShiftWordsPortable(Word* out, const Word* y, std::size_t n, std::size_t k, Word carried);
 
 // x + y 10^s, and |x - y 10^s| with *shifted_larger set when y 10^s > x:
-// one pass over the words, y's shifted words made a block at a time
+// one pass over the words, y's shifted words made a block at a time, or
+// made and added in the same step for sums with AVX-512 at s < 18
 // (word_add_shifted.cpp).
 Natural AddShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s);
 Natural SubShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s,
                           bool* shifted_larger);
+
+// AddNatural, SubNatural, AddShiftedNatural and SubShiftedNatural written
+// into *r, an empty Natural that is no operand: a value's own words, so
+// that the result is made where it stays. A result returned in a Natural
+// and moved into a value has its handle (start and end, stored apart, the
+// end last, after the sum) read back as one 16-byte load, which cannot
+// take the two stores forwarded and waits for the sum's stores to drain:
+// writing in place made + of 1,000 digits 0.89 of its time (0.93 at
+// scales one apart), one run.
+void AddNaturalTo(Natural* r, const Natural& a, const Natural& b);
+void SubNaturalTo(Natural* r, const Natural& a, const Natural& b);
+void AddShiftedNaturalTo(Natural* r, const Natural& x, const Natural& y, std::uint64_t s);
+void SubShiftedNaturalTo(Natural* r, const Natural& x, const Natural& y, std::uint64_t s,
+                         bool* shifted_larger);
 // x += y 10^s in x's own words (y is not x): x's run grown once, before
 // its first word is written, so that a throw leaves x as it was.
 void AddShiftedInPlace(Natural& x, const Natural& y, std::uint64_t s);

@@ -1,6 +1,7 @@
 // The split of words by a power of ten with AVX-512 F and DQ, eight words
 // at a time: each word's top digits from a product in double precision,
-// corrected by the exact remainder.
+// corrected by the exact remainder; the sums and differences of runs eight
+// words a step, and the split and the sum in one pass.
 #include "decimal/word_add_avx512.h"
 
 #if defined(CORVELANTH_DECIMAL_AVX512)
@@ -90,35 +91,51 @@ __attribute__((target("avx512f,avx512dq"))) inline __m512i SplitBy(__m512i v, __
   }
 }
 
-// ShiftWordsAvx512 with the split by ExactSplitLanes (`Exact`) or
-// SplitLanes.
+// The split by 10^(18 - k) of groups of eight words, by ExactSplitLanes
+// (`Exact`) or SplitLanes: Words(v, &previous) gives the group's words
+// brought up by 10^k, (v_t mod 10^(18 - k)) 10^k plus the top of the lane
+// below, lane 0 taking the top in the last lane of `previous`, which
+// becomes this group's tops.
+template <bool Exact>
+class GroupShift {
+ public:
+  __attribute__((target("avx512f,avx512dq"))) explicit GroupShift(std::size_t k)
+      : l_(_mm512_set1_epi64(static_cast<long long>(kPow10[kWordDigits - k]))),
+        h_(_mm512_set1_epi64(static_cast<long long>(kPow10[k]))),
+        j_(_mm512_set1_epi64(static_cast<long long>(kWordDigits - k))),
+        inverse_(_mm512_set1_pd(Exact ? kInversesOfFive.of[k] : kInverses.of[k])) {}
+
+  __attribute__((target("avx512f,avx512dq"))) __m512i Words(__m512i v, __m512i* previous) const {
+    __m512i q;
+    const __m512i low = SplitBy<Exact>(v, l_, j_, inverse_, &q);
+    const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, *previous, 7);
+    *previous = q;
+    return _mm512_add_epi64(_mm512_mullo_epi64(low, h_), tops);
+  }
+
+ private:
+  __m512i l_;
+  __m512i h_;
+  __m512i j_;
+  __m512d inverse_;
+};
+
+// ShiftWordsAvx512 with GroupShift<Exact>.
 template <bool Exact>
 __attribute__((target("avx512f,avx512dq"))) inline Word ShiftGroups(Word* out, const Word* y,
                                                                     std::size_t n, std::size_t k,
                                                                     Word carried) {
-  const __m512i l = _mm512_set1_epi64(static_cast<long long>(kPow10[kWordDigits - k]));
-  const __m512i h = _mm512_set1_epi64(static_cast<long long>(kPow10[k]));
-  const __m512i j = _mm512_set1_epi64(static_cast<long long>(kWordDigits - k));
-  const __m512d inverse = _mm512_set1_pd(Exact ? kInversesOfFive.of[k] : kInverses.of[k]);
+  const GroupShift<Exact> shift(k);
   __m512i previous = _mm512_set1_epi64(static_cast<long long>(carried));
-  // Lane j takes the top of lane j - 1; lane 0 that of the last lane of the
-  // previous group.
   std::size_t t = 0;
   for (; t + 8 <= n; t += 8) {
-    __m512i q;
-    const __m512i r = SplitBy<Exact>(_mm512_loadu_si512(y + t), l, j, inverse, &q);
-    const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, previous, 7);
-    _mm512_storeu_si512(out + t, _mm512_add_epi64(_mm512_mullo_epi64(r, h), tops));
-    previous = q;
+    _mm512_storeu_si512(out + t, shift.Words(_mm512_loadu_si512(y + t), &previous));
   }
   std::size_t last = 7;  // the lane of `previous` that holds the top to return
   if (t < n) {
     const auto lanes = static_cast<__mmask8>((1u << (n - t)) - 1);
-    __m512i q;
-    const __m512i r = SplitBy<Exact>(_mm512_maskz_loadu_epi64(lanes, y + t), l, j, inverse, &q);
-    const __m512i tops = _mm512_maskz_alignr_epi64(0xff, q, previous, 7);
-    _mm512_mask_storeu_epi64(out + t, lanes, _mm512_add_epi64(_mm512_mullo_epi64(r, h), tops));
-    previous = q;
+    _mm512_mask_storeu_epi64(out + t, lanes,
+                             shift.Words(_mm512_maskz_loadu_epi64(lanes, y + t), &previous));
     last = n - t - 1;
   } else if (n == 0) {
     return carried;
@@ -157,19 +174,19 @@ __attribute__((target("avx512f,avx512dq"))) Word ShiftWordsAvx512(Word* out, con
 // chain of scalar steps per eight words, and one pass.
 namespace {
 
-// Lanes `lanes` of r = a + b + the carries (a - b - the borrows when
-// `Subtract`); *in is the carry into the lowest lane and becomes the carry
-// out of lane m - 1. A sum's word passes 10^18 - 1 where the raw sum did (g)
-// or equalled it and took a carry (p & c); a difference's word is brought
-// up by 10^18 where it made a borrow (g) or was 0 and took one (p & c).
+// Lanes `lanes` of x + y + the carries (x - y - the borrows when
+// `Subtract`), the lanes outside `lanes` left out of the carries (whatever
+// they hold, their words are not to be stored); *in is the carry into
+// the lowest lane and becomes the carry out of lane m - 1. A sum's word
+// passes 10^18 - 1 where the raw sum did (g) or equalled it and took a carry
+// (p & c); a difference's word is brought up by 10^18 where it made a borrow
+// (g) or was 0 and took one (p & c).
 template <bool Subtract>
-__attribute__((target("avx512f,avx512dq"))) inline void Lanes(Word* r, const Word* a, const Word* b,
-                                                              __mmask8 lanes, unsigned m,
-                                                              unsigned* in) {
+__attribute__((target("avx512f,avx512dq"))) inline __m512i LaneSum(__m512i x, __m512i y,
+                                                                   __mmask8 lanes, unsigned m,
+                                                                   unsigned* in) {
   const __m512i base = _mm512_set1_epi64(static_cast<long long>(kWordBase));
   const __m512i one = _mm512_set1_epi64(1);
-  const __m512i x = _mm512_maskz_loadu_epi64(lanes, a);
-  const __m512i y = _mm512_maskz_loadu_epi64(lanes, b);
   __m512i s;
   unsigned g;
   unsigned p;
@@ -183,18 +200,32 @@ __attribute__((target("avx512f,avx512dq"))) inline void Lanes(Word* r, const Wor
     g = _mm512_mask_cmpgt_epu64_mask(lanes, s, top_word);
     p = _mm512_mask_cmpeq_epu64_mask(lanes, s, top_word);
   }
-  const unsigned total = (g | p) + g + *in;
+  // g and p are disjoint, so (g | p) + g is p + 2 g, below 2^(m + 1) - 1
+  // with the carry in; the carry out of lane j is the carry into lane j + 1
+  // (bit m of c for the last lane), so the lanes that pass 10^18 - 1 (fall
+  // below 0) are c shifted down by one.
+  const unsigned total = p + 2 * g + *in;
   const unsigned c = total ^ p;
-  *in = (total >> m) & 1;
-  const auto fix = static_cast<__mmask8>(g | (p & c));
+  *in = total >> m;
+  const auto fix = static_cast<__mmask8>(c >> 1);
   if constexpr (Subtract) {
     s = _mm512_mask_sub_epi64(s, static_cast<__mmask8>(c), s, one);
-    s = _mm512_mask_add_epi64(s, fix, s, base);
+    return _mm512_mask_add_epi64(s, fix, s, base);
   } else {
     s = _mm512_mask_add_epi64(s, static_cast<__mmask8>(c), s, one);
-    s = _mm512_mask_sub_epi64(s, fix, s, base);
+    return _mm512_mask_sub_epi64(s, fix, s, base);
   }
-  _mm512_mask_storeu_epi64(r, lanes, s);
+}
+
+// Lanes `lanes` of r = a + b (a - b when `Subtract`) with the carries, as
+// LaneSum.
+template <bool Subtract>
+__attribute__((target("avx512f,avx512dq"))) inline void Lanes(Word* r, const Word* a, const Word* b,
+                                                              __mmask8 lanes, unsigned m,
+                                                              unsigned* in) {
+  const __m512i x = _mm512_maskz_loadu_epi64(lanes, a);
+  const __m512i y = _mm512_maskz_loadu_epi64(lanes, b);
+  _mm512_mask_storeu_epi64(r, lanes, LaneSum<Subtract>(x, y, lanes, m, in));
 }
 
 template <bool Subtract>
@@ -210,7 +241,63 @@ __attribute__((target("avx512f,avx512dq"))) Word Run(Word* r, const Word* a, con
   return in;
 }
 
+// AddShiftedWordsAvx512 (SubShiftedWordsAvx512 when `Subtract`, the
+// shifted words first when `ShiftedFirst`) with GroupShift<Exact>: each
+// group's shifted words added to x's (or subtracted) in the same step, as
+// in Run.
+template <bool Exact, bool Subtract, bool ShiftedFirst>
+__attribute__((target("avx512f,avx512dq"))) inline Word ShiftAddGroups(Word* r, const Word* x,
+                                                                       const Word* y, std::size_t n,
+                                                                       std::size_t k,
+                                                                       Word carried) {
+  const GroupShift<Exact> shift(k);
+  __m512i previous = _mm512_set1_epi64(static_cast<long long>(carried));
+  unsigned in = 0;
+  auto step = [&](__m512i xs, __m512i shifted, __mmask8 lanes, unsigned m)
+      __attribute__((target("avx512f,avx512dq"))) {
+    return ShiftedFirst ? LaneSum<Subtract>(shifted, xs, lanes, m, &in)
+                        : LaneSum<Subtract>(xs, shifted, lanes, m, &in);
+  };
+  std::size_t t = 0;
+  for (; t + 8 <= n; t += 8) {
+    const __m512i shifted = shift.Words(_mm512_loadu_si512(y + t), &previous);
+    _mm512_storeu_si512(r + t, step(_mm512_loadu_si512(x + t), shifted, 0xff, 8));
+  }
+  if (t < n) {
+    const auto m = static_cast<unsigned>(n - t);
+    const auto lanes = static_cast<__mmask8>((1u << m) - 1);
+    const __m512i shifted = shift.Words(_mm512_maskz_loadu_epi64(lanes, y + t), &previous);
+    _mm512_mask_storeu_epi64(r + t, lanes,
+                             step(_mm512_maskz_loadu_epi64(lanes, x + t), shifted, lanes, m));
+  }
+  return in;
+}
+
+template <bool Subtract, bool ShiftedFirst>
+__attribute__((target("avx512f,avx512dq"))) Word ShiftedOp(Word* r, const Word* x, const Word* y,
+                                                           std::size_t n, std::size_t k,
+                                                           Word carried) {
+  assert(k >= 1 && k <= kShiftAvx512MaxDigits);
+  if (k <= kExactSplitMaxDigits) {
+    return ShiftAddGroups<true, Subtract, ShiftedFirst>(r, x, y, n, k, carried);
+  }
+  return ShiftAddGroups<false, Subtract, ShiftedFirst>(r, x, y, n, k, carried);
+}
+
 }  // namespace
+
+// Run's sum with ShiftGroups's words for its second operand, the split
+// and the sum in one pass: no run of shifted words is written out.
+Word AddShiftedWordsAvx512(Word* r, const Word* x, const Word* y, std::size_t n, std::size_t k,
+                           Word carried) {
+  return ShiftedOp<false, false>(r, x, y, n, k, carried);
+}
+
+Word SubShiftedWordsAvx512(Word* r, const Word* x, const Word* y, std::size_t n, std::size_t k,
+                           Word carried, bool shifted_first) {
+  if (shifted_first) return ShiftedOp<true, true>(r, x, y, n, k, carried);
+  return ShiftedOp<true, false>(r, x, y, n, k, carried);
+}
 
 Word AddWordsAvx512(Word* r, const Word* a, const Word* b, std::size_t n) {
   return Run<false>(r, a, b, n);

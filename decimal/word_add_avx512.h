@@ -1,6 +1,7 @@
-// The AVX-512 form of the split of words by a power of ten that brings a
-// coefficient up inside a sum (word_add_shifted.cpp), built on x86-64 ELF
-// targets with GCC or Clang (the processor is asked at run time).
+// The AVX-512 forms of the split of words by a power of ten that brings a
+// coefficient up inside a sum (word_add_shifted.cpp), of that split and the
+// sum in one pass, and of the sums and differences of runs, built on x86-64
+// ELF targets with GCC or Clang (the processor is asked at run time).
 #ifndef CORVELANTH_DECIMAL_WORD_ADD_AVX512_H_
 #define CORVELANTH_DECIMAL_WORD_ADD_AVX512_H_
 
@@ -22,6 +23,19 @@ bool HasAvx512() noexcept;
 // <= k <= kShiftAvx512MaxDigits; out is not y.
 inline constexpr std::size_t kShiftAvx512MaxDigits = 15;
 Word ShiftWordsAvx512(Word* out, const Word* y, std::size_t n, std::size_t k, Word carried);
+
+// r[t] = x_t + (y_t mod 10^(18 - k)) 10^k + floor(y_(t-1) / 10^(18 - k))
+// with the carries, for t < n: x's words plus ShiftWordsAvx512's, in one
+// pass, returning the carry out. carried stands for floor(y_(-1) / 10^(18 -
+// k)); the top left over, floor(y_(n-1) / 10^(18 - k)), is the caller's to
+// take (from one word, without waiting on the pass). Words below 10^18, 1
+// <= k <= kShiftAvx512MaxDigits; r may be x, not y.
+Word AddShiftedWordsAvx512(Word* r, const Word* x, const Word* y, std::size_t n, std::size_t k,
+                           Word carried);
+// The same pass for r[t] = x_t - s_t, or s_t - x_t when `shifted_first`,
+// s_t the shifted word, returning the borrow out.
+Word SubShiftedWordsAvx512(Word* r, const Word* x, const Word* y, std::size_t n, std::size_t k,
+                           Word carried, bool shifted_first);
 
 // r[0..n-1] = a + b and a - b over n words in one pass, eight words a
 // step, returning the carry or borrow out. Words below 10^18; r may be a or

@@ -1,6 +1,8 @@
 // Sums and differences of a run of decimal words and another brought up by a
 // power of ten, in one pass: the decimal type's + and - of values whose
-// scales differ. The shifted operand is never written out whole; its words
+// scales differ. The shifted operand is never written out whole: for sums
+// of scales under a word apart, where AVX-512 splits them, its words are
+// made and added in the same step (AddShiftedWordsAvx512); otherwise they
 // are made a block at a time, in cache (eight at a time with AVX-512 where
 // the processor has it, word_add_avx512.cpp), and added there.
 #include <algorithm>
@@ -236,12 +238,12 @@ int CompareWithShifted(const Word* x, std::size_t nx, const ShiftedRun& ys) noex
   return 0;
 }
 
-// x + y 10^k for 1 <= k < 18 and y of fewer than kBlockWords words: y's
-// words shifted into one block on the stack (its top word, which may be
-// zero, included), then one sum of the two runs, the longer one's words
-// above the shorter's copied with the carry. Blocks' general walk costs a
-// tenth of a sum of 1,000 digits.
-Natural AddShortShifted(const Natural& x, const Natural& y, std::size_t k) {
+// *r = x + y 10^k, r empty, for 1 <= k < 18 and y of fewer than
+// kBlockWords words: y's words shifted into one block on the stack (its top
+// word, which may be zero, included), then one sum of the two runs, the
+// longer one's words above the shorter's copied with the carry. Blocks'
+// general walk costs a tenth of a sum of 1,000 digits.
+void AddShortShifted(Natural* r, const Natural& x, const Natural& y, std::size_t k) {
   assert(k >= 1 && k < kWordDigits && !y.empty() && y.size() < kBlockWords);
   Word shifted[kBlockWords];
   const std::size_t ns = y.size() + 1;
@@ -251,31 +253,126 @@ Natural AddShortShifted(const Natural& x, const Natural& y, std::size_t k) {
   const Word* small = x_longer ? shifted : x.data();
   const std::size_t nbig = x_longer ? x.size() : ns;
   const std::size_t nsmall = x_longer ? ns : x.size();
-  Natural r(nbig + 1);
-  Word carry = AddWordsChained(r.data(), big, small, nsmall);
-  std::copy(big + nsmall, big + nbig, r.data() + nsmall);
-  if (carry != 0) carry = AddWordInPlace(r.data() + nsmall, nbig - nsmall, carry);
-  r[nbig] = carry;
+  MakeWords(r, nbig + 1);
+  Word* out = r->data();
+  Word carry = AddWordsChained(out, big, small, nsmall);
+  std::copy(big + nsmall, big + nbig, out + nsmall);
+  if (carry != 0) carry = AddWordInPlace(out + nsmall, nbig - nsmall, carry);
+  out[nbig] = carry;
   // Only the carry word and the shifted top word can be zero (as below).
-  while (r.back() == 0) r.pop_back();
-  return r;
+  while (r->back() == 0) r->pop_back();
+}
+
+#if defined(CORVELANTH_DECIMAL_AVX512)
+// out[0..n] = x + y 10^k for n = max(nx, ny + 1), in one pass at any
+// length, where ShiftWordsAvx512 splits k digits and the runs overlap by
+// kShiftAvx512Words words or more: over the m = min(nx, ny) words both
+// cover, y's words split and added to x's in the same step
+// (AddShiftedWordsAvx512); above them either x's words take the shifted top
+// and the carry (nx > ny), or the rest of y's words are split in place and
+// take the carry (nx <= ny). No shifted word is written out and read back.
+// out may be x (whose words above nx it then writes), not y.
+void AddShiftedFused(Word* out, const Word* x, std::size_t nx, const Word* y, std::size_t ny,
+                     std::size_t k) {
+  assert(k >= 1 && k <= kShiftAvx512MaxDigits && ny >= kShiftAvx512Words &&
+         nx >= kShiftAvx512Words);
+  const std::size_t m = std::min(nx, ny);
+  const std::size_t n = std::max(nx, ny + 1);
+  const Word top = kSplits.splits[k].Top(y[m - 1]);
+  Word carry = AddShiftedWordsAvx512(out, x, y, m, k, 0);
+  if (nx > ny) {
+    // Above y: x's words plus the shifted top (below 10^k) and the carry.
+    if (out != x) std::copy(x + m, x + nx, out + m);
+    carry = AddWordInPlace(out + m, nx - m, top + carry);
+  } else {
+    // Above x: the rest of y's words shifted, its top word, the carry.
+    out[ny] = ny > m ? ShiftWords(out + m, y + m, ny - m, k, top, true) : top;
+    if (carry != 0) carry = AddWordInPlace(out + m, ny + 1 - m, carry);
+  }
+  out[n] = carry;
+}
+
+// r[0..n-1] = |x - y 10^k| for n = max(nx, ny + 1), the shifted run taken
+// from x or, when `shifted_larger`, x from it, as AddShiftedFused: the
+// words both cover in one pass (SubShiftedWordsAvx512), then the longer
+// run's words above them with the borrow. With x the larger, x has at least
+// as many words as y 10^k (so y 10^k's top word is 0 where nx = ny); with
+// y 10^k the larger, x has at most ny + 1 words. r is neither x nor y.
+void SubShiftedFused(Word* out, const Word* x, std::size_t nx, const Word* y, std::size_t ny,
+                     std::size_t k, bool shifted_larger) {
+  assert(k >= 1 && k <= kShiftAvx512MaxDigits && ny >= kShiftAvx512Words &&
+         nx >= kShiftAvx512Words);
+  const std::size_t m = std::min(nx, ny);
+  const Word top = kSplits.splits[k].Top(y[m - 1]);
+  Word borrow = SubShiftedWordsAvx512(out, x, y, m, k, 0, shifted_larger);
+  if (!shifted_larger) {
+    // x's words above y's, less the shifted top and the borrow.
+    assert(nx > ny || top == 0);
+    std::copy(x + m, x + nx, out + m);
+    borrow = SubWordInPlace(out + m, nx - m, top + borrow);
+    if (nx == ny) out[ny] = 0;
+  } else if (nx <= ny) {
+    // The rest of y's words shifted and its top word, less the borrow.
+    out[ny] = ny > m ? ShiftWords(out + m, y + m, ny - m, k, top, true) : top;
+    if (borrow != 0) borrow = SubWordInPlace(out + m, ny + 1 - m, borrow);
+  } else {
+    // x one word longer than y: the shifted top less x's top word.
+    assert(nx == ny + 1 && top >= x[ny] + borrow);
+    out[ny] = top - x[ny] - borrow;
+    borrow = 0;
+  }
+  assert(borrow == 0);
+  static_cast<void>(borrow);
+}
+
+// Whether AddShiftedFused and SubShiftedFused take x and y 10^k.
+bool FusedApplies(const Natural& x, const Natural& y, std::size_t k) noexcept {
+  return x.size() >= kShiftAvx512Words && y.size() >= kShiftAvx512Words && ShiftsByAvx512(k);
+}
+#endif
+
+// x + y 10^k for 1 <= k < 18 by AddShiftedFused where it applies, else by
+// AddShortShifted for y of fewer than kBlockWords words; false (nothing
+// done) otherwise, for Blocks' general walk.
+bool AddWithinWord(Natural* r, const Natural& x, const Natural& y, std::size_t k) {
+#if defined(CORVELANTH_DECIMAL_AVX512)
+  if (FusedApplies(x, y, k)) {
+    const std::size_t n = std::max(x.size(), y.size() + 1);
+    MakeWords(r, n + 1);
+    AddShiftedFused(r->data(), x.data(), x.size(), y.data(), y.size(), k);
+    // Only the carry word and the shifted top word can be zero (as below).
+    while (r->back() == 0) r->pop_back();
+    return true;
+  }
+#endif
+  if (y.size() >= kBlockWords) return false;
+  AddShortShifted(r, x, y, k);
+  return true;
 }
 
 }  // namespace
 
-Natural AddShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s) {
-  if (y.empty()) return CopyNatural(x);
-  if (s >= 1 && s < kWordDigits && y.size() < kBlockWords) {
-    return AddShortShifted(x, y, static_cast<std::size_t>(s));
+void AddShiftedNaturalTo(Natural* r, const Natural& x, const Natural& y, std::uint64_t s) {
+  assert(r->empty() && r != &x && r != &y);
+  if (y.empty()) {
+    *r = CopyNatural(x);
+    return;
   }
+  if (s >= 1 && s < kWordDigits && AddWithinWord(r, x, y, static_cast<std::size_t>(s))) return;
   const std::size_t w = SizeOrThrow(s / kWordDigits);
   const ShiftedRun ys(y.data(), y.size(), w, static_cast<std::size_t>(s % kWordDigits));
   const std::size_t n = std::max(x.size(), SizeOrThrow(std::uint64_t{w} + y.size() + 1));
-  Natural r(SizeOrThrow(std::uint64_t{n} + 1));
-  r[n] = Blocks<AddWordsChained, AddWordInPlace>(r.data(), n, x.data(), x.size(), ys, false);
+  MakeWords(r, SizeOrThrow(std::uint64_t{n} + 1));
+  Word* out = r->data();
+  out[n] = Blocks<AddWordsChained, AddWordInPlace>(out, n, x.data(), x.size(), ys, false);
   // The sum is at least x and y 10^s, both without high zeros: only the
   // carry word and the shifted run's top word can be zero.
-  while (r.back() == 0) r.pop_back();
+  while (r->back() == 0) r->pop_back();
+}
+
+Natural AddShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s) {
+  Natural r;
+  AddShiftedNaturalTo(&r, x, y, s);
   return r;
 }
 
@@ -283,32 +380,60 @@ void AddShiftedInPlace(Natural& x, const Natural& y, std::uint64_t s) {
   assert(&x != &y);
   if (y.empty()) return;
   const std::size_t w = SizeOrThrow(s / kWordDigits);
-  const ShiftedRun ys(y.data(), y.size(), w, static_cast<std::size_t>(s % kWordDigits));
+  const std::size_t k = static_cast<std::size_t>(s % kWordDigits);
+  const ShiftedRun ys(y.data(), y.size(), w, k);
   const std::size_t nx = x.size();
   const std::size_t n = std::max(nx, SizeOrThrow(std::uint64_t{w} + y.size() + 1));
   // The one allocation, before x changes; the words above x's are written
-  // from the shifted run alone (Blocks does not read x there).
+  // from the shifted run alone (neither AddShiftedFused nor Blocks reads x
+  // there).
   x.reserve(SizeOrThrow(std::uint64_t{n} + 1));
+#if defined(CORVELANTH_DECIMAL_AVX512)
+  if (w == 0 && FusedApplies(x, y, k)) {
+    x.resize(n + 1);
+    AddShiftedFused(x.data(), x.data(), nx, y.data(), y.size(), k);
+    while (x.back() == 0) x.pop_back();
+    return;
+  }
+#endif
   x.resize(n + 1);
   x[n] = Blocks<AddWordsChained, AddWordInPlace>(x.data(), n, x.data(), nx, ys, false);
   while (x.back() == 0) x.pop_back();
 }
 
-Natural SubShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s,
-                          bool* shifted_larger) {
+void SubShiftedNaturalTo(Natural* r, const Natural& x, const Natural& y, std::uint64_t s,
+                         bool* shifted_larger) {
+  assert(r->empty() && r != &x && r != &y);
   *shifted_larger = false;
-  if (y.empty()) return CopyNatural(x);
+  if (y.empty()) {
+    *r = CopyNatural(x);
+    return;
+  }
   const std::size_t w = SizeOrThrow(s / kWordDigits);
   const ShiftedRun ys(y.data(), y.size(), w, static_cast<std::size_t>(s % kWordDigits));
   const std::size_t n = std::max(x.size(), SizeOrThrow(std::uint64_t{w} + y.size() + 1));
   const int order = CompareWithShifted(x.data(), x.size(), ys);
-  if (order == 0) return {};
+  if (order == 0) return;
   *shifted_larger = order < 0;
-  Natural r(n);
-  [[maybe_unused]] const Word borrow =
-      Blocks<SubWordsChained, SubWordInPlace>(r.data(), n, x.data(), x.size(), ys, *shifted_larger);
+  MakeWords(r, n);
+#if defined(CORVELANTH_DECIMAL_AVX512)
+  const std::size_t k = static_cast<std::size_t>(s % kWordDigits);
+  if (w == 0 && FusedApplies(x, y, k)) {
+    SubShiftedFused(r->data(), x.data(), x.size(), y.data(), y.size(), k, *shifted_larger);
+    Trim(*r);
+    return;
+  }
+#endif
+  [[maybe_unused]] const Word borrow = Blocks<SubWordsChained, SubWordInPlace>(
+      r->data(), n, x.data(), x.size(), ys, *shifted_larger);
   assert(borrow == 0);
-  Trim(r);
+  Trim(*r);
+}
+
+Natural SubShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s,
+                          bool* shifted_larger) {
+  Natural r;
+  SubShiftedNaturalTo(&r, x, y, s, shifted_larger);
   return r;
 }
 

@@ -100,7 +100,8 @@ TEST(SumProductTest, CarriesAndBorrowsThroughLongRuns) {
 // with the left side at the larger scale, write the left side's words:
 // against a + b and a - b computed aside, for every pairing of signs,
 // either side longer, carries out of the top word, differences that cancel
-// to zero or to a shorter run, and the same object on both sides.
+// to zero or to a shorter run, borrows through the zero words of 10^54 taken
+// from the right side, and the same object on both sides.
 TEST(SumProductTest, CompoundAssignmentsInPlaceAgreeWithTheBinaryForms) {
   const char* magnitudes[] = {"0",
                               "1",
@@ -108,6 +109,7 @@ TEST(SumProductTest, CompoundAssignmentsInPlaceAgreeWithTheBinaryForms) {
                               "1000000000000000000",
                               "999999999999999999999999999999999999.5",
                               "1000000000000000000000000000000000000000000000000000000001",
+                              "1000000000000000000000000000000000000000000000000000000",
                               "123456789012345678901234567890.25"};
   // The left side at the same scale, then 1, 18 and 37 digits above: sums
   // of magnitudes are written over its words, differences at two scales
@@ -197,6 +199,65 @@ TEST(SumProductTest, ScalesApartCarryAndBorrowThroughEveryWord) {
       EXPECT_EQ((D(nines + "." + std::string(apart, '0')) - a).ToString(),
                 "0." + std::string(apart, '0'))
           << digits << " " << apart;
+    }
+  }
+}
+
+// The sums and differences of values 0 to 18 digits apart in scale (the
+// coefficient at the smaller scale brought up inside the sum, eight words
+// at a time where the processor has AVX-512), on coefficients of 1 to 17
+// words and around the groups of eight, either side longer by a word,
+// random or all 9s (so that carries and borrows run through every word),
+// on every pairing of signs, against the same values written at one scale
+// (their texts with the zeros appended).
+TEST(SumProductTest, ScalesApartAgreeWithTheValuesAtOneScale) {
+  std::mt19937_64 rng(31);
+  auto digits = [&](std::size_t words, bool nines) {
+    std::string text(words * 18 - rng() % 3, '9');
+    if (!nines) {
+      for (char& c : text) c = static_cast<char>('0' + rng() % 10);
+      text[0] = static_cast<char>('1' + rng() % 9);
+    }
+    return text;
+  };
+  // digits with `fraction` of them after the point.
+  auto with_point = [](const std::string& text, std::size_t fraction) {
+    if (fraction >= text.size()) return "0." + std::string(fraction - text.size(), '0') + text;
+    return text.substr(0, text.size() - fraction) + "." + text.substr(text.size() - fraction);
+  };
+  for (std::size_t apart = 0; apart <= 18; ++apart) {
+    for (std::size_t words : {1u,  2u,  3u,  4u,  5u,  6u,  7u,  8u,  9u,  10u, 11u, 12u,
+                              13u, 14u, 15u, 16u, 17u, 23u, 24u, 25u, 55u, 56u, 57u}) {
+      for (std::size_t other : {words - 1, words, words + 1}) {
+        if (other == 0) continue;
+        for (bool nines : {false, true}) {
+          // x at the larger scale (apart + 1 fraction digits), y at 1.
+          const std::string xd = digits(words, nines);
+          const std::string yd = digits(other, nines);
+          const Decimal x = D(with_point(xd, apart + 1));
+          const Decimal y = D(with_point(yd, 1));
+          const Decimal y_aligned = D(with_point(yd + std::string(apart, '0'), apart + 1));
+          for (int sx : {1, -1}) {
+            for (int sy : {1, -1}) {
+              const Decimal a = sx < 0 ? -x : x;
+              const Decimal b = sy < 0 ? -y : y;
+              const Decimal b_aligned = sy < 0 ? -y_aligned : y_aligned;
+              const std::string sum = (a + b_aligned).ToString();
+              const std::string difference = (a - b_aligned).ToString();
+              EXPECT_EQ((a + b).ToString(), sum) << a << " + " << b;
+              EXPECT_EQ((b + a).ToString(), sum) << b << " + " << a;
+              EXPECT_EQ((a - b).ToString(), difference) << a << " - " << b;
+              EXPECT_EQ((b - a).ToString(), (b_aligned - a).ToString()) << b << " - " << a;
+              Decimal in_place = a;
+              in_place += b;
+              EXPECT_EQ(in_place.ToString(), sum) << a << " += " << b;
+              in_place = a;
+              in_place -= b;
+              EXPECT_EQ(in_place.ToString(), difference) << a << " -= " << b;
+            }
+          }
+        }
+      }
     }
   }
 }

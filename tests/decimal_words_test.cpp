@@ -96,10 +96,11 @@ TEST(DecimalWordsTest, SumsAndDifferencesAgreeWithOneChain) {
 
 // x + y 10^s and |x - y 10^s| in one pass against y brought up first
 // (ShiftUp) and then added or subtracted. Shifts of 0, 1, 17, 18, 19 and 37
-// digits and past a block of words; runs of 7 to 17 words (the split one
+// digits and past a block of words (also within a word: the one pass at
+// any length); runs of 7 to 17 words (the split one
 // word at a time, eight at a time, and with a part group); x shorter and longer than the shifted y;
 // words all 10^18 - 1 or all 0, so that carries and borrows run through the
-// blocks; y 10^s equal to x.
+// blocks; y 10^s equal to x, and one above or below it.
 struct ShiftedCase {
   std::size_t nx;
   std::size_t ny;
@@ -122,6 +123,19 @@ TEST_P(ShiftedSumTest, AgreesWithShiftingFirst) {
     corvelanth::internal::Trim(y);
     const Natural up = corvelanth::internal::ShiftUp(y, c.shift);
     if (round == 2) x = up;  // a difference of zero
+    // Differences of one either way: x as long as y 10^s, its top word
+    // smaller or larger by borrows through every word.
+    const Natural one = corvelanth::internal::NaturalFromU64(1);
+    if (round == 3 && !up.empty()) x = corvelanth::internal::SubNatural(up, one);
+    if (round == 4) x = corvelanth::internal::AddNatural(up, one);
+    // x below y 10^s by its top word, above it in the bottom one: the
+    // borrow runs from the bottom word into the top.
+    if (round == 5 && up.size() >= 2) {
+      x = up;
+      --x.back();
+      x[0] = kWordBase - 1;
+      corvelanth::internal::Trim(x);
+    }
     EXPECT_EQ(corvelanth::internal::AddShiftedNatural(x, y, c.shift),
               corvelanth::internal::AddNatural(x, up))
         << round;
@@ -145,18 +159,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ShiftedCase{600, 600, 1}, ShiftedCase{1300, 1200, 17},
                       ShiftedCase{1200, 1300, 18}, ShiftedCase{1025, 1024, 19},
                       ShiftedCase{513, 511, 18 * 2 + 9}, ShiftedCase{700, 100, 18 * 520 + 3},
-                      ShiftedCase{20, 700, 18 * 600 + 11}, ShiftedCase{2000, 3, 18 * 1500}));
+                      ShiftedCase{20, 700, 18 * 600 + 11}, ShiftedCase{2000, 3, 18 * 1500},
+                      ShiftedCase{1200, 1300, 5}, ShiftedCase{20, 700, 3}, ShiftedCase{700, 20, 9},
+                      ShiftedCase{4099, 4100, 10}));
 
 // x + y 10^s at every gap s of 1 to 18 digits (18: one whole word, the
 // general walk), y of lengths around the AVX-512 group of eight words and
 // the stack block of 512, x shorter than, as long as and longer than the
-// shifted y, with words all 10^18 - 1 so that the carry leaves the top
+// shifted y (and of 7 and 8 words, around the one-pass sum's least
+// overlap), with words all 10^18 - 1 so that the carry leaves the top
 // word, and zero for x; against the shift written out first.
 TEST(DecimalWordsTest, ShortShiftedSumsAtEveryGap) {
   std::mt19937_64 rng(23);
   for (std::uint64_t s = 1; s <= 18; ++s) {
-    for (std::size_t ny : {1u, 7u, 8u, 9u, 16u, 17u, 511u, 512u}) {
-      for (std::size_t nx : {std::size_t{0}, ny - 1, ny, ny + 1, ny + 2, ny + 9}) {
+    for (std::size_t ny : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 25u, 56u, 57u, 511u, 512u}) {
+      for (std::size_t nx : {std::size_t{0}, std::size_t{7}, std::size_t{8}, ny - 1, ny, ny + 1,
+                             ny + 2, ny + 9, 2 * ny + 8}) {
         for (bool nines : {false, true}) {
           std::vector<Word> wx = Words(rng, nx, kWordBase - 1);
           std::vector<Word> wy = Words(rng, ny, kWordBase - 1);
@@ -268,10 +286,22 @@ TEST_P(ShiftWordsTest, ExactAtTheMultiplesEdges) {
   }
 }
 
+#if defined(CORVELANTH_DECIMAL_AVX512)
+// The split inside AddShiftedWordsAvx512, read out by a sum with zero
+// words.
+Word FusedSplit(Word* out, const Word* y, std::size_t n, std::size_t k, Word carried) {
+  std::fill(out, out + n, Word{0});
+  EXPECT_EQ(corvelanth::internal::AddShiftedWordsAvx512(out, out, y, n, k, carried), 0u);
+  return n == 0 ? carried : y[n - 1] / corvelanth::internal::Pow10Word(18 - k);
+}
+#endif
+
 const SplitCase kSplits[] = {
     {"Portable", corvelanth::internal::ShiftWordsPortable, 17},
 #if defined(CORVELANTH_DECIMAL_AVX512)
     {"Avx512", corvelanth::internal::HasAvx512() ? corvelanth::internal::ShiftWordsAvx512 : nullptr,
+     corvelanth::internal::kShiftAvx512MaxDigits},
+    {"FusedAvx512", corvelanth::internal::HasAvx512() ? FusedSplit : nullptr,
      corvelanth::internal::kShiftAvx512MaxDigits},
 #endif
 };
@@ -280,6 +310,42 @@ INSTANTIATE_TEST_SUITE_P(DecimalWordsTest, ShiftWordsTest, ::testing::ValuesIn(k
                          [](const ::testing::TestParamInfo<SplitCase>& info) {
                            return std::string(info.param.name);
                          });
+
+#if defined(CORVELANTH_DECIMAL_AVX512)
+// The split and the sum in one pass against the split written out first
+// and added by one chain: every k it serves, runs around the groups of
+// eight, x's words all 10^18 - 1 so that the carry runs through every lane
+// and group, a carried top, and the sum written over x.
+TEST(DecimalWordsTest, FusedShiftedSumAgreesWithSplitThenSum) {
+  if (!corvelanth::internal::HasAvx512()) GTEST_SKIP() << "not on this processor";
+  std::mt19937_64 rng(29);
+  for (std::size_t k = 1; k <= corvelanth::internal::kShiftAvx512MaxDigits; ++k) {
+    for (std::size_t n : {0u, 1u, 2u, 7u, 8u, 9u, 15u, 16u, 17u, 23u, 24u, 25u, 56u, 57u, 1000u}) {
+      for (int round = 0; round < 4; ++round) {
+        std::vector<Word> x = Words(rng, n, kWordBase - 1);
+        const std::vector<Word> y = Words(rng, n, round % 2 ? 0 : kWordBase - 1);
+        if (round == 0) std::fill(x.begin(), x.end(), kWordBase - 1);
+        const Word carried = round == 3 ? 0 : rng() % corvelanth::internal::Pow10Word(k);
+        std::vector<Word> shifted(n);
+        corvelanth::internal::ShiftWordsPortable(shifted.data(), y.data(), n, k, carried);
+        std::vector<Word> expected(n);
+        const Word expected_carry =
+            corvelanth::internal::AddWords(expected.data(), x.data(), n, shifted.data(), n);
+        std::vector<Word> r(n);
+        EXPECT_EQ(corvelanth::internal::AddShiftedWordsAvx512(r.data(), x.data(), y.data(), n, k,
+                                                              carried),
+                  expected_carry)
+            << k << " " << n << " " << round;
+        EXPECT_EQ(r, expected) << k << " " << n << " " << round;
+        EXPECT_EQ(corvelanth::internal::AddShiftedWordsAvx512(x.data(), x.data(), y.data(), n, k,
+                                                              carried),
+                  expected_carry);
+        EXPECT_EQ(x, expected) << k << " " << n << " " << round;
+      }
+    }
+  }
+}
+#endif
 
 TEST(DecimalWordsTest, SquareRootAndRemainder) {
   std::mt19937_64 rng(7);
