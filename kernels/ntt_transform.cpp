@@ -9,28 +9,17 @@
 // takes a range of columns. The levels below work inside blocks of
 // kNttCacheBlock values, and each thread takes a range of blocks.
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 
 #include "kernels/ntt.h"
+#include "kernels/ntt_avx512.h"
 #include "kernels/parallel.h"
 #include "kernels/thresholds.h"
 
 namespace corvelanth::internal::ntt {
 namespace {
-
-// The butterflies of a level of span h (a multiple of width) whose index j
-// within its block, 0 <= j < h, has j mod width in [begin, end), begin <= end
-// <= width: all of them for Whole(h).
-struct Columns {
-  std::size_t begin;
-  std::size_t end;
-  std::size_t width;
-  static Columns Whole(std::size_t h) { return Columns{0, h, h}; }
-};
-// The loops over the columns run j from row + begin to row + end for each
-// row of `width` below h: plain loops, not a function taking the butterflies
-// as a closure, whose captured constants the stores could alias.
 
 // x times root j of the row `row` of the table, x < 4p: the top row of a
 // table with a compact top row (kTop: one word a root, in Montgomery form)
@@ -111,36 +100,6 @@ inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r, con
       }
     }
   }
-}
-
-// Two forward levels, spans 2s and s, on b0..b3 = x[j + k s] whose roots
-// are 1 (both levels) and the fourth root i (for b1 - b3): the last two
-// levels of a transform (s = 1) and the first butterfly (j = 0) of a pair
-// of levels. Values in [0, 2p) stay there.
-inline void ForwardFour(U64& b0, U64& b1, U64& b2, U64& b3, Root i4, const RootConstants c) {
-  const U64 p2 = 2 * c.p;
-  const U64 a0 = Reduce(b0 + b2, p2);
-  const U64 a2 = Reduce(b0 + p2 - b2, p2);
-  const U64 a1 = Reduce(b1 + b3, p2);
-  const U64 a3 = c.Mul(b1 + p2 - b3, i4);
-  b0 = Reduce(a0 + a1, p2);
-  b1 = Reduce(a0 + p2 - a1, p2);
-  b2 = Reduce(a2 + a3, p2);
-  b3 = Reduce(a2 + p2 - a3, p2);
-}
-
-// The inverse of ForwardFour, spans s and 2s, with the fourth root i:
-// (b2 - b3) i^-1 = (b3 - b2) i. From [0, 2p) to [0, 4p).
-inline void InverseFour(U64& b0, U64& b1, U64& b2, U64& b3, Root i4, const RootConstants c) {
-  const U64 p2 = 2 * c.p;
-  const U64 a0 = Reduce(b0 + b1, p2);
-  const U64 a1 = Reduce(b0 + p2 - b1, p2);
-  const U64 a2 = Reduce(b2 + b3, p2);
-  const U64 a3 = c.Mul(b3 + p2 - b2, i4);
-  b0 = a0 + a2;
-  b2 = a0 + p2 - a2;
-  b1 = a1 + a3;
-  b3 = a1 + p2 - a3;
 }
 
 // The last two levels of the forward transform (spans 2 and 1) on blocks of
@@ -262,25 +221,61 @@ void SmallInverse(U64* x, std::size_t n, const U64* r, const RootConstants c) {
   for (std::size_t g = 1; g < n; g *= 2) InverseLevel(x, n, g, r, c, Columns::Whole(g));
 }
 
+// The levels of a transform, each the scalar one above or, with `lanes`,
+// the vector one (kernels/ntt_avx512.h) where it has one: spans of a vector
+// or more. Both compute the same values, so the choice is per level; top
+// says the level reads the compact top row.
+struct Levels {
+  bool lanes;
+
+  void Forward(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
+               const Columns cols, bool top) const {
+#if defined(CORVELANTH_NTT_AVX512)
+    if (lanes && h >= avx512::kLanes) return avx512::ForwardLevel(x, n, h, r, c, cols, top);
+#endif
+    if (top) return ForwardLevel<true>(x, n, h, r, c, cols);
+    ForwardLevel(x, n, h, r, c, cols);
+  }
+  void ForwardPair(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
+                   const Columns cols, bool top) const {
+#if defined(CORVELANTH_NTT_AVX512)
+    if (lanes && h >= avx512::kLanes) return avx512::ForwardLevelPair(x, n, h, r, c, cols, top);
+#endif
+    if (top) return ForwardLevelPair<true>(x, n, h, r, c, cols);
+    ForwardLevelPair(x, n, h, r, c, cols);
+  }
+  void Inverse(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
+               const Columns cols, bool top) const {
+#if defined(CORVELANTH_NTT_AVX512)
+    if (lanes && h >= avx512::kLanes) return avx512::InverseLevel(x, n, h, r, c, cols, top);
+#endif
+    if (top) return InverseLevel<true>(x, n, h, r, c, cols);
+    InverseLevel(x, n, h, r, c, cols);
+  }
+  void InversePair(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
+                   const Columns cols, bool top) const {
+#if defined(CORVELANTH_NTT_AVX512)
+    if (lanes && h >= avx512::kLanes) return avx512::InverseLevelPair(x, n, h, r, c, cols, top);
+#endif
+    if (top) return InverseLevelPair<true>(x, n, h, r, c, cols);
+    InverseLevelPair(x, n, h, r, c, cols);
+  }
+};
+
 // The levels of spans kNttCacheBlock and more of the forward transform of
 // x[0..n-1] (n a power of two, CompactTopRow(n) when there are any: the
 // first level or pair reads the top row), on the columns `cols` of width
 // kNttCacheBlock.
-void ForwardTop(U64* x, std::size_t n, const U64* r, const RootConstants c, const Columns cols) {
+void ForwardTop(U64* x, std::size_t n, const U64* r, const RootConstants c, const Columns cols,
+                const Levels levels) {
   assert(n < 2 * kNttCacheBlock || CompactTopRow(n));
   for (std::size_t h = n / 2; h >= kNttCacheBlock; h /= 2) {
     const bool top = 2 * h == n;
     if (h / 2 >= kNttCacheBlock) {
-      if (top) {
-        ForwardLevelPair<true>(x, n, h / 2, r, c, cols);
-      } else {
-        ForwardLevelPair(x, n, h / 2, r, c, cols);
-      }
+      levels.ForwardPair(x, n, h / 2, r, c, cols, top);
       h /= 2;
-    } else if (top) {
-      ForwardLevel<true>(x, n, h, r, c, cols);
     } else {
-      ForwardLevel(x, n, h, r, c, cols);
+      levels.Forward(x, n, h, r, c, cols, top);
     }
   }
 }
@@ -288,11 +283,11 @@ void ForwardTop(U64* x, std::size_t n, const U64* r, const RootConstants c, cons
 // The levels of spans below `block` (a power of two, at least 4), on the
 // blocks [first, last) of x, each of `block` values.
 void ForwardBlocks(U64* x, std::size_t block, const U64* r, const RootConstants c,
-                   std::size_t first, std::size_t last) {
+                   std::size_t first, std::size_t last, const Levels levels) {
   for (std::size_t k = first; k < last; ++k) {
     U64* xs = x + k * block;
     std::size_t g = block / 2;
-    for (; g >= 8; g /= 4) ForwardLevelPair(xs, block, g / 2, r, c, Columns::Whole(g / 2));
+    for (; g >= 8; g /= 4) levels.ForwardPair(xs, block, g / 2, r, c, Columns::Whole(g / 2), false);
     if (g == 4) ForwardLevel(xs, block, 4, r, c, Columns::Whole(4));
     ForwardLastLevels(xs, block, RootAt(r, 3), c);
   }
@@ -301,38 +296,33 @@ void ForwardBlocks(U64* x, std::size_t block, const U64* r, const RootConstants 
 // The inverse of ForwardBlocks: the first levels of the inverse transform
 // on the blocks [first, last).
 void InverseBlocks(U64* x, std::size_t block, const U64* r, const RootConstants c,
-                   std::size_t first, std::size_t last) {
+                   std::size_t first, std::size_t last, const Levels levels) {
   // The spans 4 to block / 2: one single level first when their number is
   // odd.
-  std::size_t levels = 0;
-  for (std::size_t g = 4; g < block; g *= 2) ++levels;
+  std::size_t levels_below = 0;
+  for (std::size_t g = 4; g < block; g *= 2) ++levels_below;
   for (std::size_t k = first; k < last; ++k) {
     U64* xs = x + k * block;
     InverseFirstLevels(xs, block, RootAt(r, 3), c);
     std::size_t g = 4;
-    if (levels % 2 == 1) {
+    if (levels_below % 2 == 1) {
       InverseLevel(xs, block, g, r, c, Columns::Whole(g));
       g *= 2;
     }
-    for (; g < block; g *= 4) InverseLevelPair(xs, block, g, r, c, Columns::Whole(g));
+    for (; g < block; g *= 4) levels.InversePair(xs, block, g, r, c, Columns::Whole(g), false);
   }
 }
 
 // The inverse of ForwardTop: the levels of spans kNttCacheBlock and more,
 // on the columns `cols`; the last level or pair reads the top row.
-void InverseTop(U64* x, std::size_t n, const U64* r, const RootConstants c, const Columns cols) {
+void InverseTop(U64* x, std::size_t n, const U64* r, const RootConstants c, const Columns cols,
+                const Levels levels) {
   for (std::size_t h = kNttCacheBlock; h < n; h *= 2) {
     if (4 * h <= n) {
-      if (4 * h == n) {
-        InverseLevelPair<true>(x, n, h, r, c, cols);
-      } else {
-        InverseLevelPair(x, n, h, r, c, cols);
-      }
+      levels.InversePair(x, n, h, r, c, cols, 4 * h == n);
       h *= 2;
-    } else if (2 * h == n) {
-      InverseLevel<true>(x, n, h, r, c, cols);
     } else {
-      InverseLevel(x, n, h, r, c, cols);
+      levels.Inverse(x, n, h, r, c, cols, 2 * h == n);
     }
   }
 }
@@ -405,7 +395,23 @@ void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConsta
 // Columns of a thread begin on a line of the cache (eight values).
 constexpr std::size_t kColumnAlign = 8;
 
+// Whether VectorTransforms may take the vector levels (SetVectorTransforms).
+std::atomic<bool> vector_levels_allowed{true};
+
 }  // namespace
+
+bool VectorTransforms() {
+#if defined(CORVELANTH_NTT_AVX512)
+  static const bool supported = avx512::Supported();
+  return supported && vector_levels_allowed.load(std::memory_order_relaxed);
+#else
+  return false;
+#endif
+}
+
+void SetVectorTransforms(bool allowed) {
+  vector_levels_allowed.store(allowed, std::memory_order_relaxed);
+}
 
 void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
              const RootConstants c, unsigned threads) {
@@ -416,13 +422,14 @@ void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix
     return;
   }
   const std::size_t width = std::min(m, kNttCacheBlock);
+  const Levels levels{VectorTransforms()};
   ForRanges(threads, width, kColumnAlign, [&](std::size_t begin, std::size_t end) {
     const Columns cols{begin, end, width};
     if (thirds) ForwardRadix3(x, m, r3, c, cols);
-    for (std::size_t t = 0; t < n / m; ++t) ForwardTop(x + t * m, m, roots, c, cols);
+    for (std::size_t t = 0; t < n / m; ++t) ForwardTop(x + t * m, m, roots, c, cols, levels);
   });
   ForRanges(threads, n / width, 1, [&](std::size_t first, std::size_t last) {
-    ForwardBlocks(x, width, roots, c, first, last);
+    ForwardBlocks(x, width, roots, c, first, last, levels);
   });
 }
 
@@ -435,12 +442,13 @@ void Inverse(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix
     return;
   }
   const std::size_t width = std::min(m, kNttCacheBlock);
+  const Levels levels{VectorTransforms()};
   ForRanges(threads, n / width, 1, [&](std::size_t first, std::size_t last) {
-    InverseBlocks(x, width, roots, c, first, last);
+    InverseBlocks(x, width, roots, c, first, last, levels);
   });
   ForRanges(threads, width, kColumnAlign, [&](std::size_t begin, std::size_t end) {
     const Columns cols{begin, end, width};
-    for (std::size_t t = 0; t < n / m; ++t) InverseTop(x + t * m, m, roots, c, cols);
+    for (std::size_t t = 0; t < n / m; ++t) InverseTop(x + t * m, m, roots, c, cols, levels);
     if (thirds) InverseRadix3(x, m, r3, c, cols);
   });
 }

@@ -140,6 +140,107 @@ TEST(TransformProductTest, UnbalancedLongProductsAgree) {
 // (ntt::MulWordValues), with all words at the top for the largest
 // coefficients, and MulNtt's choice between the two.
 
+// ---------------------------------------------------------------------------
+// The vector levels of the transforms against the scalar ones, value for
+// value: Forward and Inverse with SetVectorTransforms on and off on the
+// same values, modulo each prime, at lengths 2^k and 3 2^k from the
+// shortest that has a vector level to past 2 kNttCacheBlock (levels inside
+// blocks, over the columns and on the compact top row), on one thread and
+// on four, with values at the ends of the lazy range [0, 2p) (0, p - 1,
+// p, 2p - 1) and random in it. Inverse(Forward(x)) is n x modulo p.
+
+enum class ValueKind { kRandom, kZero, kPMinusOne, kEnds };
+
+std::vector<ntt::U64> ValuesOfKind(std::mt19937_64& rng, std::size_t n, ValueKind kind,
+                                   ntt::U64 p) {
+  std::vector<ntt::U64> v(n);
+  const ntt::U64 ends[4] = {0, p - 1, p, 2 * p - 1};
+  for (std::size_t i = 0; i < n; ++i) {
+    switch (kind) {
+      case ValueKind::kRandom:
+        v[i] = rng() % (2 * p);
+        break;
+      case ValueKind::kZero:
+        v[i] = 0;
+        break;
+      case ValueKind::kPMinusOne:
+        v[i] = p - 1;
+        break;
+      case ValueKind::kEnds:
+        v[i] = ends[rng() % 4];
+        break;
+    }
+  }
+  return v;
+}
+
+// The tables of one prime for transforms of length n = m or 3m.
+struct TransformTables {
+  std::vector<ntt::U64> roots, roots3;
+  ntt::Radix3Roots r3;
+  std::size_t m;
+  TransformTables(std::size_t n, const ntt::Modulus& mod)
+      : roots(ntt::RootTableWords(n % 3 == 0 ? n / 3 : n)),
+        roots3(n % 3 == 0 ? 4 * (n / 3) : 0),
+        m(n % 3 == 0 ? n / 3 : n) {
+    if (n != m) ntt::BuildRadix3Roots(r3, m, mod, roots3.data(), 1);
+    ntt::BuildRoots(roots.data(), m, mod, n != m ? &r3 : nullptr, 1);
+  }
+};
+
+// Forward or Inverse on a copy of x with the vector levels on or off.
+std::vector<ntt::U64> Transformed(std::vector<ntt::U64> x, bool inverse, bool vector,
+                                  const TransformTables& t, const ntt::Modulus& mod,
+                                  unsigned threads) {
+  ntt::SetVectorTransforms(vector);
+  const ntt::RootConstants c(mod);
+  if (inverse) {
+    ntt::Inverse(x.data(), x.size(), t.m, t.roots.data(), t.r3, c, threads);
+  } else {
+    ntt::Forward(x.data(), x.size(), t.m, t.roots.data(), t.r3, c, threads);
+  }
+  ntt::SetVectorTransforms(true);
+  return x;
+}
+
+TEST(VectorTransformTest, LevelsAgreeWithTheScalarOnes) {
+  if (!ntt::VectorTransforms()) GTEST_SKIP() << "no vector levels on this processor";
+  std::mt19937_64 rng(131);
+  std::vector<std::size_t> lengths;
+  for (std::size_t m = 16; m <= 4 * kNttCacheBlock; m *= 2) {
+    lengths.push_back(m);
+    lengths.push_back(3 * m);
+  }
+  for (const std::size_t n : lengths) {
+    for (int k = 0; k < 3; ++k) {
+      const ntt::Modulus& mod = ntt::kModuli[k];
+      const TransformTables tables(n, mod);
+      for (ValueKind kind :
+           {ValueKind::kRandom, ValueKind::kZero, ValueKind::kPMinusOne, ValueKind::kEnds}) {
+        const std::vector<ntt::U64> x = ValuesOfKind(rng, n, kind, mod.p);
+        for (unsigned threads : {1u, 4u}) {
+          SetThreadCountTo(threads);
+          SCOPED_TRACE("length " + std::to_string(n) + ", prime " + std::to_string(k) + ", kind " +
+                       std::to_string(static_cast<int>(kind)) + ", " + std::to_string(threads) +
+                       " threads");
+          const std::vector<ntt::U64> forward = Transformed(x, false, false, tables, mod, threads);
+          ASSERT_EQ(Transformed(x, false, true, tables, mod, threads), forward);
+          const std::vector<ntt::U64> inverse = Transformed(x, true, false, tables, mod, threads);
+          ASSERT_EQ(Transformed(x, true, true, tables, mod, threads), inverse);
+          std::vector<ntt::U64> back = Transformed(forward, true, true, tables, mod, threads);
+          const ntt::Root length = ntt::MakeRoot(n % mod.p, mod);
+          for (std::size_t i = 0; i < n; ++i) {
+            ASSERT_EQ(back[i] % mod.p,
+                      ntt::Reduce(ntt::MulRoot(x[i], length, mod.p), mod.p) % mod.p)
+                << "at " << i;
+          }
+        }
+        SetThreadCountTo(1);
+      }
+    }
+  }
+}
+
 TEST(ChunkedProductTest, ShortProductsAgree) {
   std::mt19937_64 rng(97);
   std::size_t checked = 0;

@@ -1,0 +1,39 @@
+// The levels of the transforms with AVX-512 F and DQ, eight residues a
+// step, built on x86-64 ELF targets with GCC or Clang (the processor is
+// asked at run time). Each level computes exactly what the scalar level of
+// the same name in kernels/ntt_transform.cpp computes, value for value, so
+// the two paths are interchangeable at any level.
+#ifndef CORVELANTH_KERNELS_NTT_AVX512_H_
+#define CORVELANTH_KERNELS_NTT_AVX512_H_
+
+#include <cstddef>
+
+#include "kernels/ntt.h"
+
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+#define CORVELANTH_NTT_AVX512 1
+
+namespace corvelanth::internal::ntt::avx512 {
+
+// Whether the processor (and the system) runs AVX-512 F and DQ.
+bool Supported() noexcept;
+
+// The levels of kernels/ntt_transform.cpp for spans h >= kLanes (h a
+// multiple of kLanes) on the columns cols, whose begin, end and width are
+// multiples of kLanes; kTop reads the compact top row (one word a root, in
+// Montgomery form). Values and bounds as in the scalar levels.
+inline constexpr std::size_t kLanes = 8;
+void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r, RootConstants c, Columns cols,
+                  bool top);
+void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r, RootConstants c,
+                      Columns cols, bool top);
+void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r, RootConstants c, Columns cols,
+                  bool top);
+void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r, RootConstants c,
+                      Columns cols, bool top);
+
+}  // namespace corvelanth::internal::ntt::avx512
+
+#endif
+
+#endif  // CORVELANTH_KERNELS_NTT_AVX512_H_
