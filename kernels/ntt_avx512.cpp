@@ -270,6 +270,156 @@ __attribute__((target("avx512f,avx512dq"))) void InverseLevelPairLanes(U64* x, s
   }
 }
 
+// --- The levels of spans below a vector, sixteen values at a time ---------
+//
+// Sixteen values x[0..15] are two vectors a = x[0..7] and b = x[8..15], or
+// after a shuffle the halves lo = (x[0..3], x[8..11]) and hi = (x[4..7],
+// x[12..15]) that a level of span 4 pairs, or the pairs of lanes that the
+// levels of spans 2 and 1 pair within each group of four.
+
+__attribute__((target("avx512f"))) inline V Shuffle(V a, V b, V index) {
+  return _mm512_permutex2var_epi64(a, index, b);
+}
+
+// Each lane with its neighbour (lanes 2t and 2t + 1 swapped).
+__attribute__((target("avx512f"))) inline V SwapPairs(V a) {
+  return _mm512_maskz_permutex_epi64(0xff, a, 0xb1);
+}
+
+// The roots of the levels below a vector, the same for every block: row 4
+// (roots 4 + j) for both halves, ascending and descending, and row 8
+// (roots 8 + j).
+struct SmallRoots {
+  Roots four;        // lanes t and 4 + t: root 4 + t
+  Roots four_down;   // lanes t and 4 + t: root 4 + (4 - t), lanes 0, 4 unused
+  Roots eight;       // lane t: root 8 + t
+  Roots eight_down;  // lanes t: root 8 + (8 - t), 4 + t: root 8 + (4 - t); lane 0 unused
+  Roots i4;          // the fourth root i in every lane
+};
+
+__attribute__((target("avx512f"))) inline SmallRoots SmallRootsOf(const U64* r) {
+  alignas(64) U64 w[5][8] = {}, q[5][8] = {};
+  for (std::size_t t = 0; t < 8; ++t) {
+    const std::size_t half = t % 4;
+    const Root four = RootAt(r, 4 + half);
+    const Root four_down = RootAt(r, 4 + (4 - half) % 4);  // root 4 where half = 0: unused
+    const Root eight = RootAt(r, 8 + t);
+    const Root eight_down = RootAt(r, t < 4 ? 8 + (8 - t) % 8 : 8 + (4 - half));
+    const Root i4 = RootAt(r, 3);
+    const Root roots[5] = {four, four_down, eight, eight_down, i4};
+    for (int k = 0; k < 5; ++k) {
+      w[k][t] = roots[k].w;
+      q[k][t] = roots[k].q;
+    }
+  }
+  Roots v[5];
+  for (int k = 0; k < 5; ++k) v[k] = Roots{Load(w[k]), Load(q[k])};
+  return SmallRoots{v[0], v[1], v[2], v[3], v[4]};
+}
+
+// The forward levels of spans 4 (and 8 before it with span8), 2 and 1 on
+// each sixteen values of x[0..n-1]: ForwardLevel (span 8 with
+// ForwardLevelPair) and ForwardLastLevels of kernels/ntt_transform.cpp.
+__attribute__((target("avx512f,avx512dq"))) void ForwardTailLanes(U64* x, std::size_t n,
+                                                                  const U64* r,
+                                                                  const RootConstants c,
+                                                                  bool span8) {
+  const Lanes l = LanesOf(c);
+  const SmallRoots roots = SmallRootsOf(r);
+  const V to_lo = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
+  const V to_hi = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
+  const V to_01 = _mm512_setr_epi64(0, 1, 8, 9, 4, 5, 12, 13);
+  const V to_23 = _mm512_setr_epi64(2, 3, 10, 11, 6, 7, 14, 15);
+  const V back_a = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
+  const V back_b = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
+  for (std::size_t s = 0; s < n; s += 2 * kLanes) {
+    V a = Load(x + s), b = Load(x + s + kLanes);
+    if (span8) {
+      const V d = Sub(Add(a, l.p2), b);
+      a = Reduce(Add(a, b), l.p2);
+      b = _mm512_mask_blend_epi64(1, MulBy<false>(d, roots.eight, l), Reduce(d, l.p2));
+    }
+    // Span 4: j = 0 in lanes 0 and 4.
+    const V lo = Shuffle(a, b, to_lo), hi = Shuffle(a, b, to_hi);
+    const V d4 = Sub(Add(lo, l.p2), hi);
+    const V lo4 = Reduce(Add(lo, hi), l.p2);
+    const V hi4 = _mm512_mask_blend_epi64(0x11, MulBy<false>(d4, roots.four, l), Reduce(d4, l.p2));
+    // Spans 2 and 1 (ForwardFour): e0, e1 and e2, e3 of each group of four.
+    const V e01 = Shuffle(lo4, hi4, to_01), e23 = Shuffle(lo4, hi4, to_23);
+    const V d2 = Sub(Add(e01, l.p2), e23);
+    const V s2 = Reduce(Add(e01, e23), l.p2);  // a0, a1
+    const V t2 =
+        _mm512_mask_blend_epi64(0xaa, Reduce(d2, l.p2), MulBy<false>(d2, roots.i4, l));  // a2, a3
+    const V s2n = SwapPairs(s2), t2n = SwapPairs(t2);
+    const V out01 =
+        Reduce(_mm512_mask_blend_epi64(0xaa, Add(s2, s2n), Sub(Add(s2n, l.p2), s2)), l.p2);
+    const V out23 =
+        Reduce(_mm512_mask_blend_epi64(0xaa, Add(t2, t2n), Sub(Add(t2n, l.p2), t2)), l.p2);
+    Store(x + s, Shuffle(out01, out23, back_a));
+    Store(x + s + kLanes, Shuffle(out01, out23, back_b));
+  }
+}
+
+// The inverse levels of spans 1 and 2 (InverseFirstLevels), then 4
+// (InverseLevel) with single4 or 4 and 8 (InverseLevelPair, its first
+// butterflies redone by InverseFour as there) on each sixteen values of
+// x[0..n-1], values in [0, 2p) in.
+__attribute__((target("avx512f,avx512dq"))) void InverseHeadLanes(U64* x, std::size_t n,
+                                                                  const U64* r,
+                                                                  const RootConstants c,
+                                                                  bool single4) {
+  const Lanes l = LanesOf(c);
+  const SmallRoots roots = SmallRootsOf(r);
+  const Root i4 = RootAt(r, 3);
+  const U64 p2 = 2 * c.p;
+  const V to_even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
+  const V to_odd = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
+  const V to_lo = _mm512_setr_epi64(0, 8, 1, 9, 4, 12, 5, 13);
+  const V to_hi = _mm512_setr_epi64(2, 10, 3, 11, 6, 14, 7, 15);
+  const V back_a = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
+  const V back_b = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
+  for (std::size_t s = 0; s < n; s += 2 * kLanes) {
+    const V a = Load(x + s), b = Load(x + s + kLanes);
+    // InverseFour: e0, e2 and e1, e3 of each group of four.
+    const V even = Shuffle(a, b, to_even), odd = Shuffle(a, b, to_odd);
+    const V s1 = Reduce(Add(even, odd), l.p2);  // a0, a2
+    const V d1 =
+        _mm512_mask_blend_epi64(0xaa, Reduce(Sub(Add(even, l.p2), odd), l.p2),
+                                MulBy<false>(Sub(Add(odd, l.p2), even), roots.i4, l));  // a1, a3
+    const V s1n = SwapPairs(s1), d1n = SwapPairs(d1);
+    const V e02 = _mm512_mask_blend_epi64(0xaa, Add(s1, s1n), Sub(Add(s1n, l.p2), s1));
+    const V e13 = _mm512_mask_blend_epi64(0xaa, Add(d1, d1n), Sub(Add(d1n, l.p2), d1));
+    // Span 4: lo, hi the halves of each eight values; j = 0 in lanes 0, 4.
+    const V lo = Shuffle(e02, e13, to_lo), hi = Shuffle(e02, e13, to_hi);
+    const V u = Reduce(lo, l.p2);
+    const V v = _mm512_mask_blend_epi64(0x11, MulBy<false>(hi, roots.four_down, l),
+                                        Sub(l.p2, Reduce(hi, l.p2)));
+    const V lo4 = Sub(Add(u, l.p2), v), hi4 = Add(u, v);
+    if (single4) {
+      Store(x + s, Shuffle(lo4, hi4, back_a));
+      Store(x + s + kLanes, Shuffle(lo4, hi4, back_b));
+      continue;
+    }
+    // The pair's span 8: y0, y1 (x[0..3] and x[4..7] after span 4,
+    // reduced) with x[8..11] and x[12..15] after span 4, the roots of row 8
+    // from 8 - j and 4 - j; the first butterflies (x[0], x[4], x[8],
+    // x[12]) redone by InverseFour on the values of spans 1 and 2.
+    alignas(64) U64 first[kLanes];
+    Store(first, e02);
+    U64 b0 = ntt::Reduce(first[0], p2), b1 = ntt::Reduce(first[2], p2);
+    U64 b2 = ntt::Reduce(first[4], p2), b3 = ntt::Reduce(first[6], p2);
+    const V y = Reduce(Shuffle(lo4, hi4, back_a), l.p2);
+    const V w = MulBy<false>(Shuffle(lo4, hi4, back_b), roots.eight_down, l);
+    Store(x + s, Sub(Add(y, l.p2), w));
+    Store(x + s + kLanes, Add(y, w));
+    InverseFour(b0, b1, b2, b3, i4, c);
+    x[s] = b0;
+    x[s + 4] = b1;
+    x[s + 8] = b2;
+    x[s + 12] = b3;
+  }
+}
+
 // The columns of a vector level: whole vectors in every row.
 [[maybe_unused]] bool LanesFit(std::size_t h, const Columns cols) {
   return h >= kLanes && h % cols.width == 0 && cols.begin % kLanes == 0 && cols.end % kLanes == 0 &&
@@ -316,6 +466,16 @@ void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r, const 
   } else {
     InverseLevelPairLanes<false>(x, n, h, r, c, cols);
   }
+}
+
+void ForwardTail(U64* x, std::size_t n, const U64* r, const RootConstants c, bool span8) {
+  assert(n % (2 * kLanes) == 0);
+  ForwardTailLanes(x, n, r, c, span8);
+}
+
+void InverseHead(U64* x, std::size_t n, const U64* r, const RootConstants c, bool single4) {
+  assert(n % (2 * kLanes) == 0);
+  InverseHeadLanes(x, n, r, c, single4);
 }
 
 }  // namespace corvelanth::internal::ntt::avx512

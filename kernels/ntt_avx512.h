@@ -32,6 +32,15 @@ void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r, RootConsta
 void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r, RootConstants c,
                       Columns cols, bool top);
 
+// The levels of spans below a vector on x[0..n-1], n a multiple of 16 (the
+// table r has rows 4 and 8): the last forward ones, spans 4, 2 and 1, with
+// span 8 before them for span8 (ForwardLevel or ForwardLevelPair, then
+// ForwardLastLevels); the first inverse ones, spans 1 and 2, then 4 alone
+// for single4, else 4 and 8 (InverseFirstLevels, then InverseLevel or
+// InverseLevelPair).
+void ForwardTail(U64* x, std::size_t n, const U64* r, RootConstants c, bool span8);
+void InverseHead(U64* x, std::size_t n, const U64* r, RootConstants c, bool single4);
+
 }  // namespace corvelanth::internal::ntt::avx512
 
 #endif

@@ -228,6 +228,28 @@ void SmallInverse(U64* x, std::size_t n, const U64* r, const RootConstants c) {
 struct Levels {
   bool lanes;
 
+  // Whether blocks of `block` values take the vector levels of the spans
+  // below a vector (ForwardTail, InverseHead).
+  bool Tails(std::size_t block) const { return lanes && block >= 16; }
+  void ForwardTail(U64* x, std::size_t block, const U64* r, const RootConstants c,
+                   bool span8) const {
+#if defined(CORVELANTH_NTT_AVX512)
+    avx512::ForwardTail(x, block, r, c, span8);
+#else
+    (void)x, (void)block, (void)r, (void)c, (void)span8;
+    assert(false);
+#endif
+  }
+  void InverseHead(U64* x, std::size_t block, const U64* r, const RootConstants c,
+                   bool single4) const {
+#if defined(CORVELANTH_NTT_AVX512)
+    avx512::InverseHead(x, block, r, c, single4);
+#else
+    (void)x, (void)block, (void)r, (void)c, (void)single4;
+    assert(false);
+#endif
+  }
+
   void Forward(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
                const Columns cols, bool top) const {
 #if defined(CORVELANTH_NTT_AVX512)
@@ -284,10 +306,18 @@ void ForwardTop(U64* x, std::size_t n, const U64* r, const RootConstants c, cons
 // blocks [first, last) of x, each of `block` values.
 void ForwardBlocks(U64* x, std::size_t block, const U64* r, const RootConstants c,
                    std::size_t first, std::size_t last, const Levels levels) {
+  // The vector levels end with spans 8 (when left), 4, 2 and 1 together.
+  const bool tail = levels.Tails(block);
   for (std::size_t k = first; k < last; ++k) {
     U64* xs = x + k * block;
     std::size_t g = block / 2;
-    for (; g >= 8; g /= 4) levels.ForwardPair(xs, block, g / 2, r, c, Columns::Whole(g / 2), false);
+    for (; g >= (tail ? 16 : 8); g /= 4) {
+      levels.ForwardPair(xs, block, g / 2, r, c, Columns::Whole(g / 2), false);
+    }
+    if (tail) {
+      levels.ForwardTail(xs, block, r, c, g == 8);
+      continue;
+    }
     if (g == 4) ForwardLevel(xs, block, 4, r, c, Columns::Whole(4));
     ForwardLastLevels(xs, block, RootAt(r, 3), c);
   }
@@ -298,16 +328,23 @@ void ForwardBlocks(U64* x, std::size_t block, const U64* r, const RootConstants 
 void InverseBlocks(U64* x, std::size_t block, const U64* r, const RootConstants c,
                    std::size_t first, std::size_t last, const Levels levels) {
   // The spans 4 to block / 2: one single level first when their number is
-  // odd.
+  // odd. The vector levels begin with spans 1, 2 and 4 (and 8) together.
   std::size_t levels_below = 0;
   for (std::size_t g = 4; g < block; g *= 2) ++levels_below;
+  const bool single = levels_below % 2 == 1;
+  const bool head = levels.Tails(block);
   for (std::size_t k = first; k < last; ++k) {
     U64* xs = x + k * block;
-    InverseFirstLevels(xs, block, RootAt(r, 3), c);
     std::size_t g = 4;
-    if (levels_below % 2 == 1) {
-      InverseLevel(xs, block, g, r, c, Columns::Whole(g));
-      g *= 2;
+    if (head) {
+      levels.InverseHead(xs, block, r, c, single);
+      g = single ? 8 : 16;
+    } else {
+      InverseFirstLevels(xs, block, RootAt(r, 3), c);
+      if (single) {
+        InverseLevel(xs, block, g, r, c, Columns::Whole(g));
+        g *= 2;
+      }
     }
     for (; g < block; g *= 4) levels.InversePair(xs, block, g, r, c, Columns::Whole(g), false);
   }
