@@ -10,6 +10,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cassert>
 
 namespace corvelanth::internal::ntt::avx512 {
@@ -420,6 +421,143 @@ __attribute__((target("avx512f,avx512dq"))) void InverseHeadLanes(U64* x, std::s
   }
 }
 
+// --- The radix-3 stage -----------------------------------------------------
+
+// Roots k, k + 2, ..., k + 14 of a table (lane t: root k + 2t); root k + 15
+// is not read.
+__attribute__((target("avx512f"))) inline Roots RootsEveryOther(const U64* table, std::size_t k) {
+  const U64* base = table + 2 * k;
+  const V pick = _mm512_setr_epi64(0, 4, 8, 12, 1, 5, 9, 13);  // w, then q, of roots 0, 2, 4, 6
+  const V low = Shuffle(Load(base), Load(base + 8), pick);
+  const V high = Shuffle(Load(base + 16), _mm512_maskz_loadu_epi64(0x3f, base + 24), pick);
+  return Roots{_mm512_maskz_shuffle_i64x2(0xff, low, high, 0x44),
+               _mm512_maskz_shuffle_i64x2(0xff, low, high, 0xee)};
+}
+
+__attribute__((target("avx512f"))) inline Roots Reversed(Roots r) {
+  const V down = _mm512_setr_epi64(7, 6, 5, 4, 3, 2, 1, 0);
+  return Roots{_mm512_maskz_permutexvar_epi64(0xff, down, r.w),
+               _mm512_maskz_permutexvar_epi64(0xff, down, r.q)};
+}
+
+// The powers W^(k + step t) for lanes t of the radix-3 tables, step 1, -1,
+// 2 or -2 (all exponents in [0, 2m)): from one table with vector loads,
+// or, where the lanes reach into both tables, one at a time.
+__attribute__((target("avx512f"))) inline Roots Radix3Powers(const Radix3Roots& r, std::size_t k,
+                                                             int step) {
+  const std::size_t last = step > 0 ? k + 7 * step : k - 7 * static_cast<std::size_t>(-step);
+  const std::size_t low = std::min(k, last), high = std::max(k, last);
+  assert(high < 2 * r.m);
+  if (low < r.m && high >= r.m) {
+    alignas(64) U64 w[kLanes], q[kLanes];
+    for (std::size_t t = 0; t < kLanes; ++t) {
+      const Root root = r.Power(step > 0 ? k + t * step : k - t * static_cast<std::size_t>(-step));
+      w[t] = root.w;
+      q[t] = root.q;
+    }
+    return Roots{Load(w), Load(q)};
+  }
+  const U64* table = low < r.m ? r.powers : r.high_powers;
+  const std::size_t base = low < r.m ? low : low - r.m;
+  switch (step) {
+    case 1:
+      return RootsUp<false>(table, base);
+    case -1:
+      return RootsDown<false>(table, base + 7, false);
+    case 2:
+      return RootsEveryOther(table, base);
+    default:
+      return Reversed(RootsEveryOther(table, base));
+  }
+}
+
+// ForwardRadix3 of kernels/ntt_transform.cpp.
+__attribute__((target("avx512f,avx512dq"))) void ForwardRadix3Lanes(U64* x, std::size_t m,
+                                                                    const Radix3Roots& r,
+                                                                    const RootConstants c,
+                                                                    const Columns cols) {
+  const Lanes l = LanesOf(c);
+  const Roots cube{_mm512_set1_epi64(r.cube.w), _mm512_set1_epi64(r.cube.q)};
+  U64* x1s = x + m;
+  U64* x2s = x + 2 * m;
+  for (std::size_t row = 0; row < m; row += cols.width) {
+    const std::size_t end = row + cols.end;
+    for (std::size_t j = row + cols.begin; j < end; j += kLanes) {
+      const V x0 = Load(x + j), x1 = Load(x1s + j), x2 = Load(x2s + j);
+      const V u = MulBy<false>(Sub(Add(x1, l.p2), x2), cube, l);
+      Store(x + j, Reduce(Add(Reduce(Add(x0, x1), l.p2), x2), l.p2));
+      Store(x1s + j,
+            MulBy<false>(Add(Reduce(Sub(Add(x0, l.p2), x2), l.p2), u), Radix3Powers(r, j, 1), l));
+      Store(x2s + j, MulBy<false>(Sub(Add(Reduce(Sub(Add(x0, l.p2), x1), l.p2), l.p2), u),
+                                  Radix3Powers(r, 2 * j, 2), l));
+    }
+  }
+}
+
+// InverseRadix3: the lanes with 2j > 3m/2 (from `split` on) take W^(3m -
+// 2j) and the other signs; a vector with lanes on both sides takes both
+// and blends them.
+__attribute__((target("avx512f,avx512dq"))) void InverseRadix3Lanes(U64* x, std::size_t m,
+                                                                    const Radix3Roots& r,
+                                                                    const RootConstants c,
+                                                                    const Columns cols) {
+  const Lanes l = LanesOf(c);
+  const Roots inverse_cube{_mm512_set1_epi64(r.inverse_cube.w),
+                           _mm512_set1_epi64(r.inverse_cube.q)};
+  const std::size_t half_turn = 3 * m / 2;
+  const std::size_t split = std::min(m, half_turn / 2 + 1);  // the first j with 2j > 3m/2
+  U64* x1s = x + m;
+  U64* x2s = x + 2 * m;
+  for (std::size_t row = 0; row < m; row += cols.width) {
+    const std::size_t end = row + cols.end;
+    for (std::size_t j = row + cols.begin; j < end; j += kLanes) {
+      const V z0 = Reduce(Load(x + j), l.p2);
+      const V a = MulBy<false>(Load(x1s + j), Radix3Powers(r, half_turn - j, -1), l);
+      const V t2 = Load(x2s + j);
+      const V za = Reduce(Add(z0, a), l.p2);
+      const V zna = Reduce(Sub(Add(z0, l.p2), a), l.p2);
+      // Lanes t with j + t >= split, and the roots of x2 for each lane:
+      // W^(3m/2 - 2j) before split, W^(3m - 2j) from it on.
+      const __mmask8 late =
+          j >= split ? 0xff
+                     : (j + kLanes <= split ? 0 : static_cast<__mmask8>(0xff << (split - j)));
+      Roots powers;
+      if (late == 0) {
+        powers = Radix3Powers(r, half_turn - 2 * j, -2);
+      } else if (late == 0xff) {
+        powers = Radix3Powers(r, 3 * m - 2 * j, -2);
+      } else {
+        alignas(64) U64 w[kLanes], q[kLanes];
+        for (std::size_t t = 0; t < kLanes; ++t) {
+          const std::size_t i = j + t;
+          const Root root = r.Power(i < split ? half_turn - 2 * i : 3 * m - 2 * i);
+          w[t] = root.w;
+          q[t] = root.q;
+        }
+        powers = Roots{Load(w), Load(q)};
+      }
+      const V b = MulBy<false>(t2, powers, l);
+      V y0 = _mm512_setzero_si512(), y1 = y0, y2 = y0;
+      if (late != 0xff) {
+        const V u = MulBy<false>(Sub(Add(b, l.p2), a), inverse_cube, l);  // (z1 - z2) / w
+        y0 = Reduce(Sub(Add(zna, l.p2), b), l.p2);
+        y1 = Reduce(Add(Reduce(Add(z0, b), l.p2), u), l.p2);
+        y2 = Reduce(Sub(Add(za, l.p2), u), l.p2);
+      }
+      if (late != 0) {
+        const V u = MulBy<false>(Add(a, b), inverse_cube, l);  // -(z1 - z2) / w
+        y0 = _mm512_mask_blend_epi64(late, y0, Reduce(Add(zna, b), l.p2));
+        y1 = _mm512_mask_blend_epi64(
+            late, y1, Reduce(Sub(Add(Reduce(Sub(Add(z0, l.p2), b), l.p2), l.p2), u), l.p2));
+        y2 = _mm512_mask_blend_epi64(late, y2, Reduce(Add(za, u), l.p2));
+      }
+      Store(x + j, y0);
+      Store(x1s + j, y1);
+      Store(x2s + j, y2);
+    }
+  }
+}
+
 // The columns of a vector level: whole vectors in every row.
 [[maybe_unused]] bool LanesFit(std::size_t h, const Columns cols) {
   return h >= kLanes && h % cols.width == 0 && cols.begin % kLanes == 0 && cols.end % kLanes == 0 &&
@@ -427,6 +565,18 @@ __attribute__((target("avx512f,avx512dq"))) void InverseHeadLanes(U64* x, std::s
 }
 
 }  // namespace
+
+void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c,
+                   const Columns cols) {
+  assert(m >= 2 * kLanes && LanesFit(m, cols));
+  ForwardRadix3Lanes(x, m, r, c, cols);
+}
+
+void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c,
+                   const Columns cols) {
+  assert(m >= 2 * kLanes && LanesFit(m, cols));
+  InverseRadix3Lanes(x, m, r, c, cols);
+}
 
 void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
                   const Columns cols, bool top) {

@@ -32,6 +32,11 @@ void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r, RootConsta
 void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r, RootConstants c,
                       Columns cols, bool top);
 
+// The radix-3 stage of a transform of length 3m, m >= 16 (ForwardRadix3
+// and InverseRadix3 of kernels/ntt_transform.cpp), on the columns cols.
+void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, RootConstants c, Columns cols);
+void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, RootConstants c, Columns cols);
+
 // The levels of spans below a vector on x[0..n-1], n a multiple of 16 (the
 // table r has rows 4 and 8): the last forward ones, spans 4, 2 and 1, with
 // span 8 before them for span8 (ForwardLevel or ForwardLevelPair, then

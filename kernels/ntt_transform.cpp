@@ -221,12 +221,93 @@ void SmallInverse(U64* x, std::size_t n, const U64* r, const RootConstants c) {
   for (std::size_t g = 1; g < n; g *= 2) InverseLevel(x, n, g, r, c, Columns::Whole(g));
 }
 
+// A transform of length n = 3m (m a power of two) begins with one radix-3
+// stage: with W the primitive n-th root and w = W^m the cube root,
+//   y0 = x0 + x1 + x2,
+//   y1 = ((x0 - x2) + w (x1 - x2)) W^j,
+//   y2 = ((x0 - x1) - w (x1 - x2)) W^2j
+// for x_s = x[j + s m], since w^2 = -1 - w; then the three thirds are
+// transformed by radix 2 with W^3 (their frequencies are 3k + t for third
+// t). The inverse runs the other way with the inverse roots. The roots are
+// those of BuildRadix3Roots.
+
+// The forward stage: W^2j is a low power while 2j < m.
+// On the columns `cols`: the j with j mod cols.width in their range.
+void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c,
+                   const Columns cols) {
+  const U64 p2 = 2 * c.p;
+  U64* x1s = x + m;
+  U64* x2s = x + 2 * m;
+  for (std::size_t row = 0; row < m; row += cols.width) {
+    const std::size_t begin = row + cols.begin;
+    const std::size_t end = row + cols.end;
+    for (std::size_t j = begin; j < end; ++j) {
+      const U64 x0 = x[j], x1 = x1s[j], x2 = x2s[j];
+      const U64 u = c.Mul(x1 + p2 - x2, r.cube);
+      x[j] = Reduce(Reduce(x0 + x1, p2) + x2, p2);
+      x1s[j] = c.Mul(Reduce(x0 + p2 - x2, p2) + u, RootAt(r.powers, j));
+      x2s[j] = c.Mul(Reduce(x0 + p2 - x1, p2) + p2 - u, r.Power(2 * j));
+    }
+  }
+}
+
+// The inverse stage with the forward powers, the signs folded into the
+// sums: W^-j = -W^(3m/2 - j) for j < m, so a = x1 W^(3m/2 - j) is -z1;
+// W^-2j is -W^(3m/2 - 2j) while 2j <= 3m/2 (b = -z2), W^(3m - 2j) beyond
+// (b = z2). Values in [0, 4p) in, [0, 2p) out.
+void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c,
+                   const Columns cols) {
+  const U64 p2 = 2 * c.p;
+  const std::size_t half_turn = 3 * m / 2;
+  const std::size_t split = std::min(m, half_turn / 2 + 1);  // the first j with 2j > 3m/2
+  U64* x1s = x + m;
+  U64* x2s = x + 2 * m;
+  for (std::size_t row = 0; row < m; row += cols.width) {
+    const std::size_t begin = row + cols.begin;
+    const std::size_t end = row + cols.end;
+    for (std::size_t j = begin; j < std::min(end, split); ++j) {
+      const U64 z0 = Reduce(x[j], p2);
+      const U64 a = c.Mul(x1s[j], r.Power(half_turn - j));
+      const U64 b = c.Mul(x2s[j], r.Power(half_turn - 2 * j));
+      const U64 u = c.Mul(b + p2 - a, r.inverse_cube);  // (z1 - z2) / w
+      x[j] = Reduce(Reduce(z0 + p2 - a, p2) + p2 - b, p2);
+      x1s[j] = Reduce(Reduce(z0 + b, p2) + u, p2);
+      x2s[j] = Reduce(Reduce(z0 + a, p2) + p2 - u, p2);
+    }
+    for (std::size_t j = std::max(begin, split); j < end; ++j) {
+      const U64 z0 = Reduce(x[j], p2);
+      const U64 a = c.Mul(x1s[j], r.Power(half_turn - j));
+      const U64 b = c.Mul(x2s[j], r.Power(3 * m - 2 * j));
+      const U64 u = c.Mul(a + b, r.inverse_cube);  // -(z1 - z2) / w
+      x[j] = Reduce(Reduce(z0 + p2 - a, p2) + b, p2);
+      x1s[j] = Reduce(Reduce(z0 + p2 - b, p2) + p2 - u, p2);
+      x2s[j] = Reduce(Reduce(z0 + a, p2) + u, p2);
+    }
+  }
+}
+
 // The levels of a transform, each the scalar one above or, with `lanes`,
 // the vector one (kernels/ntt_avx512.h) where it has one: spans of a vector
 // or more. Both compute the same values, so the choice is per level; top
 // says the level reads the compact top row.
 struct Levels {
   bool lanes;
+
+  // The radix-3 stage of a transform of length 3m.
+  void ForwardThirds(U64* x, std::size_t m, const Radix3Roots& r3, const RootConstants c,
+                     const Columns cols) const {
+#if defined(CORVELANTH_NTT_AVX512)
+    if (lanes && m >= 16) return avx512::ForwardRadix3(x, m, r3, c, cols);
+#endif
+    ForwardRadix3(x, m, r3, c, cols);
+  }
+  void InverseThirds(U64* x, std::size_t m, const Radix3Roots& r3, const RootConstants c,
+                     const Columns cols) const {
+#if defined(CORVELANTH_NTT_AVX512)
+    if (lanes && m >= 16) return avx512::InverseRadix3(x, m, r3, c, cols);
+#endif
+    InverseRadix3(x, m, r3, c, cols);
+  }
 
   // Whether blocks of `block` values take the vector levels of the spans
   // below a vector (ForwardTail, InverseHead).
@@ -364,71 +445,6 @@ void InverseTop(U64* x, std::size_t n, const U64* r, const RootConstants c, cons
   }
 }
 
-// A transform of length n = 3m (m a power of two) begins with one radix-3
-// stage: with W the primitive n-th root and w = W^m the cube root,
-//   y0 = x0 + x1 + x2,
-//   y1 = ((x0 - x2) + w (x1 - x2)) W^j,
-//   y2 = ((x0 - x1) - w (x1 - x2)) W^2j
-// for x_s = x[j + s m], since w^2 = -1 - w; then the three thirds are
-// transformed by radix 2 with W^3 (their frequencies are 3k + t for third
-// t). The inverse runs the other way with the inverse roots. The roots are
-// those of BuildRadix3Roots.
-
-// The forward stage: W^2j is a low power while 2j < m.
-// On the columns `cols`: the j with j mod cols.width in their range.
-void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c,
-                   const Columns cols) {
-  const U64 p2 = 2 * c.p;
-  U64* x1s = x + m;
-  U64* x2s = x + 2 * m;
-  for (std::size_t row = 0; row < m; row += cols.width) {
-    const std::size_t begin = row + cols.begin;
-    const std::size_t end = row + cols.end;
-    for (std::size_t j = begin; j < end; ++j) {
-      const U64 x0 = x[j], x1 = x1s[j], x2 = x2s[j];
-      const U64 u = c.Mul(x1 + p2 - x2, r.cube);
-      x[j] = Reduce(Reduce(x0 + x1, p2) + x2, p2);
-      x1s[j] = c.Mul(Reduce(x0 + p2 - x2, p2) + u, RootAt(r.powers, j));
-      x2s[j] = c.Mul(Reduce(x0 + p2 - x1, p2) + p2 - u, r.Power(2 * j));
-    }
-  }
-}
-
-// The inverse stage with the forward powers, the signs folded into the
-// sums: W^-j = -W^(3m/2 - j) for j < m, so a = x1 W^(3m/2 - j) is -z1;
-// W^-2j is -W^(3m/2 - 2j) while 2j <= 3m/2 (b = -z2), W^(3m - 2j) beyond
-// (b = z2). Values in [0, 4p) in, [0, 2p) out.
-void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c,
-                   const Columns cols) {
-  const U64 p2 = 2 * c.p;
-  const std::size_t half_turn = 3 * m / 2;
-  const std::size_t split = std::min(m, half_turn / 2 + 1);  // the first j with 2j > 3m/2
-  U64* x1s = x + m;
-  U64* x2s = x + 2 * m;
-  for (std::size_t row = 0; row < m; row += cols.width) {
-    const std::size_t begin = row + cols.begin;
-    const std::size_t end = row + cols.end;
-    for (std::size_t j = begin; j < std::min(end, split); ++j) {
-      const U64 z0 = Reduce(x[j], p2);
-      const U64 a = c.Mul(x1s[j], r.Power(half_turn - j));
-      const U64 b = c.Mul(x2s[j], r.Power(half_turn - 2 * j));
-      const U64 u = c.Mul(b + p2 - a, r.inverse_cube);  // (z1 - z2) / w
-      x[j] = Reduce(Reduce(z0 + p2 - a, p2) + p2 - b, p2);
-      x1s[j] = Reduce(Reduce(z0 + b, p2) + u, p2);
-      x2s[j] = Reduce(Reduce(z0 + a, p2) + p2 - u, p2);
-    }
-    for (std::size_t j = std::max(begin, split); j < end; ++j) {
-      const U64 z0 = Reduce(x[j], p2);
-      const U64 a = c.Mul(x1s[j], r.Power(half_turn - j));
-      const U64 b = c.Mul(x2s[j], r.Power(3 * m - 2 * j));
-      const U64 u = c.Mul(a + b, r.inverse_cube);  // -(z1 - z2) / w
-      x[j] = Reduce(Reduce(z0 + p2 - a, p2) + b, p2);
-      x1s[j] = Reduce(Reduce(z0 + p2 - b, p2) + p2 - u, p2);
-      x2s[j] = Reduce(Reduce(z0 + a, p2) + u, p2);
-    }
-  }
-}
-
 // Columns of a thread begin on a line of the cache (eight values).
 constexpr std::size_t kColumnAlign = 8;
 
@@ -462,7 +478,7 @@ void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix
   const Levels levels{VectorTransforms()};
   ForRanges(threads, width, kColumnAlign, [&](std::size_t begin, std::size_t end) {
     const Columns cols{begin, end, width};
-    if (thirds) ForwardRadix3(x, m, r3, c, cols);
+    if (thirds) levels.ForwardThirds(x, m, r3, c, cols);
     for (std::size_t t = 0; t < n / m; ++t) ForwardTop(x + t * m, m, roots, c, cols, levels);
   });
   ForRanges(threads, n / width, 1, [&](std::size_t first, std::size_t last) {
@@ -486,7 +502,7 @@ void Inverse(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix
   ForRanges(threads, width, kColumnAlign, [&](std::size_t begin, std::size_t end) {
     const Columns cols{begin, end, width};
     for (std::size_t t = 0; t < n / m; ++t) InverseTop(x + t * m, m, roots, c, cols, levels);
-    if (thirds) InverseRadix3(x, m, r3, c, cols);
+    if (thirds) levels.InverseThirds(x, m, r3, c, cols);
   });
 }
 
