@@ -558,6 +558,39 @@ __attribute__((target("avx512f,avx512dq"))) void InverseRadix3Lanes(U64* x, std:
   }
 }
 
+// --- The passes over the values -------------------------------------------
+
+// f[i] = MulMont(f[i], g[i]) for i < n (f may be g), then the rest one at
+// a time.
+__attribute__((target("avx512f,avx512dq"))) void MulPointwiseLanes(U64* f, const U64* g,
+                                                                   std::size_t n,
+                                                                   const RootConstants c) {
+  const Lanes l = LanesOf(c);
+  std::size_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    Store(f + i, MulBy<true>(Load(f + i), Roots{Load(g + i), l.p}, l));
+  }
+  for (; i < n; ++i) f[i] = c.MulMont(f[i], g[i]);
+}
+
+// f[i] = MulRoot(f[i], s) for i < n.
+__attribute__((target("avx512f,avx512dq"))) void ScaleLanes(U64* f, std::size_t n, Root s,
+                                                            const RootConstants c) {
+  const Lanes l = LanesOf(c);
+  const Roots r{_mm512_set1_epi64(s.w), _mm512_set1_epi64(s.q)};
+  std::size_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) Store(f + i, MulBy<false>(Load(f + i), r, l));
+  for (; i < n; ++i) f[i] = c.Mul(f[i], s);
+}
+
+// f[i] from [0, 4p) to [0, p) for i < n.
+__attribute__((target("avx512f"))) void ReduceLanes(U64* f, std::size_t n, const RootConstants c) {
+  const Lanes l = LanesOf(c);
+  std::size_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) Store(f + i, Reduce(Reduce(Load(f + i), l.p2), l.p));
+  for (; i < n; ++i) f[i] = ntt::Reduce(ntt::Reduce(f[i], 2 * c.p), c.p);
+}
+
 // The columns of a vector level: whole vectors in every row.
 [[maybe_unused]] bool LanesFit(std::size_t h, const Columns cols) {
   return h >= kLanes && h % cols.width == 0 && cols.begin % kLanes == 0 && cols.end % kLanes == 0 &&
@@ -565,6 +598,14 @@ __attribute__((target("avx512f,avx512dq"))) void InverseRadix3Lanes(U64* x, std:
 }
 
 }  // namespace
+
+void MulPointwise(U64* f, const U64* g, std::size_t n, const RootConstants c) {
+  MulPointwiseLanes(f, g, n, c);
+}
+
+void Scale(U64* f, std::size_t n, Root s, const RootConstants c) { ScaleLanes(f, n, s, c); }
+
+void ReduceToResidues(U64* f, std::size_t n, const RootConstants c) { ReduceLanes(f, n, c); }
 
 void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConstants c,
                    const Columns cols) {

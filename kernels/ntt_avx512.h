@@ -32,6 +32,12 @@ void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r, RootConsta
 void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r, RootConstants c,
                       Columns cols, bool top);
 
+// The passes over n values (any n) of kernels/ntt_transform.cpp's
+// MulPointwise, Scale and ReduceToResidues.
+void MulPointwise(U64* f, const U64* g, std::size_t n, RootConstants c);
+void Scale(U64* f, std::size_t n, Root s, RootConstants c);
+void ReduceToResidues(U64* f, std::size_t n, RootConstants c);
+
 // The radix-3 stage of a transform of length 3m, m >= 16 (ForwardRadix3
 // and InverseRadix3 of kernels/ntt_transform.cpp), on the columns cols.
 void ForwardRadix3(U64* x, std::size_t m, const Radix3Roots& r, RootConstants c, Columns cols);

@@ -466,6 +466,28 @@ void SetVectorTransforms(bool allowed) {
   vector_levels_allowed.store(allowed, std::memory_order_relaxed);
 }
 
+void MulPointwise(U64* f, const U64* g, std::size_t n, const RootConstants c) {
+#if defined(CORVELANTH_NTT_AVX512)
+  if (VectorTransforms()) return avx512::MulPointwise(f, g, n, c);
+#endif
+  for (std::size_t i = 0; i < n; ++i) f[i] = c.MulMont(f[i], g[i]);
+}
+
+void Scale(U64* f, std::size_t n, const Root s, const RootConstants c) {
+#if defined(CORVELANTH_NTT_AVX512)
+  if (VectorTransforms()) return avx512::Scale(f, n, s, c);
+#endif
+  for (std::size_t i = 0; i < n; ++i) f[i] = c.Mul(f[i], s);
+}
+
+void ReduceToResidues(U64* f, std::size_t n, const RootConstants c) {
+#if defined(CORVELANTH_NTT_AVX512)
+  if (VectorTransforms()) return avx512::ReduceToResidues(f, n, c);
+#endif
+  const U64 p2 = 2 * c.p, p = c.p;
+  for (std::size_t i = 0; i < n; ++i) f[i] = Reduce(Reduce(f[i], p2), p);
+}
+
 void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
              const RootConstants c, unsigned threads) {
   const bool thirds = n != m;

@@ -241,6 +241,49 @@ TEST(VectorTransformTest, LevelsAgreeWithTheScalarOnes) {
   }
 }
 
+// The passes over the values (pointwise products, scaling, reduction) on
+// both paths, at lengths that leave a part of a vector, on values at the
+// ends of their ranges.
+TEST(VectorTransformTest, PassesAgreeWithTheScalarOnes) {
+  if (!ntt::VectorTransforms()) GTEST_SKIP() << "no vector levels on this processor";
+  std::mt19937_64 rng(137);
+  for (int k = 0; k < 3; ++k) {
+    const ntt::Modulus& mod = ntt::kModuli[k];
+    const ntt::RootConstants c(mod);
+    const ntt::Root s = ntt::MakeRoot(rng() % mod.p, mod);
+    for (std::size_t n : {1, 7, 8, 9, 31, 64, 77}) {
+      SCOPED_TRACE("prime " + std::to_string(k) + ", " + std::to_string(n) + " values");
+      const std::vector<ntt::U64> f = ValuesOfKind(rng, n, ValueKind::kEnds, mod.p);
+      const std::vector<ntt::U64> g = ValuesOfKind(rng, n, ValueKind::kRandom, mod.p);
+      std::vector<ntt::U64> four(n);  // [0, 4p)
+      for (ntt::U64& v : four) v = rng() % 2 == 0 ? 4 * mod.p - 1 - rng() % 3 : rng() % (4 * mod.p);
+      std::vector<ntt::U64> results[2][4];
+      for (int vector = 0; vector < 2; ++vector) {
+        ntt::SetVectorTransforms(vector == 1);
+        std::vector<ntt::U64>* r = results[vector];
+        r[0] = f;
+        ntt::MulPointwise(r[0].data(), g.data(), n, c);
+        r[1] = f;
+        ntt::MulPointwise(r[1].data(), r[1].data(), n, c);
+        r[2] = four;
+        ntt::Scale(r[2].data(), n, s, c);
+        r[3] = four;
+        ntt::ReduceToResidues(r[3].data(), n, c);
+        ntt::SetVectorTransforms(true);
+      }
+      for (int pass = 0; pass < 4; ++pass) EXPECT_EQ(results[1][pass], results[0][pass]) << pass;
+      for (std::size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(
+            results[0][0][i] % mod.p,
+            ntt::FromMont(ntt::MulMont(f[i], ntt::ToMont(g[i] % mod.p, mod), mod.p, mod.inv), mod) %
+                mod.p);
+        EXPECT_LT(results[0][3][i], mod.p);
+        EXPECT_EQ(results[0][3][i], four[i] % mod.p);
+      }
+    }
+  }
+}
+
 TEST(ChunkedProductTest, ShortProductsAgree) {
   std::mt19937_64 rng(97);
   std::size_t checked = 0;
@@ -432,17 +475,22 @@ TEST(CyclicProductTest, AgreesWithTheFoldedProduct) {
         MulNtt(full.data(), (k == 0 ? a1 : a2).data(), na, b.data(), nb);
         expected[k] = FoldDecimal(DecimalOf(full), digits);
       }
+      // On the vector levels and the scalar ones (where there are both).
       for (unsigned threads : {1u, 4u}) {
-        SetThreadCountTo(threads);
-        const ntt::CyclicFactor factor(b.data(), nb, size.min_words);
-        for (int k = 0; k < 2; ++k) {
-          WordVector r(factor.Words());
-          factor.MulMod(r.data(), (k == 0 ? a1 : a2).data(), na);
-          EXPECT_LE(DecimalOf(r).size(), digits);  // in [0, 10^D - 1]
-          EXPECT_EQ(FoldDecimal(DecimalOf(r), digits), expected[k])
-              << threads << " threads, product " << k;
+        for (bool vector : {true, false}) {
+          SetThreadCountTo(threads);
+          ntt::SetVectorTransforms(vector);
+          const ntt::CyclicFactor factor(b.data(), nb, size.min_words);
+          for (int k = 0; k < 2; ++k) {
+            WordVector r(factor.Words());
+            factor.MulMod(r.data(), (k == 0 ? a1 : a2).data(), na);
+            EXPECT_LE(DecimalOf(r).size(), digits);  // in [0, 10^D - 1]
+            EXPECT_EQ(FoldDecimal(DecimalOf(r), digits), expected[k])
+                << threads << " threads, vector " << vector << ", product " << k;
+          }
         }
       }
+      ntt::SetVectorTransforms(true);
       SetThreadCountTo(1);
     }
   }
