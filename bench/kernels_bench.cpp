@@ -182,10 +182,11 @@ BENCHMARK(BM_WordProduct<MulWords>)
     ->Arg(55556)
     ->Unit(benchmark::kMicrosecond);
 
-// Karatsuba against the transform where NttPreferred switches, balanced
+// Karatsuba against the transform where NttPreferred switches (with the
+// scalar levels and with the vector ones), balanced
 // and with the longer operand twice and four times the shorter (NA x NB).
 void ProductCrossoverShapes(benchmark::internal::Benchmark* b) {
-  for (int nb : {700, 850, 1000, 1150, 1300, 1500, 1700}) {
+  for (int nb : {400, 500, 550, 600, 650, 700, 850, 1000, 1150, 1300, 1500, 1700}) {
     for (int ratio : {1, 2, 4}) b->Args({ratio * nb, nb});
   }
 }

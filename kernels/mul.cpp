@@ -46,8 +46,17 @@ std::uint64_t KaratsubaCost(std::size_t na, std::size_t nb) {
 }
 
 // The estimated time of transforms of `size` (ntt::TransformSize, or a sum
-// of them) for `primes` primes.
-std::uint64_t SizeCost(std::uint64_t size, unsigned primes) { return size * 7 / 2 * primes; }
+// of them) for `primes` primes: on the vector levels (ntt::VectorTransforms)
+// 2.1 ns instead of 3.5. The products by transforms took 0.40 to 0.48 of
+// the time of the scalar ones (BM_WordProductBy<MulNtt>, 700 to 1,700
+// words, balanced and twice longer, builds side by side, one core), but
+// with a half the transform was taken at 550 x 550 and 800 x 400 words 14%
+// and 17% slower than Karatsuba (medians of seven, interleaved); with 0.6
+// those go to Karatsuba and 1100 x 550, 700 x 700 and 1400 x 700 to the
+// transform, 1.46, 1.12 and 1.38 times faster.
+std::uint64_t SizeCost(std::uint64_t size, unsigned primes) {
+  return size * (ntt::VectorTransforms() ? 21 : 35) / 10 * primes;
+}
 
 // The estimated time of the transforms of length n for `primes` primes.
 std::uint64_t TransformCost(std::size_t n, unsigned primes) {
