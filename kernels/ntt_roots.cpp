@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "kernels/ntt.h"
+#include "kernels/ntt_avx512.h"
 #include "kernels/parallel.h"
 
 namespace corvelanth::internal::ntt {
@@ -32,6 +33,9 @@ void RootPowerRange(U64 omega, std::size_t begin, std::size_t end, const Modulus
   }
   if (end > first) {
     const Root step = MakeRoot(FromMont(PowMont(ToMont(omega, m), kRun, m), m), m);
+#if defined(CORVELANTH_NTT_AVX512)
+    if (VectorTransforms()) return avx512::RootRuns(out, first, end, kRun, step, m);
+#endif
     for (std::size_t k = first; k < end; ++k) {
       SetRoot(out, k, MakeRoot(Reduce(MulRoot(out[2 * (k - kRun)], step, p), p), m));
     }

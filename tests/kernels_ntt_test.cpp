@@ -241,6 +241,40 @@ TEST(VectorTransformTest, LevelsAgreeWithTheScalarOnes) {
   }
 }
 
+// The tables of roots made on both paths, word for word, at lengths 2^k
+// and 3 2^k (the radix-3 roots, and the top row taken from them), with
+// and without a compact top row, on one thread and on four.
+TEST(VectorTransformTest, TablesAgreeWithTheScalarOnes) {
+  if (!ntt::VectorTransforms()) GTEST_SKIP() << "no vector levels on this processor";
+  for (std::size_t m : {std::size_t{2}, std::size_t{16}, std::size_t{64}, std::size_t{1024},
+                        4 * kNttCacheBlock, std::size_t{1} << 15}) {
+    for (std::size_t n : {m, 3 * m}) {
+      for (int k = 0; k < 3; ++k) {
+        for (unsigned threads : {1u, 4u}) {
+          SCOPED_TRACE("length " + std::to_string(n) + ", prime " + std::to_string(k) + ", " +
+                       std::to_string(threads) + " threads");
+          SetThreadCountTo(threads);
+          std::vector<ntt::U64> tables[2][2];
+          for (int vector = 0; vector < 2; ++vector) {
+            ntt::SetVectorTransforms(vector == 1);
+            std::vector<ntt::U64>& roots = tables[vector][0];
+            std::vector<ntt::U64>& roots3 = tables[vector][1];
+            roots.assign(ntt::RootTableWords(m), 0);
+            roots3.assign(n != m ? 4 * m : 0, 0);
+            ntt::Radix3Roots r3;
+            if (n != m) ntt::BuildRadix3Roots(r3, m, ntt::kModuli[k], roots3.data(), threads);
+            ntt::BuildRoots(roots.data(), m, ntt::kModuli[k], n != m ? &r3 : nullptr, threads);
+            ntt::SetVectorTransforms(true);
+          }
+          EXPECT_EQ(tables[1][0], tables[0][0]);
+          EXPECT_EQ(tables[1][1], tables[0][1]);
+        }
+        SetThreadCountTo(1);
+      }
+    }
+  }
+}
+
 // The passes over the values (pointwise products, scaling, reduction) on
 // both paths, at lengths that leave a part of a vector, on values at the
 // ends of their ranges.
