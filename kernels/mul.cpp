@@ -78,12 +78,23 @@ std::uint64_t NttCost(std::size_t na, std::size_t nb) {
   return TransformCost(NttLength(na + nb - 1), 3);
 }
 
+// The estimated time of the word products of the `wrapped` coefficients
+// that MulNtt16 adds up directly: about 1 ns each against the scalar
+// transforms, 1.5 against the vector ones. With 1 there, BM_WordProduct16
+// (builds alternated three times, one core) took the shorter length at 450
+// and 625 words where the full one was faster, 30.3 to 41.5 us against 31.0
+// to 32.0 and 51.1 to 64.2 against 52.4 to 56.5; at 1,125 words the shorter
+// one stays, 74.4 to 96.5 against 82.0 to 108.
+std::uint64_t WrappedCost(std::uint64_t wrapped) {
+  return wrapped * (wrapped + 1) / 2 * (ntt::VectorTransforms() ? 3 : 2) / 2;
+}
+
 // MulNtt16's time: its transforms and the products of the coefficients that
-// wrap around, about 1 ns each.
+// wrap around.
 std::uint64_t Ntt16Cost(std::size_t na, std::size_t nb) {
   const std::size_t n = Ntt16Length(na, nb);
   const std::uint64_t wrapped = na + nb - 1 > n ? na + nb - 1 - n : 0;
-  return TransformCost(n, 2) + wrapped * (wrapped + 1) / 2;
+  return TransformCost(n, 2) + WrappedCost(wrapped);
 }
 
 // The transform is estimated faster for na x nb words when
@@ -109,8 +120,7 @@ std::size_t Ntt16Length(std::size_t na, std::size_t nb) {
   const std::size_t shorter = ntt::ShorterLength(full);
   if (full < 8 || shorter < std::max(na, nb)) return full;
   const std::uint64_t wrapped = count - shorter;
-  return TransformCost(shorter, 2) + wrapped * (wrapped + 1) / 2 < TransformCost(full, 2) ? shorter
-                                                                                          : full;
+  return TransformCost(shorter, 2) + WrappedCost(wrapped) < TransformCost(full, 2) ? shorter : full;
 }
 
 bool Ntt16Preferred(std::size_t la, std::size_t lb) {
