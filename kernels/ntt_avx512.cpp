@@ -593,12 +593,12 @@ __attribute__((target("avx512f"))) void ReduceLanes(U64* f, std::size_t n, const
 
 // --- Tables of roots ----------------------------------------------------------
 
-// Roots k in [begin, end) of the table out, each root k - kRun times step
+// Roots t < count of the table out, each root t of `from` times step
 // reduced to [0, p) and its quotient made as MakeRoot makes it, eight at a
-// time: roots begin - kRun to begin - 1 are in the table already.
-__attribute__((target("avx512f,avx512dq"))) void RootRunsLanes(U64* out, std::size_t begin,
-                                                               std::size_t end, std::size_t run,
-                                                               Root step, const Modulus& m) {
+// time; `from` may lie kLanes roots or more before out in the same table.
+__attribute__((target("avx512f,avx512dq"))) void RootRunsLanes(U64* out, const U64* from,
+                                                               std::size_t count, Root step,
+                                                               const Modulus& m) {
   const RootConstants c(m);
   const Lanes l = LanesOf(c);
   const Roots s{_mm512_set1_epi64(step.w), _mm512_set1_epi64(step.q)};
@@ -606,19 +606,19 @@ __attribute__((target("avx512f,avx512dq"))) void RootRunsLanes(U64* out, std::si
   const V one = _mm512_set1_epi64(1);
   const V low_half = _mm512_setr_epi64(0, 8, 1, 9, 2, 10, 3, 11);
   const V high_half = _mm512_setr_epi64(4, 12, 5, 13, 6, 14, 7, 15);
-  std::size_t k = begin;
-  for (; k + kLanes <= end; k += kLanes) {
-    const V w = Reduce(MulBy<false>(RootsUp<false>(out, k - run).w, s, l), l.p);
+  std::size_t t = 0;
+  for (; t + kLanes <= count; t += kLanes) {
+    const V w = Reduce(MulBy<false>(RootsUp<false>(from, t).w, s, l), l.p);
     // MakeRoot: q = w v_hi + floor(w v_lo / 2^64), one more where the
     // remainder w 2^64 - q p reaches p.
     V q = Add(_mm512_mullo_epi64(w, v_hi), MulHigh(w, v_lo));
     const V rem = Sub(_mm512_setzero_si512(), _mm512_mullo_epi64(q, l.p));
     q = _mm512_mask_add_epi64(q, _mm512_cmpge_epu64_mask(rem, l.p), q, one);
-    Store(out + 2 * k, Shuffle(w, q, low_half));
-    Store(out + 2 * k + kLanes, Shuffle(w, q, high_half));
+    Store(out + 2 * t, Shuffle(w, q, low_half));
+    Store(out + 2 * t + kLanes, Shuffle(w, q, high_half));
   }
-  for (; k < end; ++k) {
-    SetRoot(out, k, MakeRoot(ntt::Reduce(MulRoot(out[2 * (k - run)], step, m.p), m.p), m));
+  for (; t < count; ++t) {
+    SetRoot(out, t, MakeRoot(ntt::Reduce(MulRoot(from[2 * t], step, m.p), m.p), m));
   }
 }
 
@@ -630,10 +630,9 @@ __attribute__((target("avx512f,avx512dq"))) void RootRunsLanes(U64* out, std::si
 
 }  // namespace
 
-void RootRuns(U64* out, std::size_t begin, std::size_t end, std::size_t run, Root step,
-              const Modulus& m) {
-  assert(run >= kLanes && begin >= run);
-  RootRunsLanes(out, begin, end, run, step, m);
+void RootRuns(U64* out, const U64* from, std::size_t count, Root step, const Modulus& m) {
+  assert(from + 2 * kLanes <= out || from >= out + 2 * count);
+  RootRunsLanes(out, from, count, step, m);
 }
 
 void MulPointwise(U64* f, const U64* g, std::size_t n, const RootConstants c) {

@@ -32,12 +32,11 @@ void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r, RootConsta
 void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r, RootConstants c,
                       Columns cols, bool top);
 
-// Roots k in [begin, end) of a table out (two words a root) as
-// RootPowerRange of kernels/ntt_roots.cpp makes them from roots begin - run
-// on: root k is root k - run times step, reduced, with its quotient;
-// run >= kLanes.
-void RootRuns(U64* out, std::size_t begin, std::size_t end, std::size_t run, Root step,
-              const Modulus& m);
+// Roots t < count of a table out (two words a root) as kernels/ntt_roots.cpp
+// makes them: root t of the table `from` times step, reduced to [0, p),
+// with its quotient. `from` lies kLanes roots or more before out in the
+// same table (the powers made from earlier ones), or in another table.
+void RootRuns(U64* out, const U64* from, std::size_t count, Root step, const Modulus& m);
 
 // The passes over n values (any n) of kernels/ntt_transform.cpp's
 // MulPointwise, Scale and ReduceToResidues.
