@@ -631,7 +631,8 @@ __attribute__((target("avx512f,avx512dq"))) void RootRunsLanes(U64* out, const U
 }  // namespace
 
 void RootRuns(U64* out, const U64* from, std::size_t count, Root step, const Modulus& m) {
-  assert(from + 2 * kLanes <= out || from >= out + 2 * count);
+  // Each vector reads roots written before it, or none of out's.
+  assert(from + 2 * std::min(count, kLanes) <= out || from >= out + 2 * count);
   RootRunsLanes(out, from, count, step, m);
 }
 
