@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/fields.h"
 #include "corvelanth/threads.h"
@@ -110,6 +111,36 @@ BENCHMARK(BM_WordProduct<ntt::MulWordValues>)->Apply(ChunkSizes);
 BENCHMARK(BM_WordProduct<ntt::MulChunks>)->Apply(ChunkSizes);
 BENCHMARK(BM_WordProduct<MulWordsFast>)->Apply(ChunkSizes);
 
+// A forward and an inverse transform of length N modulo the first prime,
+// with the vector levels (Arg 1) or the scalar ones (Arg 0), one thread:
+// the lengths 2^k and 3 2^k of the division's blocks and of the long
+// products.
+void BM_Transform(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const std::size_t m = n % 3 == 0 ? n / 3 : n;
+  const ntt::Modulus& mod = ntt::kModuli[0];
+  std::vector<ntt::U64> roots(ntt::RootTableWords(m)), roots3(n != m ? 4 * m : 0);
+  ntt::Radix3Roots r3;
+  if (n != m) ntt::BuildRadix3Roots(r3, m, mod, roots3.data(), 1);
+  ntt::BuildRoots(roots.data(), m, mod, n != m ? &r3 : nullptr, 1);
+  std::vector<ntt::U64> x(n);
+  std::mt19937_64 rng(5);
+  for (ntt::U64& v : x) v = rng() % mod.p;
+  ntt::SetVectorTransforms(state.range(1) != 0);
+  const ntt::RootConstants c(mod);
+  for (auto _ : state) {
+    ntt::Forward(x.data(), n, m, roots.data(), r3, c, 1);
+    for (ntt::U64& v : x) v = ntt::Reduce(v, mod.p2);
+    ntt::Inverse(x.data(), n, m, roots.data(), r3, c, 1);
+    for (ntt::U64& v : x) v = ntt::Reduce(ntt::Reduce(v, mod.p2), mod.p);
+    benchmark::DoNotOptimize(x.data());
+  }
+  ntt::SetVectorTransforms(true);
+}
+BENCHMARK(BM_Transform)
+    ->ArgsProduct({{3072, 4096, 1 << 16, 3 << 15, 1 << 20, 3 << 19}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
 // Squares of N words by each method (the same words as both operands),
 // against BM_WordProduct of the same N in the same run.
 template <void (*Mul)(Word*, const Word*, std::size_t, const Word*, std::size_t)>
@@ -151,10 +182,11 @@ BENCHMARK(BM_WordProduct<MulWords>)
     ->Arg(55556)
     ->Unit(benchmark::kMicrosecond);
 
-// Karatsuba against the transform where NttPreferred switches, balanced
+// Karatsuba against the transform where NttPreferred switches (with the
+// scalar levels and with the vector ones), balanced
 // and with the longer operand twice and four times the shorter (NA x NB).
 void ProductCrossoverShapes(benchmark::internal::Benchmark* b) {
-  for (int nb : {700, 850, 1000, 1150, 1300, 1500, 1700}) {
+  for (int nb : {400, 500, 550, 600, 650, 700, 850, 1000, 1150, 1300, 1500, 1700}) {
     for (int ratio : {1, 2, 4}) b->Args({ratio * nb, nb});
   }
 }

@@ -46,8 +46,17 @@ std::uint64_t KaratsubaCost(std::size_t na, std::size_t nb) {
 }
 
 // The estimated time of transforms of `size` (ntt::TransformSize, or a sum
-// of them) for `primes` primes.
-std::uint64_t SizeCost(std::uint64_t size, unsigned primes) { return size * 7 / 2 * primes; }
+// of them) for `primes` primes: on the vector levels (ntt::VectorTransforms)
+// 2.1 ns instead of 3.5. The products by transforms took 0.40 to 0.48 of
+// the time of the scalar ones (BM_WordProductBy<MulNtt>, 700 to 1,700
+// words, balanced and twice longer, builds side by side, one core), but
+// with a half the transform was taken at 550 x 550 and 800 x 400 words 14%
+// and 17% slower than Karatsuba (medians of seven, interleaved); with 0.6
+// those go to Karatsuba and 1100 x 550, 700 x 700 and 1400 x 700 to the
+// transform, 1.46, 1.12 and 1.38 times faster.
+std::uint64_t SizeCost(std::uint64_t size, unsigned primes) {
+  return size * (ntt::VectorTransforms() ? 21 : 35) / 10 * primes;
+}
 
 // The estimated time of the transforms of length n for `primes` primes.
 std::uint64_t TransformCost(std::size_t n, unsigned primes) {
@@ -69,12 +78,23 @@ std::uint64_t NttCost(std::size_t na, std::size_t nb) {
   return TransformCost(NttLength(na + nb - 1), 3);
 }
 
+// The estimated time of the word products of the `wrapped` coefficients
+// that MulNtt16 adds up directly: about 1 ns each against the scalar
+// transforms, 1.5 against the vector ones. With 1 there, BM_WordProduct16
+// (builds alternated three times, one core) took the shorter length at 450
+// and 625 words where the full one was faster, 30.3 to 41.5 us against 31.0
+// to 32.0 and 51.1 to 64.2 against 52.4 to 56.5; at 1,125 words the shorter
+// one stays, 74.4 to 96.5 against 82.0 to 108.
+std::uint64_t WrappedCost(std::uint64_t wrapped) {
+  return wrapped * (wrapped + 1) / 2 * (ntt::VectorTransforms() ? 3 : 2) / 2;
+}
+
 // MulNtt16's time: its transforms and the products of the coefficients that
-// wrap around, about 1 ns each.
+// wrap around.
 std::uint64_t Ntt16Cost(std::size_t na, std::size_t nb) {
   const std::size_t n = Ntt16Length(na, nb);
   const std::uint64_t wrapped = na + nb - 1 > n ? na + nb - 1 - n : 0;
-  return TransformCost(n, 2) + wrapped * (wrapped + 1) / 2;
+  return TransformCost(n, 2) + WrappedCost(wrapped);
 }
 
 // The transform is estimated faster for na x nb words when
@@ -100,8 +120,7 @@ std::size_t Ntt16Length(std::size_t na, std::size_t nb) {
   const std::size_t shorter = ntt::ShorterLength(full);
   if (full < 8 || shorter < std::max(na, nb)) return full;
   const std::uint64_t wrapped = count - shorter;
-  return TransformCost(shorter, 2) + wrapped * (wrapped + 1) / 2 < TransformCost(full, 2) ? shorter
-                                                                                          : full;
+  return TransformCost(shorter, 2) + WrappedCost(wrapped) < TransformCost(full, 2) ? shorter : full;
 }
 
 bool Ntt16Preferred(std::size_t la, std::size_t lb) {

@@ -140,14 +140,10 @@ template <class Source>
 void LoadCoefficients(U64* f, const Word* w, std::size_t nw, const Modulus& mod,
                       const Ranges& ranges, const Root* scale) {
   const std::size_t values = Source::Count(nw);
-  const U64 p = mod.p;
-  ForRanges(ranges, [&, f, p](std::size_t begin, std::size_t end) {
+  ForRanges(ranges, [&, f](std::size_t begin, std::size_t end) {
     const std::size_t loaded = std::clamp(values, begin, end);
     Source::Load(f, w, nw, mod, begin, loaded);
-    if (scale != nullptr) {
-      const Root s = *scale;  // by value: a store into f could alias it
-      for (std::size_t i = begin; i < loaded; ++i) f[i] = MulRoot(f[i], s, p);
-    }
+    if (scale != nullptr) ntt::Scale(f + begin, loaded - begin, *scale, RootConstants(mod));
     std::fill(f + loaded, f + end, U64{0});
   });
 }
@@ -157,9 +153,8 @@ void InverseToResidues(U64* f, std::size_t n, std::size_t m, const U64* roots,
                        const Radix3Roots& r3, RootConstants c, const Ranges& ranges,
                        unsigned threads) {
   ntt::Inverse(f, n, m, roots, r3, c, threads);
-  const U64 p2 = 2 * c.p, p = c.p;
-  ForRanges(ranges, [f, p2, p](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) f[i] = Reduce(Reduce(f[i], p2), p);
+  ForRanges(ranges, [f, c](std::size_t begin, std::size_t end) {
+    ntt::ReduceToResidues(f + begin, end - begin, c);
   });
 }
 
@@ -181,7 +176,6 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
                     unsigned threads, bool fb_over_words = false) {
   const Radix3Roots r3 = BuildTables(roots, roots3, n, m, mod, threads);
   const RootConstants c(mod);
-  const U64 p = mod.p, inv = mod.inv;  // in registers for the loop below
   // The shorter operand is read in times R / n mod p; its values, below p,
   // become values in [0, 2p); the other operand's are already below p.
   const Root scale = InverseLengthScale(n, mod);
@@ -196,18 +190,17 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
     // A square: one forward transform, each value squared (x^2 / R) and
     // scaled by R / n after, in [0, 2p) as the products below.
     ntt::Forward(fa, n, m, roots, r3, c, threads);
-    ForRanges(ranges, [fa, c, p, inv, scale](std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) {
-        fa[i] = c.Mul(MulMont(fa[i], fa[i], p, inv), scale);
-      }
+    ForRanges(ranges, [fa, c, scale](std::size_t begin, std::size_t end) {
+      ntt::MulPointwise(fa + begin, fa + begin, end - begin, c);
+      ntt::Scale(fa + begin, end - begin, scale, c);
     });
   } else {
     LoadCoefficients<Source>(fb, b, nb, mod, fb_over_words ? whole : ranges, &scale);
     ntt::Forward(fa, n, m, roots, r3, c, threads);
     ntt::Forward(fb, n, m, roots, r3, c, threads);
     // Both in [0, 2p): the product is below 4p^2 < 2^64 p.
-    ForRanges(ranges, [fa, fb, p, inv](std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) fa[i] = MulMont(fa[i], fb[i], p, inv);
+    ForRanges(ranges, [fa, fb, c](std::size_t begin, std::size_t end) {
+      ntt::MulPointwise(fa + begin, fb + begin, end - begin, c);
     });
   }
   InverseToResidues(fa, n, m, roots, r3, c, ranges, threads);
@@ -863,7 +856,6 @@ void ntt::CyclicFactor::MulMod(Word* r, const Word* a, std::size_t na) const {
   for (int k = 0; k < plan.Primes(); ++k) {
     const Modulus& mod = kModuli[plan.FirstPrime() + k];
     const RootConstants c(mod);
-    const U64 p = mod.p, inv = mod.inv;
     U64* f = residues + k * n;
     const U64* g = values_ + k * n;
     Radix3Roots r3;
@@ -878,8 +870,8 @@ void ntt::CyclicFactor::MulMod(Word* r, const Word* a, std::size_t na) const {
     }
     LoadCyclic(f, a, na, a16.words.data(), plan, mod, ranges, nullptr);
     ntt::Forward(f, n, m, roots, r3, c, threads);
-    ForRanges(ranges, [f, g, p, inv](std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) f[i] = MulMont(f[i], g[i], p, inv);
+    ForRanges(ranges, [f, g, c](std::size_t begin, std::size_t end) {
+      ntt::MulPointwise(f + begin, g + begin, end - begin, c);
     });
     InverseToResidues(f, n, m, roots, r3, c, ranges, threads);
   }

@@ -214,6 +214,51 @@ struct RootConstants {
   U64 MulMont(U64 x, U64 w) const { return ntt::MulMont(x, w, p, inv); }
 };
 
+// --- Butterflies shared by the transforms' scalar and vector levels --------
+
+// The butterflies of a level of span h (a multiple of width) whose index j
+// within its block, 0 <= j < h, has j mod width in [begin, end), begin <= end
+// <= width: all of them for Whole(h).
+struct Columns {
+  std::size_t begin;
+  std::size_t end;
+  std::size_t width;
+  static Columns Whole(std::size_t h) { return Columns{0, h, h}; }
+};
+// The loops over the columns run j from row + begin to row + end for each
+// row of `width` below h: plain loops, not a function taking the butterflies
+// as a closure, whose captured constants the stores could alias.
+
+// Two forward levels, spans 2s and s, on b0..b3 = x[j + k s] whose roots
+// are 1 (both levels) and the fourth root i (for b1 - b3): the last two
+// levels of a transform (s = 1) and the first butterfly (j = 0) of a pair
+// of levels. Values in [0, 2p) stay there.
+inline void ForwardFour(U64& b0, U64& b1, U64& b2, U64& b3, Root i4, const RootConstants c) {
+  const U64 p2 = 2 * c.p;
+  const U64 a0 = Reduce(b0 + b2, p2);
+  const U64 a2 = Reduce(b0 + p2 - b2, p2);
+  const U64 a1 = Reduce(b1 + b3, p2);
+  const U64 a3 = c.Mul(b1 + p2 - b3, i4);
+  b0 = Reduce(a0 + a1, p2);
+  b1 = Reduce(a0 + p2 - a1, p2);
+  b2 = Reduce(a2 + a3, p2);
+  b3 = Reduce(a2 + p2 - a3, p2);
+}
+
+// The inverse of ForwardFour, spans s and 2s, with the fourth root i:
+// (b2 - b3) i^-1 = (b3 - b2) i. From [0, 2p) to [0, 4p).
+inline void InverseFour(U64& b0, U64& b1, U64& b2, U64& b3, Root i4, const RootConstants c) {
+  const U64 p2 = 2 * c.p;
+  const U64 a0 = Reduce(b0 + b1, p2);
+  const U64 a1 = Reduce(b0 + p2 - b1, p2);
+  const U64 a2 = Reduce(b2 + b3, p2);
+  const U64 a3 = c.Mul(b3 + p2 - b2, i4);
+  b0 = a0 + a2;
+  b2 = a0 + p2 - a2;
+  b1 = a1 + a3;
+  b3 = a1 + p2 - a3;
+}
+
 // --- Tables of roots of unity (kernels/ntt_roots.cpp) ----------------------
 
 // The roots of unity of the radix-3 stage of a transform of length 3m (m a
@@ -262,6 +307,13 @@ void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod, U64* sp
 
 // --- The transforms (kernels/ntt_transform.cpp) ------------------------------
 
+// Whether the transforms take the vector levels (kernels/ntt_avx512.h):
+// where the processor runs them, unless SetVectorTransforms(false) turned
+// them off. Both paths compute the same values; the switch is for the
+// tests, which compare them, and for measuring one against the other.
+bool VectorTransforms();
+void SetVectorTransforms(bool allowed);
+
 // The forward transform of x[0..n-1] modulo c.p, n = m (a power of two, at
 // least 2) or 3m: roots is the table of BuildRoots for length m, r3 those of
 // BuildRadix3Roots when n = 3m. Values in [0, 2p) in and out; the output in
@@ -275,6 +327,14 @@ void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix
 // out for n = m and [0, 2p) for n = 3m. On up to `threads` threads.
 void Inverse(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
              RootConstants c, unsigned threads);
+
+// The passes of the products over n values (f may be g), on vectors where
+// the transforms take them: f[i] = MulMont(f[i], g[i]) (the pointwise
+// products, f[i] g[i] < 2^64 p), f[i] = c.Mul(f[i], s) (in [0, 2p)), and
+// f[i] from [0, 4p) to [0, p).
+void MulPointwise(U64* f, const U64* g, std::size_t n, RootConstants c);
+void Scale(U64* f, std::size_t n, Root s, RootConstants c);
+void ReduceToResidues(U64* f, std::size_t n, RootConstants c);
 
 // --- Products (kernels/mul_ntt.cpp) -----------------------------------------
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "kernels/ntt.h"
+#include "kernels/ntt_avx512.h"
 #include "kernels/parallel.h"
 
 namespace corvelanth::internal::ntt {
@@ -32,6 +33,11 @@ void RootPowerRange(U64 omega, std::size_t begin, std::size_t end, const Modulus
   }
   if (end > first) {
     const Root step = MakeRoot(FromMont(PowMont(ToMont(omega, m), kRun, m), m), m);
+#if defined(CORVELANTH_NTT_AVX512)
+    if (VectorTransforms()) {
+      return avx512::RootRuns(out + 2 * first, out + 2 * (first - kRun), end - first, step, m);
+    }
+#endif
     for (std::size_t k = first; k < end; ++k) {
       SetRoot(out, k, MakeRoot(Reduce(MulRoot(out[2 * (k - kRun)], step, p), p), m));
     }
@@ -113,10 +119,18 @@ void BuildRadix3Roots(Radix3Roots& r, std::size_t m, const Modulus& mod, U64* sp
   r.cube = MakeRoot(w, mod);
   const Root cube = r.cube;
   ForRanges(threads, m, kRootAlign, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t k = begin; k < std::min(end, m / 2); ++k) {
+    const std::size_t times_cube = std::min(end, m / 2);  // W^(m + k) = w W^k below
+    std::size_t k = begin;
+#if defined(CORVELANTH_NTT_AVX512)
+    if (VectorTransforms() && k < times_cube) {
+      avx512::RootRuns(high + 2 * k, low + 2 * k, times_cube - k, cube, mod);
+      k = times_cube;
+    }
+#endif
+    for (; k < times_cube; ++k) {
       SetRoot(high, k, MakeRoot(Reduce(MulRoot(RootAt(low, k).w, cube, mod.p), mod.p), mod));
     }
-    for (std::size_t k = std::max(begin, m / 2); k < end; ++k) {
+    for (k = std::max(begin, m / 2); k < end; ++k) {
       SetRoot(high, k, Negated(RootAt(low, k - m / 2), mod));
     }
   });

@@ -9,28 +9,17 @@
 // takes a range of columns. The levels below work inside blocks of
 // kNttCacheBlock values, and each thread takes a range of blocks.
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 
 #include "kernels/ntt.h"
+#include "kernels/ntt_avx512.h"
 #include "kernels/parallel.h"
 #include "kernels/thresholds.h"
 
 namespace corvelanth::internal::ntt {
 namespace {
-
-// The butterflies of a level of span h (a multiple of width) whose index j
-// within its block, 0 <= j < h, has j mod width in [begin, end), begin <= end
-// <= width: all of them for Whole(h).
-struct Columns {
-  std::size_t begin;
-  std::size_t end;
-  std::size_t width;
-  static Columns Whole(std::size_t h) { return Columns{0, h, h}; }
-};
-// The loops over the columns run j from row + begin to row + end for each
-// row of `width` below h: plain loops, not a function taking the butterflies
-// as a closure, whose captured constants the stores could alias.
 
 // x times root j of the row `row` of the table, x < 4p: the top row of a
 // table with a compact top row (kTop: one word a root, in Montgomery form)
@@ -111,36 +100,6 @@ inline void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r, con
       }
     }
   }
-}
-
-// Two forward levels, spans 2s and s, on b0..b3 = x[j + k s] whose roots
-// are 1 (both levels) and the fourth root i (for b1 - b3): the last two
-// levels of a transform (s = 1) and the first butterfly (j = 0) of a pair
-// of levels. Values in [0, 2p) stay there.
-inline void ForwardFour(U64& b0, U64& b1, U64& b2, U64& b3, Root i4, const RootConstants c) {
-  const U64 p2 = 2 * c.p;
-  const U64 a0 = Reduce(b0 + b2, p2);
-  const U64 a2 = Reduce(b0 + p2 - b2, p2);
-  const U64 a1 = Reduce(b1 + b3, p2);
-  const U64 a3 = c.Mul(b1 + p2 - b3, i4);
-  b0 = Reduce(a0 + a1, p2);
-  b1 = Reduce(a0 + p2 - a1, p2);
-  b2 = Reduce(a2 + a3, p2);
-  b3 = Reduce(a2 + p2 - a3, p2);
-}
-
-// The inverse of ForwardFour, spans s and 2s, with the fourth root i:
-// (b2 - b3) i^-1 = (b3 - b2) i. From [0, 2p) to [0, 4p).
-inline void InverseFour(U64& b0, U64& b1, U64& b2, U64& b3, Root i4, const RootConstants c) {
-  const U64 p2 = 2 * c.p;
-  const U64 a0 = Reduce(b0 + b1, p2);
-  const U64 a1 = Reduce(b0 + p2 - b1, p2);
-  const U64 a2 = Reduce(b2 + b3, p2);
-  const U64 a3 = c.Mul(b3 + p2 - b2, i4);
-  b0 = a0 + a2;
-  b2 = a0 + p2 - a2;
-  b1 = a1 + a3;
-  b3 = a1 + p2 - a3;
 }
 
 // The last two levels of the forward transform (spans 2 and 1) on blocks of
@@ -262,81 +221,6 @@ void SmallInverse(U64* x, std::size_t n, const U64* r, const RootConstants c) {
   for (std::size_t g = 1; g < n; g *= 2) InverseLevel(x, n, g, r, c, Columns::Whole(g));
 }
 
-// The levels of spans kNttCacheBlock and more of the forward transform of
-// x[0..n-1] (n a power of two, CompactTopRow(n) when there are any: the
-// first level or pair reads the top row), on the columns `cols` of width
-// kNttCacheBlock.
-void ForwardTop(U64* x, std::size_t n, const U64* r, const RootConstants c, const Columns cols) {
-  assert(n < 2 * kNttCacheBlock || CompactTopRow(n));
-  for (std::size_t h = n / 2; h >= kNttCacheBlock; h /= 2) {
-    const bool top = 2 * h == n;
-    if (h / 2 >= kNttCacheBlock) {
-      if (top) {
-        ForwardLevelPair<true>(x, n, h / 2, r, c, cols);
-      } else {
-        ForwardLevelPair(x, n, h / 2, r, c, cols);
-      }
-      h /= 2;
-    } else if (top) {
-      ForwardLevel<true>(x, n, h, r, c, cols);
-    } else {
-      ForwardLevel(x, n, h, r, c, cols);
-    }
-  }
-}
-
-// The levels of spans below `block` (a power of two, at least 4), on the
-// blocks [first, last) of x, each of `block` values.
-void ForwardBlocks(U64* x, std::size_t block, const U64* r, const RootConstants c,
-                   std::size_t first, std::size_t last) {
-  for (std::size_t k = first; k < last; ++k) {
-    U64* xs = x + k * block;
-    std::size_t g = block / 2;
-    for (; g >= 8; g /= 4) ForwardLevelPair(xs, block, g / 2, r, c, Columns::Whole(g / 2));
-    if (g == 4) ForwardLevel(xs, block, 4, r, c, Columns::Whole(4));
-    ForwardLastLevels(xs, block, RootAt(r, 3), c);
-  }
-}
-
-// The inverse of ForwardBlocks: the first levels of the inverse transform
-// on the blocks [first, last).
-void InverseBlocks(U64* x, std::size_t block, const U64* r, const RootConstants c,
-                   std::size_t first, std::size_t last) {
-  // The spans 4 to block / 2: one single level first when their number is
-  // odd.
-  std::size_t levels = 0;
-  for (std::size_t g = 4; g < block; g *= 2) ++levels;
-  for (std::size_t k = first; k < last; ++k) {
-    U64* xs = x + k * block;
-    InverseFirstLevels(xs, block, RootAt(r, 3), c);
-    std::size_t g = 4;
-    if (levels % 2 == 1) {
-      InverseLevel(xs, block, g, r, c, Columns::Whole(g));
-      g *= 2;
-    }
-    for (; g < block; g *= 4) InverseLevelPair(xs, block, g, r, c, Columns::Whole(g));
-  }
-}
-
-// The inverse of ForwardTop: the levels of spans kNttCacheBlock and more,
-// on the columns `cols`; the last level or pair reads the top row.
-void InverseTop(U64* x, std::size_t n, const U64* r, const RootConstants c, const Columns cols) {
-  for (std::size_t h = kNttCacheBlock; h < n; h *= 2) {
-    if (4 * h <= n) {
-      if (4 * h == n) {
-        InverseLevelPair<true>(x, n, h, r, c, cols);
-      } else {
-        InverseLevelPair(x, n, h, r, c, cols);
-      }
-      h *= 2;
-    } else if (2 * h == n) {
-      InverseLevel<true>(x, n, h, r, c, cols);
-    } else {
-      InverseLevel(x, n, h, r, c, cols);
-    }
-  }
-}
-
 // A transform of length n = 3m (m a power of two) begins with one radix-3
 // stage: with W the primitive n-th root and w = W^m the cube root,
 //   y0 = x0 + x1 + x2,
@@ -402,10 +286,207 @@ void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConsta
   }
 }
 
+// The levels of a transform, each the scalar one above or, with `lanes`,
+// the vector one (kernels/ntt_avx512.h) where it has one: spans of a vector
+// or more. Both compute the same values, so the choice is per level; top
+// says the level reads the compact top row.
+struct Levels {
+  bool lanes;
+
+  // The radix-3 stage of a transform of length 3m.
+  void ForwardThirds(U64* x, std::size_t m, const Radix3Roots& r3, const RootConstants c,
+                     const Columns cols) const {
+#if defined(CORVELANTH_NTT_AVX512)
+    if (lanes && m >= 16) return avx512::ForwardRadix3(x, m, r3, c, cols);
+#endif
+    ForwardRadix3(x, m, r3, c, cols);
+  }
+  void InverseThirds(U64* x, std::size_t m, const Radix3Roots& r3, const RootConstants c,
+                     const Columns cols) const {
+#if defined(CORVELANTH_NTT_AVX512)
+    if (lanes && m >= 16) return avx512::InverseRadix3(x, m, r3, c, cols);
+#endif
+    InverseRadix3(x, m, r3, c, cols);
+  }
+
+  // Whether blocks of `block` values take the vector levels of the spans
+  // below a vector (ForwardTail, InverseHead).
+  bool Tails(std::size_t block) const { return lanes && block >= 16; }
+  void ForwardTail(U64* x, std::size_t block, const U64* r, const RootConstants c,
+                   bool span8) const {
+#if defined(CORVELANTH_NTT_AVX512)
+    avx512::ForwardTail(x, block, r, c, span8);
+#else
+    (void)x, (void)block, (void)r, (void)c, (void)span8;
+    assert(false);
+#endif
+  }
+  void InverseHead(U64* x, std::size_t block, const U64* r, const RootConstants c,
+                   bool single4) const {
+#if defined(CORVELANTH_NTT_AVX512)
+    avx512::InverseHead(x, block, r, c, single4);
+#else
+    (void)x, (void)block, (void)r, (void)c, (void)single4;
+    assert(false);
+#endif
+  }
+
+  void Forward(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
+               const Columns cols, bool top) const {
+#if defined(CORVELANTH_NTT_AVX512)
+    if (lanes && h >= avx512::kLanes) return avx512::ForwardLevel(x, n, h, r, c, cols, top);
+#endif
+    if (top) return ForwardLevel<true>(x, n, h, r, c, cols);
+    ForwardLevel(x, n, h, r, c, cols);
+  }
+  void ForwardPair(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
+                   const Columns cols, bool top) const {
+#if defined(CORVELANTH_NTT_AVX512)
+    if (lanes && h >= avx512::kLanes) return avx512::ForwardLevelPair(x, n, h, r, c, cols, top);
+#endif
+    if (top) return ForwardLevelPair<true>(x, n, h, r, c, cols);
+    ForwardLevelPair(x, n, h, r, c, cols);
+  }
+  void Inverse(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
+               const Columns cols, bool top) const {
+#if defined(CORVELANTH_NTT_AVX512)
+    if (lanes && h >= avx512::kLanes) return avx512::InverseLevel(x, n, h, r, c, cols, top);
+#endif
+    if (top) return InverseLevel<true>(x, n, h, r, c, cols);
+    InverseLevel(x, n, h, r, c, cols);
+  }
+  void InversePair(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
+                   const Columns cols, bool top) const {
+#if defined(CORVELANTH_NTT_AVX512)
+    if (lanes && h >= avx512::kLanes) return avx512::InverseLevelPair(x, n, h, r, c, cols, top);
+#endif
+    if (top) return InverseLevelPair<true>(x, n, h, r, c, cols);
+    InverseLevelPair(x, n, h, r, c, cols);
+  }
+};
+
+// The levels of spans kNttCacheBlock and more of the forward transform of
+// x[0..n-1] (n a power of two, CompactTopRow(n) when there are any: the
+// first level or pair reads the top row), on the columns `cols` of width
+// kNttCacheBlock.
+void ForwardTop(U64* x, std::size_t n, const U64* r, const RootConstants c, const Columns cols,
+                const Levels levels) {
+  assert(n < 2 * kNttCacheBlock || CompactTopRow(n));
+  for (std::size_t h = n / 2; h >= kNttCacheBlock; h /= 2) {
+    const bool top = 2 * h == n;
+    if (h / 2 >= kNttCacheBlock) {
+      levels.ForwardPair(x, n, h / 2, r, c, cols, top);
+      h /= 2;
+    } else {
+      levels.Forward(x, n, h, r, c, cols, top);
+    }
+  }
+}
+
+// The levels of spans below `block` (a power of two, at least 4), on the
+// blocks [first, last) of x, each of `block` values.
+void ForwardBlocks(U64* x, std::size_t block, const U64* r, const RootConstants c,
+                   std::size_t first, std::size_t last, const Levels levels) {
+  // The vector levels end with spans 8 (when left), 4, 2 and 1 together.
+  const bool tail = levels.Tails(block);
+  for (std::size_t k = first; k < last; ++k) {
+    U64* xs = x + k * block;
+    std::size_t g = block / 2;
+    for (; g >= (tail ? 16 : 8); g /= 4) {
+      levels.ForwardPair(xs, block, g / 2, r, c, Columns::Whole(g / 2), false);
+    }
+    if (tail) {
+      levels.ForwardTail(xs, block, r, c, g == 8);
+      continue;
+    }
+    if (g == 4) ForwardLevel(xs, block, 4, r, c, Columns::Whole(4));
+    ForwardLastLevels(xs, block, RootAt(r, 3), c);
+  }
+}
+
+// The inverse of ForwardBlocks: the first levels of the inverse transform
+// on the blocks [first, last).
+void InverseBlocks(U64* x, std::size_t block, const U64* r, const RootConstants c,
+                   std::size_t first, std::size_t last, const Levels levels) {
+  // The spans 4 to block / 2: one single level first when their number is
+  // odd. The vector levels begin with spans 1, 2 and 4 (and 8) together.
+  std::size_t levels_below = 0;
+  for (std::size_t g = 4; g < block; g *= 2) ++levels_below;
+  const bool single = levels_below % 2 == 1;
+  const bool head = levels.Tails(block);
+  for (std::size_t k = first; k < last; ++k) {
+    U64* xs = x + k * block;
+    std::size_t g = 4;
+    if (head) {
+      levels.InverseHead(xs, block, r, c, single);
+      g = single ? 8 : 16;
+    } else {
+      InverseFirstLevels(xs, block, RootAt(r, 3), c);
+      if (single) {
+        InverseLevel(xs, block, g, r, c, Columns::Whole(g));
+        g *= 2;
+      }
+    }
+    for (; g < block; g *= 4) levels.InversePair(xs, block, g, r, c, Columns::Whole(g), false);
+  }
+}
+
+// The inverse of ForwardTop: the levels of spans kNttCacheBlock and more,
+// on the columns `cols`; the last level or pair reads the top row.
+void InverseTop(U64* x, std::size_t n, const U64* r, const RootConstants c, const Columns cols,
+                const Levels levels) {
+  for (std::size_t h = kNttCacheBlock; h < n; h *= 2) {
+    if (4 * h <= n) {
+      levels.InversePair(x, n, h, r, c, cols, 4 * h == n);
+      h *= 2;
+    } else {
+      levels.Inverse(x, n, h, r, c, cols, 2 * h == n);
+    }
+  }
+}
+
 // Columns of a thread begin on a line of the cache (eight values).
 constexpr std::size_t kColumnAlign = 8;
 
+// Whether VectorTransforms may take the vector levels (SetVectorTransforms).
+std::atomic<bool> vector_levels_allowed{true};
+
 }  // namespace
+
+bool VectorTransforms() {
+#if defined(CORVELANTH_NTT_AVX512)
+  static const bool supported = avx512::Supported();
+  return supported && vector_levels_allowed.load(std::memory_order_relaxed);
+#else
+  return false;
+#endif
+}
+
+void SetVectorTransforms(bool allowed) {
+  vector_levels_allowed.store(allowed, std::memory_order_relaxed);
+}
+
+void MulPointwise(U64* f, const U64* g, std::size_t n, const RootConstants c) {
+#if defined(CORVELANTH_NTT_AVX512)
+  if (VectorTransforms()) return avx512::MulPointwise(f, g, n, c);
+#endif
+  for (std::size_t i = 0; i < n; ++i) f[i] = c.MulMont(f[i], g[i]);
+}
+
+void Scale(U64* f, std::size_t n, const Root s, const RootConstants c) {
+#if defined(CORVELANTH_NTT_AVX512)
+  if (VectorTransforms()) return avx512::Scale(f, n, s, c);
+#endif
+  for (std::size_t i = 0; i < n; ++i) f[i] = c.Mul(f[i], s);
+}
+
+void ReduceToResidues(U64* f, std::size_t n, const RootConstants c) {
+#if defined(CORVELANTH_NTT_AVX512)
+  if (VectorTransforms()) return avx512::ReduceToResidues(f, n, c);
+#endif
+  const U64 p2 = 2 * c.p, p = c.p;
+  for (std::size_t i = 0; i < n; ++i) f[i] = Reduce(Reduce(f[i], p2), p);
+}
 
 void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix3Roots& r3,
              const RootConstants c, unsigned threads) {
@@ -416,13 +497,14 @@ void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix
     return;
   }
   const std::size_t width = std::min(m, kNttCacheBlock);
+  const Levels levels{VectorTransforms()};
   ForRanges(threads, width, kColumnAlign, [&](std::size_t begin, std::size_t end) {
     const Columns cols{begin, end, width};
-    if (thirds) ForwardRadix3(x, m, r3, c, cols);
-    for (std::size_t t = 0; t < n / m; ++t) ForwardTop(x + t * m, m, roots, c, cols);
+    if (thirds) levels.ForwardThirds(x, m, r3, c, cols);
+    for (std::size_t t = 0; t < n / m; ++t) ForwardTop(x + t * m, m, roots, c, cols, levels);
   });
   ForRanges(threads, n / width, 1, [&](std::size_t first, std::size_t last) {
-    ForwardBlocks(x, width, roots, c, first, last);
+    ForwardBlocks(x, width, roots, c, first, last, levels);
   });
 }
 
@@ -435,13 +517,14 @@ void Inverse(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix
     return;
   }
   const std::size_t width = std::min(m, kNttCacheBlock);
+  const Levels levels{VectorTransforms()};
   ForRanges(threads, n / width, 1, [&](std::size_t first, std::size_t last) {
-    InverseBlocks(x, width, roots, c, first, last);
+    InverseBlocks(x, width, roots, c, first, last, levels);
   });
   ForRanges(threads, width, kColumnAlign, [&](std::size_t begin, std::size_t end) {
     const Columns cols{begin, end, width};
-    for (std::size_t t = 0; t < n / m; ++t) InverseTop(x + t * m, m, roots, c, cols);
-    if (thirds) InverseRadix3(x, m, r3, c, cols);
+    for (std::size_t t = 0; t < n / m; ++t) InverseTop(x + t * m, m, roots, c, cols, levels);
+    if (thirds) levels.InverseThirds(x, m, r3, c, cols);
   });
 }
 

@@ -118,7 +118,10 @@ inline constexpr std::size_t kShortProductDigits = 36;
 
 // The transforms run the levels whose blocks fit in the first-level cache
 // block by block (kernels/ntt_transform.cpp): blocks of kNttCacheBlock
-// values (16 KiB).
+// values (16 KiB). On the vector levels, 4,096 against 2,048
+// (BM_Transform, builds alternated twice, one core): 3 2^10 1.13 and 1.16
+// times the time, 2^16 1.12 and 1.20, 3 2^15 1.10 and 1.24, 2^20 0.83 and
+// 1.23, 3 2^19 0.75 and 1.00.
 inline constexpr std::size_t kNttCacheBlock = 2048;
 
 // --- Threads (kernels/parallel.h, kernels/mul_ntt.cpp) ---------------------

@@ -541,7 +541,7 @@ TEST(WordProductTest, TwoPrimeTransformAgrees) {
     bool wraps;
   };
   const Case cases[] = {
-      {1, 1, false},       {5, 2, false},      {450, 450, true},    {625, 620, true},
+      {1, 1, false},       {5, 2, false},      {440, 440, true},    {580, 575, true},
       {1024, 1024, false}, {3000, 700, false}, {4100, 4000, false}, {8000, 7000, false},
       {9000, 8000, true},  {4097, 4097, true}, {6145, 6145, true},  {6250, 6250, true},
       {9000, 3500, true},

@@ -140,6 +140,184 @@ TEST(TransformProductTest, UnbalancedLongProductsAgree) {
 // (ntt::MulWordValues), with all words at the top for the largest
 // coefficients, and MulNtt's choice between the two.
 
+// ---------------------------------------------------------------------------
+// The vector levels of the transforms against the scalar ones, value for
+// value: Forward and Inverse with SetVectorTransforms on and off on the
+// same values, modulo each prime, at lengths 2^k and 3 2^k from the
+// shortest that has a vector level to past 2 kNttCacheBlock (levels inside
+// blocks, over the columns and on the compact top row), on one thread and
+// on four, with values at the ends of the lazy range [0, 2p) (0, p - 1,
+// p, 2p - 1) and random in it. Inverse(Forward(x)) is n x modulo p.
+
+enum class ValueKind { kRandom, kZero, kPMinusOne, kEnds };
+
+std::vector<ntt::U64> ValuesOfKind(std::mt19937_64& rng, std::size_t n, ValueKind kind,
+                                   ntt::U64 p) {
+  std::vector<ntt::U64> v(n);
+  const ntt::U64 ends[4] = {0, p - 1, p, 2 * p - 1};
+  for (std::size_t i = 0; i < n; ++i) {
+    switch (kind) {
+      case ValueKind::kRandom:
+        v[i] = rng() % (2 * p);
+        break;
+      case ValueKind::kZero:
+        v[i] = 0;
+        break;
+      case ValueKind::kPMinusOne:
+        v[i] = p - 1;
+        break;
+      case ValueKind::kEnds:
+        v[i] = ends[rng() % 4];
+        break;
+    }
+  }
+  return v;
+}
+
+// The tables of one prime for transforms of length n = m or 3m.
+struct TransformTables {
+  std::vector<ntt::U64> roots, roots3;
+  ntt::Radix3Roots r3;
+  std::size_t m;
+  TransformTables(std::size_t n, const ntt::Modulus& mod)
+      : roots(ntt::RootTableWords(n % 3 == 0 ? n / 3 : n)),
+        roots3(n % 3 == 0 ? 4 * (n / 3) : 0),
+        m(n % 3 == 0 ? n / 3 : n) {
+    if (n != m) ntt::BuildRadix3Roots(r3, m, mod, roots3.data(), 1);
+    ntt::BuildRoots(roots.data(), m, mod, n != m ? &r3 : nullptr, 1);
+  }
+};
+
+// Forward or Inverse on a copy of x with the vector levels on or off.
+std::vector<ntt::U64> Transformed(std::vector<ntt::U64> x, bool inverse, bool vector,
+                                  const TransformTables& t, const ntt::Modulus& mod,
+                                  unsigned threads) {
+  ntt::SetVectorTransforms(vector);
+  const ntt::RootConstants c(mod);
+  if (inverse) {
+    ntt::Inverse(x.data(), x.size(), t.m, t.roots.data(), t.r3, c, threads);
+  } else {
+    ntt::Forward(x.data(), x.size(), t.m, t.roots.data(), t.r3, c, threads);
+  }
+  ntt::SetVectorTransforms(true);
+  return x;
+}
+
+TEST(VectorTransformTest, LevelsAgreeWithTheScalarOnes) {
+  if (!ntt::VectorTransforms()) GTEST_SKIP() << "no vector levels on this processor";
+  std::mt19937_64 rng(131);
+  std::vector<std::size_t> lengths;
+  for (std::size_t m = 16; m <= 4 * kNttCacheBlock; m *= 2) {
+    lengths.push_back(m);
+    lengths.push_back(3 * m);
+  }
+  for (const std::size_t n : lengths) {
+    for (int k = 0; k < 3; ++k) {
+      const ntt::Modulus& mod = ntt::kModuli[k];
+      const TransformTables tables(n, mod);
+      for (ValueKind kind :
+           {ValueKind::kRandom, ValueKind::kZero, ValueKind::kPMinusOne, ValueKind::kEnds}) {
+        const std::vector<ntt::U64> x = ValuesOfKind(rng, n, kind, mod.p);
+        for (unsigned threads : {1u, 4u}) {
+          SetThreadCountTo(threads);
+          SCOPED_TRACE("length " + std::to_string(n) + ", prime " + std::to_string(k) + ", kind " +
+                       std::to_string(static_cast<int>(kind)) + ", " + std::to_string(threads) +
+                       " threads");
+          const std::vector<ntt::U64> forward = Transformed(x, false, false, tables, mod, threads);
+          ASSERT_EQ(Transformed(x, false, true, tables, mod, threads), forward);
+          const std::vector<ntt::U64> inverse = Transformed(x, true, false, tables, mod, threads);
+          ASSERT_EQ(Transformed(x, true, true, tables, mod, threads), inverse);
+          std::vector<ntt::U64> back = Transformed(forward, true, true, tables, mod, threads);
+          const ntt::Root length = ntt::MakeRoot(n % mod.p, mod);
+          for (std::size_t i = 0; i < n; ++i) {
+            ASSERT_EQ(back[i] % mod.p,
+                      ntt::Reduce(ntt::MulRoot(x[i], length, mod.p), mod.p) % mod.p)
+                << "at " << i;
+          }
+        }
+        SetThreadCountTo(1);
+      }
+    }
+  }
+}
+
+// The tables of roots made on both paths, word for word, at lengths 2^k
+// and 3 2^k (the radix-3 roots, and the top row taken from them), with
+// and without a compact top row, on one thread and on four.
+TEST(VectorTransformTest, TablesAgreeWithTheScalarOnes) {
+  if (!ntt::VectorTransforms()) GTEST_SKIP() << "no vector levels on this processor";
+  for (std::size_t m : {std::size_t{2}, std::size_t{16}, std::size_t{64}, std::size_t{1024},
+                        4 * kNttCacheBlock, std::size_t{1} << 15}) {
+    for (std::size_t n : {m, 3 * m}) {
+      for (int k = 0; k < 3; ++k) {
+        for (unsigned threads : {1u, 4u}) {
+          SCOPED_TRACE("length " + std::to_string(n) + ", prime " + std::to_string(k) + ", " +
+                       std::to_string(threads) + " threads");
+          SetThreadCountTo(threads);
+          std::vector<ntt::U64> tables[2][2];
+          for (int vector = 0; vector < 2; ++vector) {
+            ntt::SetVectorTransforms(vector == 1);
+            std::vector<ntt::U64>& roots = tables[vector][0];
+            std::vector<ntt::U64>& roots3 = tables[vector][1];
+            roots.assign(ntt::RootTableWords(m), 0);
+            roots3.assign(n != m ? 4 * m : 0, 0);
+            ntt::Radix3Roots r3;
+            if (n != m) ntt::BuildRadix3Roots(r3, m, ntt::kModuli[k], roots3.data(), threads);
+            ntt::BuildRoots(roots.data(), m, ntt::kModuli[k], n != m ? &r3 : nullptr, threads);
+            ntt::SetVectorTransforms(true);
+          }
+          EXPECT_EQ(tables[1][0], tables[0][0]);
+          EXPECT_EQ(tables[1][1], tables[0][1]);
+        }
+        SetThreadCountTo(1);
+      }
+    }
+  }
+}
+
+// The passes over the values (pointwise products, scaling, reduction) on
+// both paths, at lengths that leave a part of a vector, on values at the
+// ends of their ranges.
+TEST(VectorTransformTest, PassesAgreeWithTheScalarOnes) {
+  if (!ntt::VectorTransforms()) GTEST_SKIP() << "no vector levels on this processor";
+  std::mt19937_64 rng(137);
+  for (int k = 0; k < 3; ++k) {
+    const ntt::Modulus& mod = ntt::kModuli[k];
+    const ntt::RootConstants c(mod);
+    const ntt::Root s = ntt::MakeRoot(rng() % mod.p, mod);
+    for (std::size_t n : {1, 7, 8, 9, 31, 64, 77}) {
+      SCOPED_TRACE("prime " + std::to_string(k) + ", " + std::to_string(n) + " values");
+      const std::vector<ntt::U64> f = ValuesOfKind(rng, n, ValueKind::kEnds, mod.p);
+      const std::vector<ntt::U64> g = ValuesOfKind(rng, n, ValueKind::kRandom, mod.p);
+      std::vector<ntt::U64> four(n);  // [0, 4p)
+      for (ntt::U64& v : four) v = rng() % 2 == 0 ? 4 * mod.p - 1 - rng() % 3 : rng() % (4 * mod.p);
+      std::vector<ntt::U64> results[2][4];
+      for (int vector = 0; vector < 2; ++vector) {
+        ntt::SetVectorTransforms(vector == 1);
+        std::vector<ntt::U64>* r = results[vector];
+        r[0] = f;
+        ntt::MulPointwise(r[0].data(), g.data(), n, c);
+        r[1] = f;
+        ntt::MulPointwise(r[1].data(), r[1].data(), n, c);
+        r[2] = four;
+        ntt::Scale(r[2].data(), n, s, c);
+        r[3] = four;
+        ntt::ReduceToResidues(r[3].data(), n, c);
+        ntt::SetVectorTransforms(true);
+      }
+      for (int pass = 0; pass < 4; ++pass) EXPECT_EQ(results[1][pass], results[0][pass]) << pass;
+      for (std::size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(
+            results[0][0][i] % mod.p,
+            ntt::FromMont(ntt::MulMont(f[i], ntt::ToMont(g[i] % mod.p, mod), mod.p, mod.inv), mod) %
+                mod.p);
+        EXPECT_LT(results[0][3][i], mod.p);
+        EXPECT_EQ(results[0][3][i], four[i] % mod.p);
+      }
+    }
+  }
+}
+
 TEST(ChunkedProductTest, ShortProductsAgree) {
   std::mt19937_64 rng(97);
   std::size_t checked = 0;
@@ -331,17 +509,22 @@ TEST(CyclicProductTest, AgreesWithTheFoldedProduct) {
         MulNtt(full.data(), (k == 0 ? a1 : a2).data(), na, b.data(), nb);
         expected[k] = FoldDecimal(DecimalOf(full), digits);
       }
+      // On the vector levels and the scalar ones (where there are both).
       for (unsigned threads : {1u, 4u}) {
-        SetThreadCountTo(threads);
-        const ntt::CyclicFactor factor(b.data(), nb, size.min_words);
-        for (int k = 0; k < 2; ++k) {
-          WordVector r(factor.Words());
-          factor.MulMod(r.data(), (k == 0 ? a1 : a2).data(), na);
-          EXPECT_LE(DecimalOf(r).size(), digits);  // in [0, 10^D - 1]
-          EXPECT_EQ(FoldDecimal(DecimalOf(r), digits), expected[k])
-              << threads << " threads, product " << k;
+        for (bool vector : {true, false}) {
+          SetThreadCountTo(threads);
+          ntt::SetVectorTransforms(vector);
+          const ntt::CyclicFactor factor(b.data(), nb, size.min_words);
+          for (int k = 0; k < 2; ++k) {
+            WordVector r(factor.Words());
+            factor.MulMod(r.data(), (k == 0 ? a1 : a2).data(), na);
+            EXPECT_LE(DecimalOf(r).size(), digits);  // in [0, 10^D - 1]
+            EXPECT_EQ(FoldDecimal(DecimalOf(r), digits), expected[k])
+                << threads << " threads, vector " << vector << ", product " << k;
+          }
         }
       }
+      ntt::SetVectorTransforms(true);
       SetThreadCountTo(1);
     }
   }

@@ -8,7 +8,8 @@
 //   MulWords and MulWordsFast against each other, each forced at every
 //   size (MulToom3 at every shape it takes), and the squares of the first
 //   operand by each against its product by a copy, and MulNtt's two ways
-//   (ntt::MulWordValues, ntt::MulChunks) forced too;
+//   (ntt::MulWordValues, ntt::MulChunks) forced too, and MulNtt on the
+//   transforms' scalar levels where the vector ones run;
 // - MulNtt16, the transform with two primes on words of sixteen digits,
 //   against MulSchoolbook on the same digit runs read as words of eighteen;
 // - QuotientRun against the long division that Division runs when its fast
@@ -227,6 +228,13 @@ void CheckWordProducts(Input& in) {
   if (ntt != school) Fail("ntt::MulWordValues", Sizes(nb, na));
   ntt::MulChunks(ntt.data(), a.data(), na, b.data(), nb);
   if (ntt != school) Fail("ntt::MulChunks", Sizes(na, nb));
+  // The transforms' scalar levels where the vector ones are taken.
+  if (ntt::VectorTransforms()) {
+    ntt::SetVectorTransforms(false);
+    MulNtt(ntt.data(), a.data(), na, b.data(), nb);
+    ntt::SetVectorTransforms(true);
+    if (ntt != school) Fail("MulNtt on the scalar levels", Sizes(na, nb));
+  }
   // Toom-3 forced on the shapes it takes, in either order of the operands.
   const bool a_longer = na >= nb;
   if (Toom3Fits(a_longer ? na : nb, a_longer ? nb : na)) {
