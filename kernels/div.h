@@ -72,6 +72,14 @@ void DivideWordsSchoolbook(Word* q, Word* r, const Word* a, std::size_t na, cons
 void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
                       std::size_t nb, std::size_t block = kDivisionBlockWords);
 
+// q[0..na-nb] = floor(a / b) as DivideWordsQuotient gives it, for divisors
+// of more than kDivisionBlockWords words, by BlockDivide with one guard
+// word and the last block only estimated: returns false, q unwritten,
+// when the guard word does not settle the quotient (or the divisor is too
+// short for blocks), and the caller divides in full.
+bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word* b,
+                              std::size_t nb);
+
 // q[0..na-nb] = floor(a / b), na >= nb, b[nb-1] != 0, without the
 // remainder: for divisors that the recursive division takes, from an
 // estimate of the quotient with one guard word (DivideWordsEstimate), which

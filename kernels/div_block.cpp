@@ -8,6 +8,7 @@
 #include "kernels/div.h"
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
+#include "kernels/scratch.h"
 #include "kernels/wide.h"
 #include "kernels/words.h"
 
@@ -164,9 +165,11 @@ BlockReciprocal::BlockReciprocal(const Word* v, std::size_t n, std::size_t block
 // remainder W - E v is then corrected by adding v back while it is
 // negative (once at most) and subtracting v while it is not below v (three
 // times at most). The quotient's words are split into blocks of as even a
-// length as blocks of at most k words allow, the longer ones first.
+// length as blocks of at most k words allow, the longer ones first. With
+// estimate_last, the last block is left at its estimate, within three
+// below and one above, and u's low n + kb words as they were.
 void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
-                 const BlockReciprocal& x) {
+                 const BlockReciprocal& x, bool estimate_last) {
   const std::size_t k = x.k;
   assert(m >= n && n > k && v[n - 1] != 0);
   assert(CompareWords(u + (m - n), v, n) < 0);
@@ -185,6 +188,7 @@ void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
     } else {
       std::copy(estimate, estimate + kb, qb);
     }
+    if (estimate_last && block + 1 == blocks) return;
     Word borrow = SubBlockProduct(w, qb, kb, v, n);
     while (borrow != 0) {
       const Word under = SubWordInPlace(qb, kb, 1);
@@ -233,6 +237,36 @@ void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Wor
   const BlockReciprocal x(b, nb, EvenBlockWords(na + 1 - nb, block));
   BlockDivide(q, u.data(), na + 1, b, nb, x);
   std::copy(u.data(), u.data() + nb, r);
+}
+
+// DivideWordsBlockQuotient (kernels/div.h): BlockDivide of a b' (b' = 10^18,
+// a guard word below the quotient) with a zero word on top, its last block
+// only estimated: the estimate e of Q = floor(a b' / b) = q b' + g lies in
+// [Q - 3, Q + 1], so Q lies in [e - 1, e + 3], and when e's guard word e0
+// is in [1, b' - 4], floor(e / b') is q for every Q there. A guard word
+// outside (about one estimate in 10^18 / 5, and whenever the remainder is
+// zero or nearly so) settles nothing. Saves the last block's product by the
+// divisor and its corrections: BM_BalancedQuotient against
+// BM_WordDivision<DivideWords> (one run, pinned, medians of five, a loaded
+// machine) 1.55 against 1.67 us at 28 words, 2.84 against 3.57 at 48; the
+// held values' 1,000 / 500 digits 0.84 of the time.
+bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word* b,
+                              std::size_t nb) {
+  assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
+  const std::size_t nq = na - nb + 1;
+  const std::size_t block = EvenBlockWords(nq + 1, kDivisionBlockWords);
+  if (nb <= block) return false;
+  ScratchArena arena(DivisionScratchWords(na, nb));
+  WordBuffer<64> u(na + 2);
+  u[0] = 0;
+  std::copy(a, a + na, u.data() + 1);
+  u[na + 1] = 0;
+  WordBuffer<64> estimate(nq + 1);
+  const BlockReciprocal x(b, nb, block);
+  BlockDivide(estimate.data(), u.data(), na + 2, b, nb, x, true);
+  if (estimate[0] < 1 || estimate[0] > kWordBase - 4) return false;
+  std::copy(estimate.data() + 1, estimate.data() + 1 + nq, q);
+  return true;
 }
 
 }  // namespace corvelanth::internal

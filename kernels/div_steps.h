@@ -83,8 +83,10 @@ struct BlockReciprocal {
 // from the partial remainder's top words by one product with x's top words (within three below and
 // one above), its product by v subtracted at once, and the block corrected by adding or subtracting
 // v. Two products a block in place of a chain of steps a quotient word.
+// With estimate_last, the last block is only estimated (within three below
+// and one above) and u is left clobbered.
 void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
-                 const BlockReciprocal& x);
+                 const BlockReciprocal& x, bool estimate_last = false);
 
 // q[0..m-n-1] = u / v, remainder in u[0..n-1], for u[m-n..m-1] < v and v
 // normalised: the quotient in blocks of n words from the top, the first

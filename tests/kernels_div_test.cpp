@@ -623,6 +623,65 @@ TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
   }
 }
 
+// The quotient alone from blocks with the last one only estimated
+// (DivideWordsBlockQuotient), at the ends of the divisors' lengths that take
+// blocks and at the held values' 56 / 28 words: when it settles, the
+// quotient of the schoolbook division and the word past it untouched; it
+// never settles an exact quotient (HardDivision's variant 3) or one with a
+// remainder of one (5), whose guard words are zero, and settles the random
+// ones. Divisors also with the top word 1 or 10^18 - 1, and 10^18 / 2 over
+// zeros over words of 10^18 - 1 (the reciprocal's words exact, the
+// estimate one over the quotient at its largest remainder, variant 4).
+TEST(WordDivisionTest, BlockQuotientSettlesOrDefers) {
+  std::mt19937_64 rng(23);
+  const std::size_t lo = kBlockDivisionWords, hi = kRecursiveDivisionWords - 1;
+  const std::size_t shapes[][2] = {{2 * lo, lo}, {2 * lo + 1, lo}, {lo + 1, lo},
+                                   {lo, lo},     {56, 28},         {57, 28},
+                                   {2 * hi, hi}, {3 * hi + 5, hi}, {200, 41}};
+  for (const auto& shape : shapes) {
+    const std::size_t na = shape[0], nb = shape[1], nq = na - nb + 1;
+    for (int variant = 0; variant < 6; ++variant) {
+      for (int top = 0; top < 4; ++top) {
+        SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
+                     std::to_string(variant) + ", top " + std::to_string(top));
+        auto [a, b] = HardDivision(rng, na, nb, variant);
+        if (top != 0) {
+          if (top == 1) b[nb - 1] = 1;
+          if (top == 2) b[nb - 1] = kWordBase - 1;
+          if (top == 3) {
+            std::fill(b.begin(), b.end() - kDivisionBlockWords - 1, kWordBase - 1);
+            std::fill(b.end() - kDivisionBlockWords - 1, b.end(), Word{0});
+            b[nb - 1] = kWordBase / 2;
+          }
+          if (variant >= 3 && na > nb) {  // HardDivision's dividend over the new divisor
+            const WordVector c = RandomWords(rng, na - nb, variant == 4);
+            MulWords(a.data(), c.data(), c.size(), b.data(), nb);
+            WordVector remainder(nb, 0);
+            if (variant == 4) {
+              remainder = b;
+              SubWordInPlace(remainder.data(), nb, 1);
+            }
+            if (variant == 5) remainder[0] = 1;
+            AddWords(a.data(), a.data(), na, remainder.data(), nb);
+          }
+        }
+        WordVector q(nq), r(nb);
+        DivideWordsSchoolbook(q.data(), r.data(), a.data(), na, b.data(), nb);
+        WordVector alone(nq + 1, Word{7});
+        const bool settled = DivideWordsBlockQuotient(alone.data(), a.data(), na, b.data(), nb);
+        if (variant == 0 || (na > nb && (variant == 3 || variant == 5))) {
+          EXPECT_EQ(settled, variant == 0);
+        }
+        EXPECT_EQ(alone[nq], Word{7});
+        alone.resize(nq);
+        if (settled) {
+          EXPECT_EQ(alone, q);
+        }
+      }
+    }
+  }
+}
+
 // The quotient word estimated from the top two words of the remainder and the
 // top two of the divisor is one too large only when the divisor's lower
 // words make the product exceed the remainder: here 3 (10^18 / 2) 10^36 over
