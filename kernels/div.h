@@ -76,9 +76,11 @@ void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Wor
 // of more than kDivisionBlockWords words, by BlockDivide with one guard
 // word and the last block only estimated: returns false, q unwritten,
 // when the guard word does not settle the quotient (or the divisor is too
-// short for blocks), and the caller divides in full.
-bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word* b,
-                              std::size_t nb);
+// short for blocks, or the dividend's zero tail goes by its own route), and
+// the caller divides in full. A quotient settled has a remainder other
+// than zero.
+bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                              std::size_t block = kDivisionBlockWords);
 
 // q[0..na-nb] = floor(a / b), na >= nb, b[nb-1] != 0, without the
 // remainder: for divisors that the recursive division takes, from an

@@ -122,29 +122,29 @@ void TopProduct(Word* e, const Word* a, const Word* x, std::size_t kb) {
 // BlockReciprocal (kernels/div_steps.h): b^(2k+1) over the top k + 1 words
 // V' by one schoolbook division (SchoolbookDivide), V' and b^(2k+1)
 // brought up by the normalisation's factor f (f b^(2k+1) is the word f at
-// 2k + 1) and the remainder, not needed, left as it is. The quotient has
-// k + 2 words, the top one zero (X < b^(k+1)) unless V' = b^k, whose X =
-// b^(k+1) is lowered to b^(k+1) - 1.
+// 2k + 1) and the remainder, not needed, left as it is. V' = b^k, whose X
+// = b^(k+1) is lowered to b^(k+1) - 1, is taken apart; any other V' is
+// above b^k, so that X < b^(k+1) has k + 1 words, and the dividend's top k
+// + 1 words, f b^k, are below f V': k + 1 quotient steps, one fewer than
+// the quotient's room for b^(k+1) would take.
 BlockReciprocal::BlockReciprocal(const Word* v, std::size_t n, std::size_t block) : k(block) {
   assert(k >= 1 && k <= kDivisionBlockMaxWords && n > k && v[n - 1] != 0);
   const std::size_t t = k + 1;
-  const Word f = kWordBase / (v[n - 1] + 1);
+  const Word* d = v + (n - t);
+  if (d[k] == 1 && SignificantWords(d, k) == 0) {
+    std::fill(x, x + t, kWordBase - 1);
+    return;
+  }
+  const Word f = kWordBase / (d[k] + 1);
   Word top[kDivisionBlockMaxWords + 1];
-  const Word over = ScaleByFactor(top, v + (n - t), t, f);
+  const Word over = ScaleByFactor(top, d, t, f);
   assert(over == 0 && top[t - 1] >= kWordBase / 2);
   (void)over;
   Word scaled[kDivisionBlockMaxWords + 1];
   ScaleWords(scaled, top, t);
-  Word power[2 * kDivisionBlockMaxWords + 3] = {};
+  Word power[2 * kDivisionBlockMaxWords + 2] = {};
   power[t + k] = f;
-  Word quotient[kDivisionBlockMaxWords + 2];
-  SchoolbookDivide(quotient, power, t + k + 2, top, scaled, WideDivisor(top[t - 1]), t);
-  if (quotient[k + 1] != 0) {
-    assert(quotient[k + 1] == 1 && SignificantWords(quotient, k + 1) == 0);
-    std::fill(x, x + k + 1, kWordBase - 1);
-    return;
-  }
-  std::copy(quotient, quotient + k + 1, x);
+  SchoolbookDivide(x, power, t + k + 1, top, scaled, WideDivisor(top[t - 1]), t);
 }
 
 // BlockDivide (kernels/div_steps.h).
@@ -245,17 +245,20 @@ void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Wor
 // [Q - 3, Q + 1], so Q lies in [e - 1, e + 3], and when e's guard word e0
 // is in [1, b' - 4], floor(e / b') is q for every Q there. A guard word
 // outside (about one estimate in 10^18 / 5, and whenever the remainder is
-// zero or nearly so) settles nothing. Saves the last block's product by the
+// zero or nearly so) settles nothing; one inside makes Q's guard word at
+// least 1, so that a b' >= (q b' + 1) b and the remainder a - q b is at
+// least b / b' > 0. Dividends whose zero tail DivideWords divides apart
+// (ShiftedZeroWords) go there. Saves the last block's product by the
 // divisor and its corrections: BM_BalancedQuotient against
 // BM_WordDivision<DivideWords> (one run, pinned, medians of five, a loaded
 // machine) 1.55 against 1.67 us at 28 words, 2.84 against 3.57 at 48; the
 // held values' 1,000 / 500 digits 0.84 of the time.
-bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word* b,
-                              std::size_t nb) {
+bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                              std::size_t block_words) {
   assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
   const std::size_t nq = na - nb + 1;
-  const std::size_t block = EvenBlockWords(nq + 1, kDivisionBlockWords);
-  if (nb <= block) return false;
+  const std::size_t block = EvenBlockWords(nq + 1, block_words);
+  if (nb <= block || ShiftedZeroWords(a, na, nb) != 0) return false;
   ScratchArena arena(DivisionScratchWords(na, nb));
   WordBuffer<64> u(na + 2);
   u[0] = 0;

@@ -67,6 +67,11 @@ void SchoolbookDivide(Word* q, Word* u, std::size_t m, const Word* v, const Word
 // scaled[i] = floor(v[i] 2^64 / 10^18) for i < n, for SchoolbookDivide.
 void ScaleWords(Word* scaled, const Word* v, std::size_t n);
 
+// The low zero words of a[0..na-1] that DivideWords divides apart, by
+// blocks of a reciprocal (the divisor of nb words from kShiftedMinWords to
+// kShiftedMaxWords - 1, kShiftedMinZeros zero words or more), else 0.
+std::size_t ShiftedZeroWords(const Word* a, std::size_t na, std::size_t nb);
+
 // X = floor(b^(2k+1) / V'), V' the top k + 1 words of a divisor of more
 // than k words whose top word is not zero (1 <= k <= kDivisionBlockMaxWords),
 // lowered to b^(k+1) - 1 for V' = b^k: X < b^(k+1), k + 1 words (at most

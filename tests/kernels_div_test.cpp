@@ -680,6 +680,20 @@ TEST(WordDivisionTest, BlockQuotientSettlesOrDefers) {
       }
     }
   }
+  // A dividend ending in the zero words that DivideWords divides apart is
+  // left to it, one with a word fewer is settled.
+  for (std::size_t zeros : {kShiftedMinZeros, kShiftedMinZeros - 1}) {
+    const std::size_t nb = 28, na = zeros + 40, nq = na - nb + 1;
+    WordVector a = RandomWords(rng, na, false), b = RandomWords(rng, nb, false);
+    std::fill(a.begin(), a.begin() + zeros, Word{0});
+    WordVector q(nq), r(nb), alone(nq);
+    DivideWordsSchoolbook(q.data(), r.data(), a.data(), na, b.data(), nb);
+    const bool settled = DivideWordsBlockQuotient(alone.data(), a.data(), na, b.data(), nb);
+    EXPECT_EQ(settled, zeros < kShiftedMinZeros) << zeros << " zero words";
+    if (settled) {
+      EXPECT_EQ(alone, q);
+    }
+  }
 }
 
 // The quotient word estimated from the top two words of the remainder and the
