@@ -208,6 +208,12 @@ void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
 
 namespace {
 
+// Whether a[0..na-1]'s top nb words are below b[0..nb-1] (na >= nb), so
+// that the quotient's top word, of na - nb + 1, is zero.
+bool TopQuotientZero(const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  return CompareWords(a + (na - nb), b, nb) < 0;
+}
+
 // The block length BlockDivide gives a quotient of nq words in blocks of at
 // most `block` words: as many blocks, none longer than the longest of them,
 // whose words are all a reciprocal needs. For nq >= 1 and block >= 1.
@@ -219,11 +225,13 @@ std::size_t EvenBlockWords(std::size_t nq, std::size_t block) {
 
 }  // namespace
 
-// BlockDivide of a copy of a under a zero word by b as it is (no scaling of
-// the operands and of the remainder), with the reciprocal of only as many
-// words as the longest block (EvenBlockWords: 56 / 28 words go in blocks
-// of 10, 10 and 9 words, and the reciprocal of 11 words costs 0.7 of one
-// of 13); divisors too short for the blocks by DivideWordsSchoolbook.
+// BlockDivide of a copy of a by b as it is (no scaling of the operands and
+// of the remainder), under a zero word only when a's top words are not
+// below b (TopQuotientZero: the 1,000 / 500 digits' 56 / 28 words then
+// take 28 quotient words, not 29), with the reciprocal of only as many
+// words as the longest block (EvenBlockWords: 28 words go in blocks of 10,
+// 9 and 9, and the reciprocal of 11 words costs 0.7 of one of 13);
+// divisors too short for the blocks by DivideWordsSchoolbook.
 void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
                       std::size_t nb, std::size_t block) {
   assert(na >= nb && nb >= 1 && b[nb - 1] != 0 && block >= 1 && block <= kDivisionBlockMaxWords);
@@ -231,11 +239,19 @@ void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Wor
     DivideWordsSchoolbook(q, r, a, na, b, nb);
     return;
   }
-  WordBuffer<64> u(na + 1);
+  // The zero word on top only where a's top nb words are not below b.
+  const std::size_t m = TopQuotientZero(a, na, b, nb) ? na : na + 1;
+  if (m == nb) {
+    q[0] = 0;
+    std::copy(a, a + nb, r);
+    return;
+  }
+  WordBuffer<64> u(m);
   std::copy(a, a + na, u.data());
-  u[na] = 0;
-  const BlockReciprocal x(b, nb, EvenBlockWords(na + 1 - nb, block));
-  BlockDivide(q, u.data(), na + 1, b, nb, x);
+  if (m > na) u[na] = 0;
+  const BlockReciprocal x(b, nb, EvenBlockWords(m - nb, block));
+  BlockDivide(q, u.data(), m, b, nb, x);
+  if (m == na) q[na - nb] = 0;
   std::copy(u.data(), u.data() + nb, r);
 }
 
@@ -257,18 +273,23 @@ bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word
                               std::size_t block_words) {
   assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
   const std::size_t nq = na - nb + 1;
-  const std::size_t block = EvenBlockWords(nq + 1, block_words);
+  // u = a b', with a zero word on top only where a's top nb words are not
+  // below b (the quotient's top word is zero otherwise, and not found).
+  const bool top_zero = TopQuotientZero(a, na, b, nb);
+  const std::size_t m = top_zero ? na + 1 : na + 2;
+  const std::size_t block = EvenBlockWords(m - nb, block_words);
   if (nb <= block || ShiftedZeroWords(a, na, nb) != 0) return false;
   ScratchArena arena(DivisionScratchWords(na, nb));
-  WordBuffer<64> u(na + 2);
+  WordBuffer<64> u(m);
   u[0] = 0;
   std::copy(a, a + na, u.data() + 1);
-  u[na + 1] = 0;
-  WordBuffer<64> estimate(nq + 1);
+  if (!top_zero) u[na + 1] = 0;
+  WordBuffer<64> estimate(m - nb);
   const BlockReciprocal x(b, nb, block);
-  BlockDivide(estimate.data(), u.data(), na + 2, b, nb, x, true);
+  BlockDivide(estimate.data(), u.data(), m, b, nb, x, true);
   if (estimate[0] < 1 || estimate[0] > kWordBase - 4) return false;
-  std::copy(estimate.data() + 1, estimate.data() + 1 + nq, q);
+  std::copy(estimate.data() + 1, estimate.data() + (m - nb), q);
+  if (top_zero) q[nq - 1] = 0;
   return true;
 }
 

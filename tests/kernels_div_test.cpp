@@ -536,7 +536,8 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
 // shorter than a block, of one block, of one word more, of several blocks
 // and of some left over, which take a reciprocal of fewer words than the
 // block length), at kBlockDivisionWords and at the recursive division's
-// leaves. Dividends: random, every word 10^18 - 1, c b
+// leaves, and dividends as long as the divisor (the quotient zero or one;
+// the multiples there as random dividends). Dividends: random, every word 10^18 - 1, c b
 // (remainder zero; with the divisor's low words zero the block's estimate
 // comes out one short), c b - 1 and c b + b - 1 (the remainder at its
 // largest), the latter with c all 10^18 - 1 too. Divisors: random, with the
@@ -573,6 +574,8 @@ TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
         {2 * kBlockDivisionWords, kBlockDivisionWords},
         {2 * kRecursiveDivisionWords, kRecursiveDivisionWords + block / 2},
         {200, 41},
+        {block + 1, block + 1},
+        {kBlockDivisionWords, kBlockDivisionWords},
     };
     for (const auto& shape : shapes) {
       const std::size_t na = shape[0], nb = shape[1];
@@ -600,7 +603,7 @@ TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
           if (divisor == kOneUp) b[nb - 1] = 1;
           if (divisor == kTenthUp) b[nb - 1] = kWordBase / 10;
           WordVector a = RandomWords(rng, na, dividend == kAllTop);
-          if (dividend >= kMultiple) {
+          if (dividend >= kMultiple && na > nb) {
             // c b, c b - 1 or c b + b - 1, c of na - nb words.
             const WordVector c = RandomWords(rng, na - nb, dividend == kNinesPlus);
             WordVector p(na);
@@ -677,6 +680,28 @@ TEST(WordDivisionTest, BlockQuotientSettlesOrDefers) {
         if (settled) {
           EXPECT_EQ(alone, q);
         }
+      }
+    }
+  }
+  // Dividends whose top words are the divisor's, one less, or one more (the
+  // quotient's top word 1 or 0, found or not): both block routes against
+  // the schoolbook division.
+  for (const auto& shape : shapes) {
+    const std::size_t na = shape[0], nb = shape[1], nq = na - nb + 1;
+    for (int step : {-1, 0, 1}) {
+      SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, top " +
+                   std::to_string(step));
+      WordVector a = RandomWords(rng, na, false), b = RandomWords(rng, nb, false);
+      b[0] = kWordBase / 2;
+      std::copy(b.begin(), b.end(), a.end() - nb);
+      a[na - nb] += step;
+      WordVector q(nq), r(nb), q2(nq), r2(nb), alone(nq);
+      DivideWordsSchoolbook(q.data(), r.data(), a.data(), na, b.data(), nb);
+      DivideWordsBlock(q2.data(), r2.data(), a.data(), na, b.data(), nb);
+      EXPECT_EQ(q2, q);
+      EXPECT_EQ(r2, r);
+      if (DivideWordsBlockQuotient(alone.data(), a.data(), na, b.data(), nb)) {
+        EXPECT_EQ(alone, q);
       }
     }
   }
