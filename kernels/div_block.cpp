@@ -166,19 +166,37 @@ BlockReciprocal::BlockReciprocal(const Word* v, std::size_t n, std::size_t block
 // negative (once at most) and subtracting v while it is not below v (three
 // times at most). The quotient's words are split into blocks of as even a
 // length as blocks of at most k words allow, the longer ones first. With
-// estimate_last, the last block is left at its estimate, within three
-// below and one above, and u's low n + kb words as they were.
-void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
-                 const BlockReciprocal& x, bool estimate_last) {
+// estimate_last, the longer ones last, the last block is left at its
+// estimate, within three below and one above, and u's low n + kb words as
+// they were.
+//
+// With drop_below (estimate_last only), a block at j subtracts E times v's
+// words from s = drop_below - j - (kb - 1) on (when that is above zero)
+// at s: the products left out all fall below word drop_below of u. The
+// remainder then comes out above the true one (u less the blocks' quotients
+// times v) by what was left out, Dropped, and the blocks divide that
+// remainder as they would the true one, the bounds above unchanged. Word c
+// of u takes at most c + 1 of the products left out (one for each quotient
+// word at or below c), each below b^2, so that with L = drop_below,
+// Dropped < L b^2 (b^L - 1) / (b - 1) < (L + 1) b^(L+1), below v (at least
+// b^(n-1)) for L <= n - 3. A block's quotient is then floor((W + Dropped_j)
+// / v), Dropped_j what it left out, which may reach b^kb (for W within
+// Dropped_j of v b^kb) and carry into the blocks above; a carry out of the
+// top returns false.
+bool BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                 const BlockReciprocal& x, bool estimate_last, std::size_t drop_below) {
   const std::size_t k = x.k;
   assert(m >= n && n > k && v[n - 1] != 0);
   assert(CompareWords(u + (m - n), v, n) < 0);
+  assert(drop_below == 0 || (estimate_last && drop_below + 3 <= n));
   const std::size_t nq = m - n;
   const std::size_t blocks = (nq + k - 1) / k;
   Word estimate[kDivisionBlockMaxWords + 1];
   std::size_t j = nq;
   for (std::size_t block = 0; block < blocks; ++block) {
-    const std::size_t kb = nq / blocks + (block < nq % blocks ? 1 : 0);
+    // The longer blocks first, or last when the last is only estimated.
+    const std::size_t rank = estimate_last ? blocks - 1 - block : block;
+    const std::size_t kb = nq / blocks + (rank < nq % blocks ? 1 : 0);
     j -= kb;
     Word* w = u + j;
     Word* qb = q + j;
@@ -188,8 +206,9 @@ void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
     } else {
       std::copy(estimate, estimate + kb, qb);
     }
-    if (estimate_last && block + 1 == blocks) return;
-    Word borrow = SubBlockProduct(w, qb, kb, v, n);
+    if (estimate_last && block + 1 == blocks) return true;
+    const std::size_t s = drop_below > j + kb - 1 ? drop_below - (j + kb - 1) : 0;
+    Word borrow = SubBlockProduct(w + s, qb, kb, v + s, n - s);
     while (borrow != 0) {
       const Word under = SubWordInPlace(qb, kb, 1);
       assert(under == 0);
@@ -198,12 +217,16 @@ void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
     }
     while (w[n] != 0 || CompareWords(w, v, n) >= 0) {
       SubWords(w, w, n + 1, v, n);
-      const Word over = AddWordInPlace(qb, kb, 1);
-      assert(over == 0);
-      (void)over;
+      // Only with products left out may the block reach b^kb, and carry
+      // into the words above.
+      if (AddWordInPlace(qb, kb, 1) != 0) {
+        assert(drop_below != 0);
+        if (AddWordInPlace(qb + kb, nq - j - kb, 1) != 0) return false;
+      }
     }
     assert(SignificantWords(w + n, kb) == 0);
   }
+  return true;
 }
 
 namespace {
@@ -256,19 +279,24 @@ void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Wor
 }
 
 // DivideWordsBlockQuotient (kernels/div.h): BlockDivide of a b' (b' = 10^18,
-// a guard word below the quotient) with a zero word on top, its last block
-// only estimated: the estimate e of Q = floor(a b' / b) = q b' + g lies in
-// [Q - 3, Q + 1], so Q lies in [e - 1, e + 3], and when e's guard word e0
-// is in [1, b' - 4], floor(e / b') is q for every Q there. A guard word
-// outside (about one estimate in 10^18 / 5, and whenever the remainder is
-// zero or nearly so) settles nothing; one inside makes Q's guard word at
-// least 1, so that a b' >= (q b' + 1) b and the remainder a - q b is at
-// least b / b' > 0. Dividends whose zero tail DivideWords divides apart
+// a guard word below the quotient; a zero word on top unless
+// TopQuotientZero), its last block only estimated and the products below
+// word nb - 3 left out (drop_below). Before the last block, the remainder
+// R' held is the true one R plus Dropped, 0 <= Dropped < b, so that
+// floor(R / b) is floor(R' / b) or one less; the last block's estimate
+// lies within three below and one above floor(R' / b), so that the
+// estimate e of Q = floor(a b' / b) = q b' + g has Q in [e - 2, e + 3].
+// When e's guard word e0 is in [3, b' - 4], floor(e / b') is q for every Q
+// there, and g is at least 1, so that a b' >= (q b' + 1) b and the
+// remainder a - q b is at least b / b' > 0. A guard word outside (about
+// one estimate in 10^18 / 7, and whenever the remainder is zero or nearly
+// so) settles nothing. Dividends whose zero tail DivideWords divides apart
 // (ShiftedZeroWords) go there. Saves the last block's product by the
-// divisor and its corrections: BM_BalancedQuotient against
-// BM_WordDivision<DivideWords> (one run, pinned, medians of five, a loaded
-// machine) 1.55 against 1.67 us at 28 words, 2.84 against 3.57 at 48; the
-// held values' 1,000 / 500 digits 0.84 of the time.
+// divisor and its corrections, and the products left out:
+// BM_BalancedQuotient against BM_WordDivision<DivideWords> (one run,
+// pinned, medians of five, a loaded machine, without the products left
+// out) 1.55 against 1.67 us at 28 words, 2.84 against 3.57 at 48; the held
+// values' 1,000 / 500 digits 0.84 of the time.
 bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                               std::size_t block_words) {
   assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
@@ -286,8 +314,8 @@ bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word
   if (!top_zero) u[na + 1] = 0;
   WordBuffer<64> estimate(m - nb);
   const BlockReciprocal x(b, nb, block);
-  BlockDivide(estimate.data(), u.data(), m, b, nb, x, true);
-  if (estimate[0] < 1 || estimate[0] > kWordBase - 4) return false;
+  if (!BlockDivide(estimate.data(), u.data(), m, b, nb, x, true, nb - 3)) return false;
+  if (estimate[0] < 3 || estimate[0] > kWordBase - 4) return false;
   std::copy(estimate.data() + 1, estimate.data() + (m - nb), q);
   if (top_zero) q[nq - 1] = 0;
   return true;

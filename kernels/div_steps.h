@@ -89,9 +89,13 @@ struct BlockReciprocal {
 // one above), its product by v subtracted at once, and the block corrected by adding or subtracting
 // v. Two products a block in place of a chain of steps a quotient word.
 // With estimate_last, the last block is only estimated (within three below
-// and one above) and u is left clobbered.
-void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
-                 const BlockReciprocal& x, bool estimate_last = false);
+// and one above) and u is left clobbered; with drop_below too (at most n -
+// 3), the products of the blocks by v that fall below u's word drop_below
+// may be left out, which keeps what u holds within b of the remainder
+// (see kernels/div_block.cpp), and a quotient that then carries beyond its
+// words returns false (q then not the quotient); true otherwise.
+bool BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                 const BlockReciprocal& x, bool estimate_last = false, std::size_t drop_below = 0);
 
 // q[0..m-n-1] = u / v, remainder in u[0..n-1], for u[m-n..m-1] < v and v
 // normalised: the quotient in blocks of n words from the top, the first
