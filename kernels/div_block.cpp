@@ -314,7 +314,8 @@ bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word
   if (!top_zero) u[na + 1] = 0;
   WordBuffer<64> estimate(m - nb);
   const BlockReciprocal x(b, nb, block);
-  if (!BlockDivide(estimate.data(), u.data(), m, b, nb, x, true, nb - 3)) return false;
+  const std::size_t drop_below = nb > 3 ? nb - 3 : 0;
+  if (!BlockDivide(estimate.data(), u.data(), m, b, nb, x, true, drop_below)) return false;
   if (estimate[0] < 3 || estimate[0] > kWordBase - 4) return false;
   std::copy(estimate.data() + 1, estimate.data() + (m - nb), q);
   if (top_zero) q[nq - 1] = 0;

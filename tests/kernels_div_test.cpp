@@ -683,6 +683,28 @@ TEST(WordDivisionTest, BlockQuotientSettlesOrDefers) {
       }
     }
   }
+  // Short divisors in shorter blocks (the products left out from the third
+  // word from the bottom, none below four words).
+  for (std::size_t nb : {2, 3, 4, 5, 8}) {
+    for (std::size_t block = 1; block < nb; ++block) {
+      for (int variant = 0; variant < 6; ++variant) {
+        const std::size_t na = 3 * nb + block, nq = na - nb + 1;
+        SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, block " +
+                     std::to_string(block) + ", variant " + std::to_string(variant));
+        const auto [a, b] = HardDivision(rng, na, nb, variant);
+        WordVector q(nq), r(nb), alone(nq);
+        DivideWordsSchoolbook(q.data(), r.data(), a.data(), na, b.data(), nb);
+        const bool settled =
+            DivideWordsBlockQuotient(alone.data(), a.data(), na, b.data(), nb, block);
+        if (variant == 0 || variant == 3 || variant == 5) {
+          EXPECT_EQ(settled, variant == 0);
+        }
+        if (settled) {
+          EXPECT_EQ(alone, q);
+        }
+      }
+    }
+  }
   // Dividends whose top words are the divisor's, one less, or one more (the
   // quotient's top word 1 or 0, found or not): both block routes against
   // the schoolbook division.
