@@ -656,17 +656,7 @@ TEST(WordDivisionTest, BlockQuotientSettlesOrDefers) {
             std::fill(b.end() - kDivisionBlockWords - 1, b.end(), Word{0});
             b[nb - 1] = kWordBase / 2;
           }
-          if (variant >= 3 && na > nb) {  // HardDivision's dividend over the new divisor
-            const WordVector c = RandomWords(rng, na - nb, variant == 4);
-            MulWords(a.data(), c.data(), c.size(), b.data(), nb);
-            WordVector remainder(nb, 0);
-            if (variant == 4) {
-              remainder = b;
-              SubWordInPlace(remainder.data(), nb, 1);
-            }
-            if (variant == 5) remainder[0] = 1;
-            AddWords(a.data(), a.data(), na, remainder.data(), nb);
-          }
+          HardDividend(rng, a, b, variant);  // over the new divisor
         }
         WordVector q(nq), r(nb);
         DivideWordsSchoolbook(q.data(), r.data(), a.data(), na, b.data(), nb);
