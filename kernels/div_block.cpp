@@ -307,7 +307,8 @@ bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word
   const std::size_t m = top_zero ? na + 1 : na + 2;
   const std::size_t block = EvenBlockWords(m - nb, block_words);
   if (nb <= block || ShiftedZeroWords(a, na, nb) != 0) return false;
-  ScratchArena arena(DivisionScratchWords(na, nb));
+  // Room for the two buffers below where they leave the stack.
+  ScratchArena arena((m > 64 ? m : 0) + (m - nb > 64 ? m - nb : 0));
   WordBuffer<64> u(m);
   u[0] = 0;
   std::copy(a, a + na, u.data() + 1);
