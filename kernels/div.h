@@ -85,9 +85,10 @@ bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word
 // q[0..na-nb] = floor(a / b), na >= nb, b[nb-1] != 0, without the
 // remainder: for divisors that the recursive division takes, from an
 // estimate of the quotient with one guard word (DivideWordsEstimate), which
-// saves the products of the quotient's lower half by the divisor; by
-// DivideWords when the guard word does not settle it, and for other
-// divisors. q overlaps neither operand.
+// saves the products of the quotient's lower half by the divisor; for
+// the divisors the blocks take, by DivideWordsBlockQuotient; by DivideWords
+// when the guard word does not settle it, and for other divisors. q
+// overlaps neither operand.
 void DivideWordsQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 }  // namespace corvelanth::internal

@@ -295,8 +295,13 @@ void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Wor
 // divisor and its corrections, and the products left out:
 // BM_BalancedQuotient against BM_WordDivision<DivideWords> (one run,
 // pinned, medians of five, a loaded machine, without the products left
-// out) 1.55 against 1.67 us at 28 words, 2.84 against 3.57 at 48; the held
-// values' 1,000 / 500 digits 0.84 of the time.
+// out) 1.55 against 1.67 us at 28 words, 2.84 against 3.57 at 48; the
+// products left out then 0.94 of the time at 28 words and 0.85 at 48 (one
+// run, alternating builds, best of five). The held values' 1,000 / 500
+// digits, with the block reciprocal in a step fewer and no zero word on
+// top (TopQuotientZero), 0.77 of the time before (alternating builds,
+// eleven rounds, core 4, a loaded machine): 2.7 to 3.3 times GMP's
+// mpz_tdiv_q against 3.6 to 4.2.
 bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                               std::size_t block_words) {
   assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
