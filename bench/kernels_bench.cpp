@@ -577,6 +577,9 @@ void BM_BalancedQuotient(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BalancedQuotient)
+    ->Arg(26)
+    ->Arg(28)
+    ->Arg(48)
     ->Arg(278)
     ->Arg(1000)
     ->Arg(1389)

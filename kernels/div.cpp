@@ -12,6 +12,17 @@
 #include "kernels/wide.h"
 
 namespace corvelanth::internal {
+
+// ShiftedZeroWords (kernels/div_steps.h): the upper part keeps at least nb
+// words.
+std::size_t ShiftedZeroWords(const Word* a, std::size_t na, std::size_t nb) {
+  assert(na >= nb);
+  if (nb < kShiftedMinWords || nb >= kShiftedMaxWords) return 0;
+  std::size_t z = 0;
+  while (z < na - nb && a[z] == 0) ++z;
+  return z >= kShiftedMinZeros ? z : 0;
+}
+
 namespace {
 
 // q[0..z-1] = floor(r b^z / d) for r < d, one word; returns r b^z mod d.
@@ -185,13 +196,11 @@ void Divide(Word* q, Word* r, const Word* a, std::size_t na, const Word* b, std:
     DivideByTwoWords(q, r, a, na, b);
     return;
   }
-  if (route == Route::kBySize && nb >= kShiftedMinWords && nb < kShiftedMaxWords) {
+  if (route == Route::kBySize) {
     // Low zero words of the dividend (a fraction's zeros brought down): the
     // upper words are divided first, their remainder then by blocks.
-    // The upper part keeps at least nb words.
-    std::size_t z = 0;
-    while (z < na - nb && a[z] == 0) ++z;
-    if (z >= kShiftedMinZeros) {
+    const std::size_t z = ShiftedZeroWords(a, na, nb);
+    if (z != 0) {
       Divide(q + z, r, a + z, na - z, b, nb, Route::kDirect);
       DivideShifted(q, z, r, b, nb);
       return;

@@ -72,12 +72,23 @@ void DivideWordsSchoolbook(Word* q, Word* r, const Word* a, std::size_t na, cons
 void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
                       std::size_t nb, std::size_t block = kDivisionBlockWords);
 
+// q[0..na-nb] = floor(a / b) as DivideWordsQuotient gives it, for divisors
+// of more than kDivisionBlockWords words, by BlockDivide with one guard
+// word and the last block only estimated: returns false, q unwritten,
+// when the guard word does not settle the quotient (or the divisor is too
+// short for blocks, or the dividend's zero tail goes by its own route), and
+// the caller divides in full. A quotient settled has a remainder other
+// than zero.
+bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                              std::size_t block = kDivisionBlockWords);
+
 // q[0..na-nb] = floor(a / b), na >= nb, b[nb-1] != 0, without the
 // remainder: for divisors that the recursive division takes, from an
 // estimate of the quotient with one guard word (DivideWordsEstimate), which
-// saves the products of the quotient's lower half by the divisor; by
-// DivideWords when the guard word does not settle it, and for other
-// divisors. q overlaps neither operand.
+// saves the products of the quotient's lower half by the divisor; for
+// the divisors the blocks take, by DivideWordsBlockQuotient; by DivideWords
+// when the guard word does not settle it, and for other divisors. q
+// overlaps neither operand.
 void DivideWordsQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 }  // namespace corvelanth::internal

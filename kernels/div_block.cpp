@@ -8,6 +8,7 @@
 #include "kernels/div.h"
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
+#include "kernels/scratch.h"
 #include "kernels/wide.h"
 #include "kernels/words.h"
 
@@ -121,29 +122,29 @@ void TopProduct(Word* e, const Word* a, const Word* x, std::size_t kb) {
 // BlockReciprocal (kernels/div_steps.h): b^(2k+1) over the top k + 1 words
 // V' by one schoolbook division (SchoolbookDivide), V' and b^(2k+1)
 // brought up by the normalisation's factor f (f b^(2k+1) is the word f at
-// 2k + 1) and the remainder, not needed, left as it is. The quotient has
-// k + 2 words, the top one zero (X < b^(k+1)) unless V' = b^k, whose X =
-// b^(k+1) is lowered to b^(k+1) - 1.
+// 2k + 1) and the remainder, not needed, left as it is. V' = b^k, whose X
+// = b^(k+1) is lowered to b^(k+1) - 1, is taken apart; any other V' is
+// above b^k, so that X < b^(k+1) has k + 1 words, and the dividend's top k
+// + 1 words, f b^k, are below f V': k + 1 quotient steps, one fewer than
+// the quotient's room for b^(k+1) would take.
 BlockReciprocal::BlockReciprocal(const Word* v, std::size_t n, std::size_t block) : k(block) {
   assert(k >= 1 && k <= kDivisionBlockMaxWords && n > k && v[n - 1] != 0);
   const std::size_t t = k + 1;
-  const Word f = kWordBase / (v[n - 1] + 1);
+  const Word* d = v + (n - t);
+  if (d[k] == 1 && SignificantWords(d, k) == 0) {
+    std::fill(x, x + t, kWordBase - 1);
+    return;
+  }
+  const Word f = kWordBase / (d[k] + 1);
   Word top[kDivisionBlockMaxWords + 1];
-  const Word over = ScaleByFactor(top, v + (n - t), t, f);
+  const Word over = ScaleByFactor(top, d, t, f);
   assert(over == 0 && top[t - 1] >= kWordBase / 2);
   (void)over;
   Word scaled[kDivisionBlockMaxWords + 1];
   ScaleWords(scaled, top, t);
-  Word power[2 * kDivisionBlockMaxWords + 3] = {};
+  Word power[2 * kDivisionBlockMaxWords + 2] = {};
   power[t + k] = f;
-  Word quotient[kDivisionBlockMaxWords + 2];
-  SchoolbookDivide(quotient, power, t + k + 2, top, scaled, WideDivisor(top[t - 1]), t);
-  if (quotient[k + 1] != 0) {
-    assert(quotient[k + 1] == 1 && SignificantWords(quotient, k + 1) == 0);
-    std::fill(x, x + k + 1, kWordBase - 1);
-    return;
-  }
-  std::copy(quotient, quotient + k + 1, x);
+  SchoolbookDivide(x, power, t + k + 1, top, scaled, WideDivisor(top[t - 1]), t);
 }
 
 // BlockDivide (kernels/div_steps.h).
@@ -164,18 +165,38 @@ BlockReciprocal::BlockReciprocal(const Word* v, std::size_t n, std::size_t block
 // remainder W - E v is then corrected by adding v back while it is
 // negative (once at most) and subtracting v while it is not below v (three
 // times at most). The quotient's words are split into blocks of as even a
-// length as blocks of at most k words allow, the longer ones first.
-void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
-                 const BlockReciprocal& x) {
+// length as blocks of at most k words allow, the longer ones first. With
+// estimate_last, the longer ones last, the last block is left at its
+// estimate, within three below and one above, and u's low n + kb words as
+// they were.
+//
+// With drop_below (estimate_last only), a block at j subtracts E times v's
+// words from s = drop_below - j - (kb - 1) on (when that is above zero)
+// at s: the products left out all fall below word drop_below of u. The
+// remainder then comes out above the true one (u less the blocks' quotients
+// times v) by what was left out, Dropped, and the blocks divide that
+// remainder as they would the true one, the bounds above unchanged. Word c
+// of u takes at most c + 1 of the products left out (one for each quotient
+// word at or below c), each below b^2, so that with L = drop_below,
+// Dropped < L b^2 (b^L - 1) / (b - 1) < (L + 1) b^(L+1), below v (at least
+// b^(n-1)) for L <= n - 3. A block's quotient is then floor((W + Dropped_j)
+// / v), Dropped_j what it left out, which may reach b^kb (for W within
+// Dropped_j of v b^kb) and carry into the blocks above; a carry out of the
+// top returns false.
+bool BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                 const BlockReciprocal& x, bool estimate_last, std::size_t drop_below) {
   const std::size_t k = x.k;
   assert(m >= n && n > k && v[n - 1] != 0);
   assert(CompareWords(u + (m - n), v, n) < 0);
+  assert(drop_below == 0 || (estimate_last && drop_below + 3 <= n));
   const std::size_t nq = m - n;
   const std::size_t blocks = (nq + k - 1) / k;
   Word estimate[kDivisionBlockMaxWords + 1];
   std::size_t j = nq;
   for (std::size_t block = 0; block < blocks; ++block) {
-    const std::size_t kb = nq / blocks + (block < nq % blocks ? 1 : 0);
+    // The longer blocks first, or last when the last is only estimated.
+    const std::size_t rank = estimate_last ? blocks - 1 - block : block;
+    const std::size_t kb = nq / blocks + (rank < nq % blocks ? 1 : 0);
     j -= kb;
     Word* w = u + j;
     Word* qb = q + j;
@@ -185,7 +206,9 @@ void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
     } else {
       std::copy(estimate, estimate + kb, qb);
     }
-    Word borrow = SubBlockProduct(w, qb, kb, v, n);
+    if (estimate_last && block + 1 == blocks) return true;
+    const std::size_t s = drop_below > j + kb - 1 ? drop_below - (j + kb - 1) : 0;
+    Word borrow = SubBlockProduct(w + s, qb, kb, v + s, n - s);
     while (borrow != 0) {
       const Word under = SubWordInPlace(qb, kb, 1);
       assert(under == 0);
@@ -194,15 +217,25 @@ void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
     }
     while (w[n] != 0 || CompareWords(w, v, n) >= 0) {
       SubWords(w, w, n + 1, v, n);
-      const Word over = AddWordInPlace(qb, kb, 1);
-      assert(over == 0);
-      (void)over;
+      // Only with products left out may the block reach b^kb, and carry
+      // into the words above.
+      if (AddWordInPlace(qb, kb, 1) != 0) {
+        assert(drop_below != 0);
+        if (AddWordInPlace(qb + kb, nq - j - kb, 1) != 0) return false;
+      }
     }
     assert(SignificantWords(w + n, kb) == 0);
   }
+  return true;
 }
 
 namespace {
+
+// Whether a[0..na-1]'s top nb words are below b[0..nb-1] (na >= nb), so
+// that the quotient's top word, of na - nb + 1, is zero.
+bool TopQuotientZero(const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+  return CompareWords(a + (na - nb), b, nb) < 0;
+}
 
 // The block length BlockDivide gives a quotient of nq words in blocks of at
 // most `block` words: as many blocks, none longer than the longest of them,
@@ -215,11 +248,13 @@ std::size_t EvenBlockWords(std::size_t nq, std::size_t block) {
 
 }  // namespace
 
-// BlockDivide of a copy of a under a zero word by b as it is (no scaling of
-// the operands and of the remainder), with the reciprocal of only as many
-// words as the longest block (EvenBlockWords: 56 / 28 words go in blocks
-// of 10, 10 and 9 words, and the reciprocal of 11 words costs 0.7 of one
-// of 13); divisors too short for the blocks by DivideWordsSchoolbook.
+// BlockDivide of a copy of a by b as it is (no scaling of the operands and
+// of the remainder), under a zero word only when a's top words are not
+// below b (TopQuotientZero: the 1,000 / 500 digits' 56 / 28 words then
+// take 28 quotient words, not 29), with the reciprocal of only as many
+// words as the longest block (EvenBlockWords: 28 words go in blocks of 10,
+// 9 and 9, and the reciprocal of 11 words costs 0.7 of one of 13);
+// divisors too short for the blocks by DivideWordsSchoolbook.
 void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
                       std::size_t nb, std::size_t block) {
   assert(na >= nb && nb >= 1 && b[nb - 1] != 0 && block >= 1 && block <= kDivisionBlockMaxWords);
@@ -227,12 +262,70 @@ void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Wor
     DivideWordsSchoolbook(q, r, a, na, b, nb);
     return;
   }
-  WordBuffer<64> u(na + 1);
+  // The zero word on top only where a's top nb words are not below b.
+  const std::size_t m = TopQuotientZero(a, na, b, nb) ? na : na + 1;
+  if (m == nb) {
+    q[0] = 0;
+    std::copy(a, a + nb, r);
+    return;
+  }
+  WordBuffer<64> u(m);
   std::copy(a, a + na, u.data());
-  u[na] = 0;
-  const BlockReciprocal x(b, nb, EvenBlockWords(na + 1 - nb, block));
-  BlockDivide(q, u.data(), na + 1, b, nb, x);
+  if (m > na) u[na] = 0;
+  const BlockReciprocal x(b, nb, EvenBlockWords(m - nb, block));
+  BlockDivide(q, u.data(), m, b, nb, x);
+  if (m == na) q[na - nb] = 0;
   std::copy(u.data(), u.data() + nb, r);
+}
+
+// DivideWordsBlockQuotient (kernels/div.h): BlockDivide of a b' (b' = 10^18,
+// a guard word below the quotient; a zero word on top unless
+// TopQuotientZero), its last block only estimated and the products below
+// word nb - 3 left out (drop_below). Before the last block, the remainder
+// R' held is the true one R plus Dropped, 0 <= Dropped < b, so that
+// floor(R / b) is floor(R' / b) or one less; the last block's estimate
+// lies within three below and one above floor(R' / b), so that the
+// estimate e of Q = floor(a b' / b) = q b' + g has Q in [e - 2, e + 3].
+// When e's guard word e0 is in [3, b' - 4], floor(e / b') is q for every Q
+// there, and g is at least 1, so that a b' >= (q b' + 1) b and the
+// remainder a - q b is at least b / b' > 0. A guard word outside (about
+// one estimate in 10^18 / 7, and whenever the remainder is zero or nearly
+// so) settles nothing. Dividends whose zero tail DivideWords divides apart
+// (ShiftedZeroWords) go there. Saves the last block's product by the
+// divisor and its corrections, and the products left out:
+// BM_BalancedQuotient against BM_WordDivision<DivideWords> (one run,
+// pinned, medians of five, a loaded machine, without the products left
+// out) 1.55 against 1.67 us at 28 words, 2.84 against 3.57 at 48; the
+// products left out then 0.94 of the time at 28 words and 0.85 at 48 (one
+// run, alternating builds, best of five). The held values' 1,000 / 500
+// digits, with the block reciprocal in a step fewer and no zero word on
+// top (TopQuotientZero), 0.77 of the time before (alternating builds,
+// eleven rounds, core 4, a loaded machine): 2.7 to 3.3 times GMP's
+// mpz_tdiv_q against 3.6 to 4.2.
+bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                              std::size_t block_words) {
+  assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
+  const std::size_t nq = na - nb + 1;
+  // u = a b', with a zero word on top only where a's top nb words are not
+  // below b (the quotient's top word is zero otherwise, and not found).
+  const bool top_zero = TopQuotientZero(a, na, b, nb);
+  const std::size_t m = top_zero ? na + 1 : na + 2;
+  const std::size_t block = EvenBlockWords(m - nb, block_words);
+  if (nb <= block || ShiftedZeroWords(a, na, nb) != 0) return false;
+  // Room for the two buffers below where they leave the stack.
+  ScratchArena arena((m > 64 ? m : 0) + (m - nb > 64 ? m - nb : 0));
+  WordBuffer<64> u(m);
+  u[0] = 0;
+  std::copy(a, a + na, u.data() + 1);
+  if (!top_zero) u[na + 1] = 0;
+  WordBuffer<64> estimate(m - nb);
+  const BlockReciprocal x(b, nb, block);
+  const std::size_t drop_below = nb > 3 ? nb - 3 : 0;
+  if (!BlockDivide(estimate.data(), u.data(), m, b, nb, x, true, drop_below)) return false;
+  if (estimate[0] < 3 || estimate[0] > kWordBase - 4) return false;
+  std::copy(estimate.data() + 1, estimate.data() + (m - nb), q);
+  if (top_zero) q[nq - 1] = 0;
+  return true;
 }
 
 }  // namespace corvelanth::internal

@@ -208,6 +208,9 @@ void DivideWordsQuotient(Word* q, const Word* a, std::size_t na, const Word* b, 
       return;
     }
   }
+  if (nb >= kBlockDivisionWords && nb < kRecursiveDivisionWords &&
+      DivideWordsBlockQuotient(q, a, na, b, nb))
+    return;
   WordBuffer<64> r(nb);
   DivideWords(q, r.data(), a, na, b, nb);
 }

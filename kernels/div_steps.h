@@ -67,6 +67,11 @@ void SchoolbookDivide(Word* q, Word* u, std::size_t m, const Word* v, const Word
 // scaled[i] = floor(v[i] 2^64 / 10^18) for i < n, for SchoolbookDivide.
 void ScaleWords(Word* scaled, const Word* v, std::size_t n);
 
+// The low zero words of a[0..na-1] that DivideWords divides apart, by
+// blocks of a reciprocal (the divisor of nb words from kShiftedMinWords to
+// kShiftedMaxWords - 1, kShiftedMinZeros zero words or more), else 0.
+std::size_t ShiftedZeroWords(const Word* a, std::size_t na, std::size_t nb);
+
 // X = floor(b^(2k+1) / V'), V' the top k + 1 words of a divisor of more
 // than k words whose top word is not zero (1 <= k <= kDivisionBlockMaxWords),
 // lowered to b^(k+1) - 1 for V' = b^k: X < b^(k+1), k + 1 words (at most
@@ -83,8 +88,14 @@ struct BlockReciprocal {
 // from the partial remainder's top words by one product with x's top words (within three below and
 // one above), its product by v subtracted at once, and the block corrected by adding or subtracting
 // v. Two products a block in place of a chain of steps a quotient word.
-void BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
-                 const BlockReciprocal& x);
+// With estimate_last, the last block is only estimated (within three below
+// and one above) and u is left clobbered; with drop_below too (at most n -
+// 3), the products of the blocks by v that fall below u's word drop_below
+// may be left out, which keeps what u holds within b of the remainder
+// (see kernels/div_block.cpp), and a quotient that then carries beyond its
+// words returns false (q then not the quotient); true otherwise.
+bool BlockDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                 const BlockReciprocal& x, bool estimate_last = false, std::size_t drop_below = 0);
 
 // q[0..m-n-1] = u / v, remainder in u[0..n-1], for u[m-n..m-1] < v and v
 // normalised: the quotient in blocks of n words from the top, the first

@@ -182,6 +182,11 @@ std::size_t QuotientWords(std::string_view dividend, std::string_view divisor, s
     *exact = SplitQuotient(q, a, na, b, nb, nb / 2) && s.dropped_zeros;
     return nq;
   }
+  if (nb >= kBlockDivisionWords && nb < kRecursiveDivisionWords &&
+      DivideWordsBlockQuotient(q, a, na, b, nb)) {
+    *exact = false;  // settled, so the remainder is not zero
+    return nq;
+  }
   DivideWordsInPlace(q, a, na, b, nb);
   *exact = SignificantWords(a, nb) == 0 && s.dropped_zeros;
   return nq;

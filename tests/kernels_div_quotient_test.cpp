@@ -32,6 +32,7 @@ TEST(QuotientAloneTest, AgreesWithDivideWords) {
       {2 * r - 2, r - 1}, {2 * r, r}, {2 * r + 1, r + 1}, {r + 1, r}, {r, r},
       {556, 278},         {557, 278}, {1000, 60},         {300, 278}, {2 * t - 2, t - 1},
       {2 * t - 1, t - 1}, {2 * t, t}, {t + 100, t - 1},   {40, 3},    {3 * r + 7, 2 * r + 1},
+      {56, 28},           {57, 28},
   };
   for (const auto& shape : shapes) {
     for (int variant = 0; variant < 6; ++variant) {

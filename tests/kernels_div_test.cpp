@@ -536,7 +536,8 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
 // shorter than a block, of one block, of one word more, of several blocks
 // and of some left over, which take a reciprocal of fewer words than the
 // block length), at kBlockDivisionWords and at the recursive division's
-// leaves. Dividends: random, every word 10^18 - 1, c b
+// leaves, and dividends as long as the divisor (the quotient zero or one;
+// the multiples there as random dividends). Dividends: random, every word 10^18 - 1, c b
 // (remainder zero; with the divisor's low words zero the block's estimate
 // comes out one short), c b - 1 and c b + b - 1 (the remainder at its
 // largest), the latter with c all 10^18 - 1 too. Divisors: random, with the
@@ -573,6 +574,8 @@ TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
         {2 * kBlockDivisionWords, kBlockDivisionWords},
         {2 * kRecursiveDivisionWords, kRecursiveDivisionWords + block / 2},
         {200, 41},
+        {block + 1, block + 1},
+        {kBlockDivisionWords, kBlockDivisionWords},
     };
     for (const auto& shape : shapes) {
       const std::size_t na = shape[0], nb = shape[1];
@@ -600,7 +603,7 @@ TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
           if (divisor == kOneUp) b[nb - 1] = 1;
           if (divisor == kTenthUp) b[nb - 1] = kWordBase / 10;
           WordVector a = RandomWords(rng, na, dividend == kAllTop);
-          if (dividend >= kMultiple) {
+          if (dividend >= kMultiple && na > nb) {
             // c b, c b - 1 or c b + b - 1, c of na - nb words.
             const WordVector c = RandomWords(rng, na - nb, dividend == kNinesPlus);
             WordVector p(na);
@@ -619,6 +622,113 @@ TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
           ExpectDivision(a, b, q, r);
         }
       }
+    }
+  }
+}
+
+// The quotient alone from blocks with the last one only estimated
+// (DivideWordsBlockQuotient), at the ends of the divisors' lengths that take
+// blocks and at the held values' 56 / 28 words: when it settles, the
+// quotient of the schoolbook division and the word past it untouched; it
+// never settles an exact quotient (HardDivision's variant 3) or one with a
+// remainder of one (5), whose guard words are zero, and settles the random
+// ones. Divisors also with the top word 1 or 10^18 - 1, and 10^18 / 2 over
+// zeros over words of 10^18 - 1 (the reciprocal's words exact, the
+// estimate one over the quotient at its largest remainder, variant 4).
+TEST(WordDivisionTest, BlockQuotientSettlesOrDefers) {
+  std::mt19937_64 rng(23);
+  const std::size_t lo = kBlockDivisionWords, hi = kRecursiveDivisionWords - 1;
+  const std::size_t shapes[][2] = {{2 * lo, lo}, {2 * lo + 1, lo}, {lo + 1, lo},
+                                   {lo, lo},     {56, 28},         {57, 28},
+                                   {2 * hi, hi}, {3 * hi + 5, hi}, {200, 41}};
+  for (const auto& shape : shapes) {
+    const std::size_t na = shape[0], nb = shape[1], nq = na - nb + 1;
+    for (int variant = 0; variant < 6; ++variant) {
+      for (int top = 0; top < 4; ++top) {
+        SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
+                     std::to_string(variant) + ", top " + std::to_string(top));
+        auto [a, b] = HardDivision(rng, na, nb, variant);
+        if (top != 0) {
+          if (top == 1) b[nb - 1] = 1;
+          if (top == 2) b[nb - 1] = kWordBase - 1;
+          if (top == 3) {
+            std::fill(b.begin(), b.end() - kDivisionBlockWords - 1, kWordBase - 1);
+            std::fill(b.end() - kDivisionBlockWords - 1, b.end(), Word{0});
+            b[nb - 1] = kWordBase / 2;
+          }
+          HardDividend(rng, a, b, variant);  // over the new divisor
+        }
+        WordVector q(nq), r(nb);
+        DivideWordsSchoolbook(q.data(), r.data(), a.data(), na, b.data(), nb);
+        WordVector alone(nq + 1, Word{7});
+        const bool settled = DivideWordsBlockQuotient(alone.data(), a.data(), na, b.data(), nb);
+        if (variant == 0 || (na > nb && (variant == 3 || variant == 5))) {
+          EXPECT_EQ(settled, variant == 0);
+        }
+        EXPECT_EQ(alone[nq], Word{7});
+        alone.resize(nq);
+        if (settled) {
+          EXPECT_EQ(alone, q);
+        }
+      }
+    }
+  }
+  // Short divisors in shorter blocks (the products left out from the third
+  // word from the bottom, none below four words).
+  for (std::size_t nb : {2, 3, 4, 5, 8}) {
+    for (std::size_t block = 1; block < nb; ++block) {
+      for (int variant = 0; variant < 6; ++variant) {
+        const std::size_t na = 3 * nb + block, nq = na - nb + 1;
+        SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, block " +
+                     std::to_string(block) + ", variant " + std::to_string(variant));
+        const auto [a, b] = HardDivision(rng, na, nb, variant);
+        WordVector q(nq), r(nb), alone(nq);
+        DivideWordsSchoolbook(q.data(), r.data(), a.data(), na, b.data(), nb);
+        const bool settled =
+            DivideWordsBlockQuotient(alone.data(), a.data(), na, b.data(), nb, block);
+        if (variant == 0 || variant == 3 || variant == 5) {
+          EXPECT_EQ(settled, variant == 0);
+        }
+        if (settled) {
+          EXPECT_EQ(alone, q);
+        }
+      }
+    }
+  }
+  // Dividends whose top words are the divisor's, one less, or one more (the
+  // quotient's top word 1 or 0, found or not): both block routes against
+  // the schoolbook division.
+  for (const auto& shape : shapes) {
+    const std::size_t na = shape[0], nb = shape[1], nq = na - nb + 1;
+    for (int step : {-1, 0, 1}) {
+      SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, top " +
+                   std::to_string(step));
+      WordVector a = RandomWords(rng, na, false), b = RandomWords(rng, nb, false);
+      b[0] = kWordBase / 2;
+      std::copy(b.begin(), b.end(), a.end() - nb);
+      a[na - nb] += step;
+      WordVector q(nq), r(nb), q2(nq), r2(nb), alone(nq);
+      DivideWordsSchoolbook(q.data(), r.data(), a.data(), na, b.data(), nb);
+      DivideWordsBlock(q2.data(), r2.data(), a.data(), na, b.data(), nb);
+      EXPECT_EQ(q2, q);
+      EXPECT_EQ(r2, r);
+      if (DivideWordsBlockQuotient(alone.data(), a.data(), na, b.data(), nb)) {
+        EXPECT_EQ(alone, q);
+      }
+    }
+  }
+  // A dividend ending in the zero words that DivideWords divides apart is
+  // left to it, one with a word fewer is settled.
+  for (std::size_t zeros : {kShiftedMinZeros, kShiftedMinZeros - 1}) {
+    const std::size_t nb = 28, na = zeros + 40, nq = na - nb + 1;
+    WordVector a = RandomWords(rng, na, false), b = RandomWords(rng, nb, false);
+    std::fill(a.begin(), a.begin() + zeros, Word{0});
+    WordVector q(nq), r(nb), alone(nq);
+    DivideWordsSchoolbook(q.data(), r.data(), a.data(), na, b.data(), nb);
+    const bool settled = DivideWordsBlockQuotient(alone.data(), a.data(), na, b.data(), nb);
+    EXPECT_EQ(settled, zeros < kShiftedMinZeros) << zeros << " zero words";
+    if (settled) {
+      EXPECT_EQ(alone, q);
     }
   }
 }

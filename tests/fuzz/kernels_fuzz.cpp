@@ -17,7 +17,8 @@
 //   step per fraction digit after bringing down a zero, until the remainder
 //   is zero or the fraction limit is reached;
 // - DivideWords and DivideWordsBlock (blocks of any length) against
-//   DivideWordsSchoolbook, and q b + r = a with r < b
+//   DivideWordsSchoolbook, and q b + r = a with r < b; the quotient alone
+//   of DivideWordsBlockQuotient, where it settles, against it
 //   (DivWord also against one word at a time and RemWord against its
 //   remainder, the divisors of two words also around 2^64, the short
 //   divisors' dividends also around DivWord's blocks);
@@ -407,6 +408,13 @@ void CheckWordDivision(Input& in) {
   DivideWordsBlock(q3.data(), r3.data(), a.data(), na, b.data(), nb,
                    1 + in.Byte() % kDivisionBlockMaxWords);
   if (q3 != q2 || r3 != r2) Fail("DivideWordsBlock", Sizes(na, nb));
+  // The quotient alone from blocks, the last only estimated, where it settles.
+  WordVector q4(na - nb + 1);
+  if (DivideWordsBlockQuotient(q4.data(), a.data(), na, b.data(), nb,
+                               1 + in.Byte() % kDivisionBlockMaxWords) &&
+      q4 != q2) {
+    Fail("DivideWordsBlockQuotient", Sizes(na, nb));
+  }
   if (nb == 1) {  // DivWord in runs against one word at a time
     const WideDivisor by(b[0]);
     Word rem = 0;

@@ -165,6 +165,22 @@ inline WordVector RandomWords(std::mt19937_64& rng, std::size_t n, bool all_top)
   return w;
 }
 
+// HardDivision's dividend of na > b.size() words over the divisor b for
+// variants 3 to 5 (into a, which keeps its words otherwise).
+inline void HardDividend(std::mt19937_64& rng, WordVector& a, const WordVector& b, int variant) {
+  const std::size_t na = a.size(), nb = b.size();
+  if (variant < 3 || na <= nb) return;
+  WordVector c = RandomWords(rng, na - nb, variant == 4);
+  MulWords(a.data(), c.data(), c.size(), b.data(), nb);
+  WordVector remainder(nb, 0);
+  if (variant == 4) {
+    remainder = b;
+    SubWordInPlace(remainder.data(), nb, 1);
+  }
+  if (variant == 5) remainder[0] = 1;
+  AddWords(a.data(), a.data(), na, remainder.data(), nb);
+}
+
 // A dividend of na words and a divisor of nb (na >= nb) by `variant`: 0
 // random words, 1 every word 10^18 - 1, 2 a divisor of a small top word over
 // zeros (the largest normalising factor), 3 an exact multiple c b (the
@@ -179,17 +195,7 @@ inline std::pair<WordVector, WordVector> HardDivision(std::mt19937_64& rng, std:
     b[nb - 1] = 1 + rng() % 3;
   }
   WordVector a = RandomWords(rng, na, variant == 1);
-  if (variant >= 3 && na > nb) {
-    WordVector c = RandomWords(rng, na - nb, variant == 4);
-    MulWords(a.data(), c.data(), c.size(), b.data(), nb);
-    WordVector remainder(nb, 0);
-    if (variant == 4) {
-      remainder = b;
-      SubWordInPlace(remainder.data(), nb, 1);
-    }
-    if (variant == 5) remainder[0] = 1;
-    AddWords(a.data(), a.data(), na, remainder.data(), nb);
-  }
+  HardDividend(rng, a, b, variant);
   return {a, b};
 }
 
