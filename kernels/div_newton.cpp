@@ -126,8 +126,9 @@ void AddStep(Word* y, std::size_t k, const Word* step, std::size_t nstep, std::s
 
 // NewtonReciprocal (kernels/div_steps.h): y[0..k] = an approximation Y of b^(2k) / W' from below (b
 // = 10^18), for W' = W + plus_one, W = w[0..k-1] with w[k-1] >= b / 2, k >= 1: Y <= b^(2k) / W' (so
-// Y < 2 b^k fits k + 1 words), and below it by a few units at most. The bound from above is what
-// the callers rely on; how close Y comes is a matter of speed only.
+// Y < 2 b^k fits k + 1 words), and Y > b^(2k) / W' - 2: floor(b^(2k) / W') or one less. The bound
+// from above is what the callers rely on for their remainders, the one from below for the
+// estimates that skip them (NewtonQuotient).
 //
 // Short W by one division. Longer W from the reciprocal Y_h of the top h
 // words of W plus one, h = k / 2 + 1: since W' <= (W_h + 1) b^(k-h), the
@@ -137,6 +138,15 @@ void AddStep(Word* y, std::size_t k, const Word* step, std::size_t nstep, std::s
 // Its error is about the square of Y_h's relative error, which the extra word
 // of h keeps far below a unit; E's low h - 1 words are dropped, which lowers
 // the step by less than a unit.
+//
+// The bound from below, by induction from the one division (below 1): with
+// r = b^(2k) / W' >= b^k and Y_h > b^(2h) / W_h' - 2 (W_h' the top h words
+// plus one, W' <= W_h' b^(k-h)), X0 = Y_h b^(k-h) is below r by r delta <
+// b^(2k) / (W' W_h') + 2 b^(k-h) <= 6 b^(k-h) (W' >= b^k / 2, W_h' >= b^h /
+// 2). The exact step gives r (1 - delta^2), below r by (r delta)^2 / r <=
+// 36 b^(k-2h) <= 36 / b (2h >= k + 1); E's dropped words lower the step by
+// less than Y_h / b^(h+1) <= 2 / b, its floor by less than 1. So X > r - 1 -
+// 38 / b: X is floor(r) or one less. (E = W' (r - X0) / b^(k-h) < 6 b^k.)
 void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one, std::size_t base) {
   NewtonReciprocalCyclic(y, w, k, plus_one, base, kNewtonCyclicWords);
 }
@@ -265,31 +275,44 @@ void EstimateProduct(Word* product, const Word* atop, std::size_t na, const Word
   ntt::MulNttOver(product, na, ni);
 }
 
-// One block of NewtonDivide: q[0..sb-1] = a / v with the remainder in
-// a[0..n-1] and the words above it zero, for a of n + sb words with
-// a[sb..n+sb-1] < v, 1 <= sb <= t - 1. product has room for sb + t + 2
-// words and, without the factor, for n + sb; with it, for W words (W its
-// Words()), or 2 W when n + sb < W: A modulo 10^D - 1 is folded in place
-// over A's low words when they hold it, and in product's second W words
-// otherwise, floor(A / 10^D) (at most sb words) in the first, before the
-// product Q V modulo 10^D - 1 goes there.
+// The estimate of one block of NewtonDivide: q[0..sb-1] = q' for a of n +
+// sb words with a[sb..n+sb-1] < v, 1 <= sb <= t - 1; a is not changed.
+// product has room for sb + t + 2 words.
 //
-// q' = floor(floor(A / b^(n-1)) I / b^(t+1)) <= A / V, since V_t' b^(n-t)
-// >= V; it falls short of the quotient by a few units at most, from I's
-// error and the words cut off, each of relative size b^(1-t) against a
-// quotient below b^(t-1). R = A - q' V over the n + sb words, or modulo
-// 10^D - 1 by the factor (R is below a few V < b^(n+1) <= 10^D - 1), then
-// the corrections.
-void NewtonBlock(Word* q, Word* a, std::size_t sb, const NewtonBlocks& d, Word* product) {
-  const Word* v = d.v;
+// q' = floor(Ahat I / b^(t+1)), Ahat = floor(A / b^(n-1)), is at most Q =
+// floor(A / V), since I <= b^(2t) / V_t' and V <= V_t' b^(n-t), and at
+// least Q - 1. From below, with I > b^(2t) / V_t' - 2 (NewtonReciprocal)
+// and Ahat > A / b^(n-1) - 1, Ahat I / b^(t+1) exceeds A / (V_t' b^(n-t))
+// - b^(t-1) / V_t' - 2 A / b^(n+t); as V_t' b^(n-t) <= V + b^(n-t) (V
+// itself shifted when t >= n), A < V b^sb, V >= b^n / 2 and V_t' >= b^t /
+// 2, each of the three losses against A / V is below 2 b^(sb-t) <= 2 / b,
+// so q' > A / V - 1 - 6 / b >= Q - 1 - 6 / b.
+void NewtonEstimate(Word* q, const Word* a, std::size_t sb, const NewtonBlocks& d, Word* product) {
   const std::size_t n = d.n, t = d.t;
-  assert(sb >= 1 && sb + 1 <= t && CompareWords(a + sb, v, n) < 0);
-  const std::size_t na = n + sb;
+  assert(sb >= 1 && sb + 1 <= t && CompareWords(a + sb, d.v, n) < 0);
   const Word* atop = a + (n - 1);  // sb + 1 words
   EstimateProduct(product, atop, sb + 1, d.inverse, d.ni);
   std::fill(product + sb + 1 + d.ni, product + sb + t + 2, Word{0});
   std::copy(product + t + 1, product + t + 1 + sb, q);
   assert(product[t + 1 + sb] == 0);
+}
+
+// The rest of one block of NewtonDivide after its estimate q[0..sb-1]
+// (NewtonEstimate): q = a / v with the remainder in a[0..n-1] and the words
+// above it zero. product has room for sb + t + 2 words and, without the
+// factor, for n + sb; with it, for W words (W its Words()), or 2 W when n +
+// sb < W: A modulo 10^D - 1 is folded in place over A's low words when they
+// hold it, and in product's second W words otherwise, floor(A / 10^D) (at
+// most sb words) in the first, before the product Q V modulo 10^D - 1 goes
+// there.
+//
+// R = A - q' V over the n + sb words, or modulo 10^D - 1 by the factor (R
+// is below 2 V < b^(n+1) <= 10^D - 1), then the one correction at most
+// that the estimate's bound leaves.
+void NewtonRemainder(Word* q, Word* a, std::size_t sb, const NewtonBlocks& d, Word* product) {
+  const Word* v = d.v;
+  const std::size_t n = d.n;
+  const std::size_t na = n + sb;
   const std::size_t nqs = SignificantWords(q, sb);
   if (nqs != 0 && d.factor != nullptr) {
     const DigitModulus mod(d.factor->Digits());
@@ -306,13 +329,21 @@ void NewtonBlock(Word* q, Word* a, std::size_t sb, const NewtonBlocks& d, Word* 
     assert(borrow == 0);
     (void)borrow;
   }
+  [[maybe_unused]] int corrections = 0;
   while (SignificantWords(a + n, sb) != 0 || CompareWords(a, v, n) >= 0) {
     SubWords(a, a, na, v, n);
     const Word carry = AddWordInPlace(q, sb, 1);
-    assert(carry == 0);
+    ++corrections;
+    assert(carry == 0 && corrections == 1);
     (void)carry;
   }
 }
+
+// NewtonDivideCyclic's blocks, and with `guard` NewtonQuotientCyclic's:
+// the last block's remainder only when its estimate's lowest word is
+// b - 1; returns whether it was left out.
+bool NewtonBlocksFrom(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                      std::size_t base, std::size_t blocks, std::size_t cyclic_words, bool guard);
 
 }  // namespace
 
@@ -333,8 +364,32 @@ void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
 // made once for all of them.
 void NewtonDivideCyclic(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
                         std::size_t base, std::size_t blocks, std::size_t cyclic_words) {
-  assert(n >= 2 && m > n && m - n <= n + 1 && v[n - 1] >= kWordBase / 2 &&
-         CompareWords(u + (m - n), v, n) < 0);
+  assert(m - n <= n + 1);
+  NewtonBlocksFrom(q, u, m, v, n, base, blocks, cyclic_words, false);
+}
+
+// NewtonQuotient (kernels/div_steps.h).
+bool NewtonQuotient(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n, std::size_t base,
+                    std::size_t blocks) {
+  return NewtonQuotientCyclic(q, u, m, v, n, base, blocks, kNewtonCyclicWords);
+}
+
+// NewtonQuotientCyclic (kernels/div_steps.h): the last block's estimate q'
+// is Q or Q - 1 (NewtonEstimate). Its lowest word below b - 1 leaves the
+// words above it those of Q either way; at b - 1 (one estimate in about
+// b, or when Q ends in a zero word, as an exact quotient of a padded
+// dividend does) the block's remainder settles it.
+bool NewtonQuotientCyclic(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                          std::size_t base, std::size_t blocks, std::size_t cyclic_words) {
+  assert(m - n <= n + 2);
+  return NewtonBlocksFrom(q, u, m, v, n, base, blocks, cyclic_words, true);
+}
+
+namespace {
+
+bool NewtonBlocksFrom(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                      std::size_t base, std::size_t blocks, std::size_t cyclic_words, bool guard) {
+  assert(n >= 2 && m > n && v[n - 1] >= kWordBase / 2 && CompareWords(u + (m - n), v, n) < 0);
   const std::size_t nq = m - n;
   if (blocks == 0) {
     blocks = nq >= kNewtonTwoBlockWords ? 2 : nq >= kNewtonThreeBlockWords ? 3 : 1;
@@ -361,7 +416,9 @@ void NewtonDivideCyclic(Word* q, Word* u, std::size_t m, const Word* v, std::siz
   const std::size_t ni = std::max<std::size_t>(SignificantWords(inverse, t + 1), 1);
   // Taken after the reciprocal, so that its temporaries come before.
   std::optional<ntt::CyclicFactor> factor;
-  if (n >= cyclic_words) factor.emplace(v, n, n + 1);
+  // (A block of n + 2 words, as a guarded dividend may have, takes a
+  // modulus of as many words.)
+  if (n >= cyclic_words) factor.emplace(v, n, std::max(n + 1, s));
   // The blocks' products: in place over A's words, but for a top block
   // too short to hold the modulus's words (NewtonBlock).
   std::size_t remainders = n + s;
@@ -375,8 +432,13 @@ void NewtonDivideCyclic(Word* q, Word* u, std::size_t m, const Word* v, std::siz
   for (std::size_t pos = nq; pos > 0;) {
     const std::size_t sb = pos % s == 0 ? s : pos % s;
     pos -= sb;
-    NewtonBlock(q + pos, u + pos, sb, d, products.data());
+    NewtonEstimate(q + pos, u + pos, sb, d, products.data());
+    if (guard && pos == 0 && q[0] != kWordBase - 1) return true;
+    NewtonRemainder(q + pos, u + pos, sb, d, products.data());
   }
+  return false;
 }
+
+}  // namespace
 
 }  // namespace corvelanth::internal
