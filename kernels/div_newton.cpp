@@ -109,6 +109,38 @@ void CyclicRemainder(Word* a, std::size_t na, std::size_t n, Word* y, const Word
   std::fill(a + n + 1, a + na, Word{0});
 }
 
+// p[0..len-1] = P, a product below b^len, from x[0..words-1] = P modulo M
+// = 10^D - 1 in [0, M] (CyclicFactor::MulMod) and low[0..j-1] = P mod b^j,
+// for 1 <= j, 18 j <= D and b^len <= b^j M (the product's words past the
+// modulus, j - 1 at most). P = r + c M with r = P mod M (x, or 0 for M
+// itself) and c = floor(P / M) < b^j; as 10^D is 0 modulo b^j, P = r - c
+// modulo b^j, so c is r - P modulo b^j, and P = r + c 10^D - c. p has room
+// for max(len, words, D / 18 + j + 1) words and may be x (which is
+// clobbered).
+void UnwrapProduct(Word* p, std::size_t len, Word* x, const DigitModulus& mod, std::size_t digits,
+                   const Word* low, std::size_t j) {
+  const std::size_t w = mod.words, at = digits / kWordDigits;
+  assert(j >= 1 && kWordDigits * j <= digits);
+  const std::size_t room = std::max({len, w, at + j + 1});
+  bool is_modulus = x[w - 1] == mod.top - 1;
+  for (std::size_t i = 0; is_modulus && i + 1 < w; ++i) is_modulus = x[i] == kWordBase - 1;
+  if (is_modulus) std::fill(x, x + w, Word{0});
+  WordBuffer<64> c(2 * (j + 1));
+  Word* shifted = c.data() + j + 1;  // c 10^(D mod 18)
+  SubWords(c.data(), x, j, low, j);  // modulo b^j
+  c[j] = 0;
+  Word ten = 1;
+  for (std::size_t i = 0; i < digits % kWordDigits; ++i) ten *= 10;
+  shifted[j] = MulWordAdd(shifted, c.data(), j, ten, 0);
+  if (p != x) std::copy(x, x + w, p);
+  std::fill(p + w, p + room, Word{0});
+  Word carry = AddWords(p + at, p + at, room - at, shifted, j + 1);
+  const Word borrow = SubWords(p, p, room, c.data(), j);
+  assert(carry == 0 && borrow == 0 && SignificantWords(p + len, room - len) == 0);
+  (void)carry;
+  (void)borrow;
+}
+
 // Newton's step added in: y[0..k] += floor(S / b^(h+1)) for S =
 // step[0..nstep-1] = Y_h floor(E / b^(h-1)), which is Y_h E / b^(2h) but
 // for the words dropped; the sum stays below 2 b^k.
@@ -252,7 +284,27 @@ struct NewtonBlocks {
   std::size_t ni;
   std::size_t t;
   const ntt::CyclicFactor* factor;
+  // When given, I's transforms for the estimates modulo 10^D - 1, D short
+  // of their words by fewer than `wrap` words (UnwrapProduct).
+  const ntt::CyclicFactor* by_inverse;
+  std::size_t wrap;
 };
+
+// The modulus for the estimates' products of at most `longest` words by I
+// (NewtonEstimate): at least I's words and the longest block's, and half
+// the product's plus two, which keeps the words that wrap within the
+// modulus's; short of the product by a kNewtonWrapShare-th at most.
+std::size_t EstimateModulusWords(std::size_t longest, std::size_t ni, std::size_t sb) {
+  return std::max({ni, sb, longest / 2 + 2, longest - longest / kNewtonWrapShare});
+}
+
+// The words of P mod b^j that the estimates' products of at most `longest`
+// words need beside P modulo 10^digits - 1 (UnwrapProduct): c < b^j for
+// P < b^longest.
+std::size_t WrapWords(std::size_t longest, std::size_t digits) {
+  const std::size_t past = kWordDigits * longest > digits ? kWordDigits * longest - digits : 0;
+  return (past + kWordDigits - 1) / kWordDigits + 1;
+}
 
 // product[0..na+ni-1] = atop[0..na-1] I (na, ni >= 1, I = inverse[0..ni-1]),
 // product overlapping neither. As MulWordsFast; where that takes the
@@ -275,6 +327,23 @@ void EstimateProduct(Word* product, const Word* atop, std::size_t na, const Word
   ntt::MulNttOver(product, na, ni);
 }
 
+// product[0..na+ni-1] = atop[0..na-1] I as EstimateProduct, from I's
+// transforms (d.by_inverse): the product modulo 10^D - 1, D short of the
+// product's words, made whole by its low d.wrap words (UnwrapProduct), a
+// short product. One transform of A's words a block, of the shorter length.
+// product has room for max(na + ni, W, D / 18 + wrap + 1) words, W the
+// modulus's words.
+void WrappedEstimate(Word* product, const Word* atop, std::size_t na, const NewtonBlocks& d) {
+  const ntt::CyclicFactor& f = *d.by_inverse;
+  const std::size_t j = d.wrap;
+  const std::size_t la = std::min(j, na), li = std::min(j, d.ni);
+  WordBuffer<128> low(std::max(la + li, j));
+  MulWords(low.data(), atop, la, d.inverse, li);
+  std::fill(low.data() + la + li, low.data() + std::max(la + li, j), Word{0});
+  f.MulMod(product, atop, na);
+  UnwrapProduct(product, na + d.ni, product, DigitModulus(f.Digits()), f.Digits(), low.data(), j);
+}
+
 // The estimate of one block of NewtonDivide: q[0..sb-1] = q' for a of n +
 // sb words with a[sb..n+sb-1] < v, 1 <= sb <= t - 1; a is not changed.
 // product has room for sb + t + 2 words.
@@ -291,7 +360,11 @@ void NewtonEstimate(Word* q, const Word* a, std::size_t sb, const NewtonBlocks& 
   const std::size_t n = d.n, t = d.t;
   assert(sb >= 1 && sb + 1 <= t && CompareWords(a + sb, d.v, n) < 0);
   const Word* atop = a + (n - 1);  // sb + 1 words
-  EstimateProduct(product, atop, sb + 1, d.inverse, d.ni);
+  if (d.by_inverse != nullptr) {
+    WrappedEstimate(product, atop, sb + 1, d);
+  } else {
+    EstimateProduct(product, atop, sb + 1, d.inverse, d.ni);
+  }
   std::fill(product + sb + 1 + d.ni, product + sb + t + 2, Word{0});
   std::copy(product + t + 1, product + t + 1 + sb, q);
   assert(product[t + 1 + sb] == 0);
@@ -414,7 +487,19 @@ bool NewtonBlocksFrom(Word* q, Word* u, std::size_t m, const Word* v, std::size_
   }
   NewtonReciprocalCyclic(inverse, vt, t, t < n, base, cyclic_words);
   const std::size_t ni = std::max<std::size_t>(SignificantWords(inverse, t + 1), 1);
-  // Taken after the reciprocal, so that its temporaries come before.
+  // Taken after the reciprocal, so that its temporaries come before: I's
+  // transforms for the estimates (from kNewtonCyclicEstimateWords, or
+  // cyclic_words when fewer), V's for the remainders.
+  const std::size_t longest = (s + 1) + ni;
+  std::optional<ntt::CyclicFactor> by_inverse;
+  std::size_t wrap = 0, estimates = longest + 1;
+  if (t >= std::min(cyclic_words, kNewtonCyclicEstimateWords)) {
+    by_inverse.emplace(inverse, ni, EstimateModulusWords(longest, ni, s + 1));
+    const std::size_t digits = by_inverse->Digits();
+    wrap = WrapWords(longest, digits);
+    assert(kWordDigits * wrap <= digits);
+    estimates = std::max({longest, by_inverse->Words(), digits / kWordDigits + wrap + 1});
+  }
   std::optional<ntt::CyclicFactor> factor;
   // (A block of n + 2 words, as a guarded dividend may have, takes a
   // modulus of as many words.)
@@ -427,8 +512,9 @@ bool NewtonBlocksFrom(Word* q, Word* u, std::size_t m, const Word* v, std::size_
     const std::size_t shortest = nq % s == 0 ? s : nq % s;
     remainders = n + shortest >= w ? w : 2 * w;
   }
-  WordBuffer<1> products(std::max(s + t + 2, remainders));
-  const NewtonBlocks d{v, n, inverse, ni, t, factor ? &*factor : nullptr};
+  WordBuffer<1> products(std::max({s + t + 2, estimates, remainders}));
+  const NewtonBlocks d{
+      v, n, inverse, ni, t, factor ? &*factor : nullptr, by_inverse ? &*by_inverse : nullptr, wrap};
   for (std::size_t pos = nq; pos > 0;) {
     const std::size_t sb = pos % s == 0 ? s : pos % s;
     pos -= sb;

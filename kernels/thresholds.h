@@ -257,6 +257,13 @@ inline constexpr std::size_t kNewtonTwoBlockWords = 6000;
 // Remeasured (the interleaved run above): 1,200 words 1.32, 2,000 1.24,
 // 2,778 1.15.
 inline constexpr std::size_t kNewtonCyclicWords = 1200;
+// From kNewtonCyclicEstimateWords reciprocal words on, the blocks'
+// estimates (products by I) are taken modulo 10^D - 1 from I's transforms,
+// made once, D up to a kNewtonWrapShare-th of the product's words short
+// of them: the words past it come back from the product's low words, a
+// short product.
+inline constexpr std::size_t kNewtonCyclicEstimateWords = 300;
+inline constexpr std::size_t kNewtonWrapShare = 16;
 // A factor kept transformed for products modulo 10^D - 1
 // (ntt::CyclicFactor) keeps its tables of roots too below transforms of
 // kCyclicTablesLength: they are made once for all the products.
