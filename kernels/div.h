@@ -77,7 +77,9 @@ void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Wor
 // estimate of the quotient with one guard word (DivideWordsEstimate), which
 // saves the products of the quotient's lower half by the divisor; by
 // DivideWords when the guard word does not settle it, and for other
-// divisors. q overlaps neither operand.
+// divisors. Newton's division (from kNewtonDivisionWords) with a guard word
+// below the dividend, which saves its last block's remainder
+// (NewtonQuotient). q overlaps neither operand.
 void DivideWordsQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 }  // namespace corvelanth::internal

@@ -503,7 +503,9 @@ bool NewtonBlocksFrom(Word* q, Word* u, std::size_t m, const Word* v, std::size_
   std::optional<ntt::CyclicFactor> factor;
   // (A block of n + 2 words, as a guarded dividend may have, takes a
   // modulus of as many words.)
-  if (n >= cyclic_words) factor.emplace(v, n, std::max(n + 1, s));
+  // A quotient alone in one block needs V's transforms only for the rare
+  // remainder, which the full product then finds.
+  if (n >= cyclic_words && !(guard && blocks == 1)) factor.emplace(v, n, std::max(n + 1, s));
   // The blocks' products: in place over A's words, but for a top block
   // too short to hold the modulus's words (NewtonBlock).
   std::size_t remainders = n + s;
