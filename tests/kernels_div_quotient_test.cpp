@@ -83,8 +83,8 @@ TEST(QuotientAloneTest, AgreesWithDivideWords) {
 // quotient Q, or Q less one in the lowest word only where the remainder was
 // left out, and left out whenever Q's lowest word is neither 0 nor b - 1.
 // Small shapes with a reciprocal of many Newton steps in one to four blocks,
-// the remainders by full products and modulo 10^D - 1; long ones at and
-// around kNewtonDivisionWords, in the blocks by the sizes, and 10,000 words
+// the remainders by full products and modulo 10^D - 1; long ones around
+// kNewtonCyclicEstimateWords and kNewtonDivisionWords, and 10,000 words
 // whose transforms run on threads, on 1 and 4; random divisors, all-high
 // words and a top word over zeros.
 TEST(NewtonQuotientTest, GuardWordAtAndBesideTheBoundary) {
@@ -102,7 +102,14 @@ TEST(NewtonQuotientTest, GuardWordAtAndBesideTheBoundary) {
       }
     }
   }
-  const Shape longer[] = {{t - 1, t + 1, kNewtonReciprocalWords, 0, c, false},
+  // Reciprocals of one word below, at and above kNewtonCyclicEstimateWords
+  // (the estimates from I's transforms) in two blocks, then the lengths by
+  // kNewtonDivisionWords.
+  const std::size_t e = kNewtonCyclicEstimateWords;
+  const Shape longer[] = {{900, 2 * e - 4, kNewtonReciprocalWords, 2, c, false},
+                          {900, 2 * e - 2, kNewtonReciprocalWords, 2, c, false},
+                          {900, 2 * e, kNewtonReciprocalWords, 2, c, false},
+                          {t - 1, t + 1, kNewtonReciprocalWords, 0, c, false},
                           {t, t + 2, kNewtonReciprocalWords, 0, c, false},
                           {2000, 2002, kNewtonReciprocalWords, 2, c, false},
                           {2778, 2780, kNewtonReciprocalWords, 0, c, false},
