@@ -465,7 +465,8 @@ bool NewtonBlocksFrom(Word* q, Word* u, std::size_t m, const Word* v, std::size_
   assert(n >= 2 && m > n && v[n - 1] >= kWordBase / 2 && CompareWords(u + (m - n), v, n) < 0);
   const std::size_t nq = m - n;
   if (blocks == 0) {
-    blocks = nq >= kNewtonTwoBlockWords ? 2 : nq >= kNewtonThreeBlockWords ? 3 : 1;
+    const std::size_t two = guard ? kNewtonQuotientTwoBlockWords : kNewtonTwoBlockWords;
+    blocks = nq >= two ? 2 : nq >= kNewtonThreeBlockWords ? 3 : 1;
     // Each block's remainder takes a product by the whole divisor: no more
     // blocks than three times the quotient's share of the divisor's length.
     blocks = std::max<std::size_t>(std::min(blocks, 3 * nq / n), 1);

@@ -121,8 +121,9 @@ void NewtonDivideCyclic(Word* q, Word* u, std::size_t m, const Word* v, std::siz
 // NewtonDivide's quotient Q = floor(u / v) without the last block's
 // remainder where its estimate settles the words above the lowest: q[0..m-n-1]
 // = Q or Q - 1, the same but for the lowest word, for m - n <= n + 2 (a
-// dividend with a guard word below it) and the rest as NewtonDivide; u is
-// left clobbered. Returns whether the last remainder was left out (q may
+// dividend with a guard word below it) and the rest as NewtonDivide (two
+// blocks by the size from kNewtonQuotientTwoBlockWords); u is left
+// clobbered. Returns whether the last remainder was left out (q may
 // then be Q - 1; otherwise it is Q, and the remainder is in u[0..n-1]).
 bool NewtonQuotient(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
                     std::size_t base = kNewtonReciprocalWords, std::size_t blocks = 0);

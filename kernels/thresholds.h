@@ -245,11 +245,15 @@ inline constexpr std::size_t kNewtonShortQuotientWords = 4000;
 // BM_NewtonReciprocal) takes 0.19 of the division's time (301 us against
 // 1.55 ms in one interleaved run), the one of 464 words 113 us.
 // The quotient alone (NewtonQuotient, the last block's remainder left out;
-// BM_NewtonQuotientBlocks, one run, pinned, medians of three) keeps them:
-// 1,389 words 0.72, 0.49, 0.40, 0.44 ms for 1 to 4 blocks; 2,778 words
-// 1.48, 1.09, 0.96, 1.22; 5,556 words 3.47, 2.20, 2.12, 2.85.
+// BM_NewtonQuotientBlocks, one run, pinned, medians of three) keeps the
+// first: 1,389 words 0.72, 0.49, 0.40, 0.44 ms for 1 to 4 blocks; 2,778
+// words 1.48, 1.09, 0.96, 1.22; 5,556 words 3.47, 2.20, 2.12, 2.85. Its
+// two blocks come from kNewtonQuotientTwoBlockWords: three blocks against
+// two (minima of 15, two runs on a loaded machine) 0.94 of the time at
+// 5,556 words (one run), 0.92 and 0.90 at 10,000, 1.06 and 1.20 at 27,778.
 inline constexpr std::size_t kNewtonThreeBlockWords = 1200;
 inline constexpr std::size_t kNewtonTwoBlockWords = 6000;
+inline constexpr std::size_t kNewtonQuotientTwoBlockWords = 16000;
 // From kNewtonCyclicWords divisor words on, Newton's blocks find their
 // remainders A - Q V (below a few V) modulo 10^D - 1, D >= 18 (n + 1), by
 // the cyclic product with the divisor's transforms made once, and the

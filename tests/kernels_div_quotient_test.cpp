@@ -105,7 +105,7 @@ TEST(NewtonQuotientTest, GuardWordAtAndBesideTheBoundary) {
   // Reciprocals of one word below, at and above kNewtonCyclicEstimateWords
   // (the estimates from I's transforms) in two blocks, then the lengths by
   // kNewtonDivisionWords.
-  const std::size_t e = kNewtonCyclicEstimateWords;
+  const std::size_t e = kNewtonCyclicEstimateWords, tq = kNewtonQuotientTwoBlockWords;
   const Shape longer[] = {{900, 2 * e - 4, kNewtonReciprocalWords, 2, c, false},
                           {900, 2 * e - 2, kNewtonReciprocalWords, 2, c, false},
                           {900, 2 * e, kNewtonReciprocalWords, 2, c, false},
@@ -113,7 +113,10 @@ TEST(NewtonQuotientTest, GuardWordAtAndBesideTheBoundary) {
                           {t, t + 2, kNewtonReciprocalWords, 0, c, false},
                           {2000, 2002, kNewtonReciprocalWords, 2, c, false},
                           {2778, 2780, kNewtonReciprocalWords, 0, c, false},
-                          {10000, 10002, kNewtonReciprocalWords, 0, c, false}};
+                          {10000, 10002, kNewtonReciprocalWords, 0, c, false},
+                          // Three blocks, then two (kNewtonQuotientTwoBlockWords).
+                          {tq - 2, tq - 1, kNewtonReciprocalWords, 0, c, false},
+                          {tq - 1, tq, kNewtonReciprocalWords, 0, c, false}};
   shapes.insert(shapes.end(), std::begin(longer), std::end(longer));
   const Word b = kWordBase;
   const Word lows[] = {0, 1, b - 2, b - 1, 12345};
@@ -125,7 +128,7 @@ TEST(NewtonQuotientTest, GuardWordAtAndBesideTheBoundary) {
         for (int remainder = 0; remainder < 4; ++remainder) {
           // The long shapes on a diagonal of the cases.
           if (!shape.every_case &&
-              (remainder != static_cast<int>(low % 4) || (n == 10000 && divisor != 0))) {
+              (remainder != static_cast<int>(low % 4) || (n >= 10000 && divisor != 0))) {
             continue;
           }
           SCOPED_TRACE(std::to_string(n) + " words by a quotient of " + std::to_string(nq) + ", " +
