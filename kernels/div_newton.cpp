@@ -346,7 +346,8 @@ void WrappedEstimate(Word* product, const Word* atop, std::size_t na, const Newt
 
 // The estimate of one block of NewtonDivide: q[0..sb-1] = q' for a of n +
 // sb words with a[sb..n+sb-1] < v, 1 <= sb <= t - 1; a is not changed.
-// product has room for sb + t + 2 words.
+// product has room for sb + t + 2 words, and with I's transforms for what
+// WrappedEstimate takes.
 //
 // q' = floor(Ahat I / b^(t+1)), Ahat = floor(A / b^(n-1)), is at most Q =
 // floor(A / V), since I <= b^(2t) / V_t' and V <= V_t' b^(n-t), and at
@@ -502,13 +503,12 @@ bool NewtonBlocksFrom(Word* q, Word* u, std::size_t m, const Word* v, std::size_
     estimates = std::max({longest, by_inverse->Words(), digits / kWordDigits + wrap + 1});
   }
   std::optional<ntt::CyclicFactor> factor;
-  // (A block of n + 2 words, as a guarded dividend may have, takes a
-  // modulus of as many words.)
-  // A quotient alone in one block needs V's transforms only for the rare
-  // remainder, which the full product then finds.
+  // V's modulus takes the longest block too (n + 2 words in a guarded
+  // dividend's one block); a quotient alone in one block needs V's
+  // transforms only for the rare remainder, which the full product finds.
   if (n >= cyclic_words && !(guard && blocks == 1)) factor.emplace(v, n, std::max(n + 1, s));
   // The blocks' products: in place over A's words, but for a top block
-  // too short to hold the modulus's words (NewtonBlock).
+  // too short to hold the modulus's words (NewtonRemainder).
   std::size_t remainders = n + s;
   if (factor) {
     const std::size_t w = DigitModulus(factor->Digits()).words;
