@@ -497,6 +497,27 @@ BENCHMARK(BM_NewtonBlocks)
     ->ArgsProduct({{278, 400, 556, 800, 1000}, {1, 2, 3}})
     ->Unit(benchmark::kMicrosecond);
 
+// NewtonQuotient (the quotient alone, the last block's remainder left out)
+// on the same shapes with a guard word below the dividend, as
+// DivideWordsQuotient gives them, in 1, 2, 3 or 4 blocks
+// (kNewtonQuotientThreeBlockWords, kNewtonQuotientTwoBlockWords).
+void BM_NewtonQuotientBlocks(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const std::size_t blocks = static_cast<std::size_t>(state.range(1));
+  NewtonShape shape(n);
+  shape.u.insert(shape.u.begin(), Word{0});
+  shape.work.resize(shape.u.size());
+  shape.q.resize(n + 2);
+  for (auto _ : state) {
+    NewtonQuotient(shape.q.data(), shape.Dividend(), 2 * n + 2, shape.v.data(), n,
+                   kNewtonReciprocalWords, blocks);
+    benchmark::DoNotOptimize(shape.q.data());
+  }
+}
+BENCHMARK(BM_NewtonQuotientBlocks)
+    ->ArgsProduct({{1200, 1389, 2000, 2778, 4000, 5556, 10000, 27778}, {1, 2, 3, 4}})
+    ->Unit(benchmark::kMicrosecond);
+
 // NewtonDivide with the reciprocal found by one division below the given
 // words (kNewtonReciprocalWords), the second argument.
 void BM_NewtonReciprocalBase(benchmark::State& state) {

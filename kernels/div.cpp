@@ -175,8 +175,7 @@ void DivideShifted(Word* q, std::size_t z, Word* r, const Word* v, std::size_t n
 void DivideNormalised(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n) {
   assert(n >= kRecursiveDivisionWords && m > n && v[n - 1] >= kWordBase / 2);
   const std::size_t nq = m - n;
-  if (n >= kNewtonDivisionWords && nq <= n + 1 &&
-      (3 * nq >= 2 * n || n >= kNewtonShortQuotientWords)) {
+  if (TakesNewton(n, nq)) {
     NewtonDivide(q, u, m, v, n);
   } else {
     RecursiveDivide(q, u, m, v, n, false);

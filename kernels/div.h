@@ -86,9 +86,11 @@ bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word
 // remainder: for divisors that the recursive division takes, from an
 // estimate of the quotient with one guard word (DivideWordsEstimate), which
 // saves the products of the quotient's lower half by the divisor; for
-// the divisors the blocks take, by DivideWordsBlockQuotient; by DivideWords
-// when the guard word does not settle it, and for other divisors. q
-// overlaps neither operand.
+// the divisors the blocks take, by DivideWordsBlockQuotient; from
+// kNewtonDivisionWords by Newton's division with a guard word below the
+// dividend, which saves its last block's remainder (NewtonQuotient); by
+// DivideWords when the guard word does not settle it, and for other
+// divisors. q overlaps neither operand.
 void DivideWordsQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 }  // namespace corvelanth::internal

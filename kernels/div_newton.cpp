@@ -109,6 +109,38 @@ void CyclicRemainder(Word* a, std::size_t na, std::size_t n, Word* y, const Word
   std::fill(a + n + 1, a + na, Word{0});
 }
 
+// p[0..len-1] = P, a product below b^len, from x[0..words-1] = P modulo M
+// = 10^D - 1 in [0, M] (CyclicFactor::MulMod) and low[0..j-1] = P mod b^j,
+// for 1 <= j, 18 j <= D and b^len <= b^j M (the product's words past the
+// modulus, j - 1 at most). P = r + c M with r = P mod M (x, or 0 for M
+// itself) and c = floor(P / M) < b^j; as 10^D is 0 modulo b^j, P = r - c
+// modulo b^j, so c is r - P modulo b^j, and P = r + c 10^D - c. p has room
+// for max(len, words, D / 18 + j + 1) words and may be x (which is
+// clobbered).
+void UnwrapProduct(Word* p, std::size_t len, Word* x, const DigitModulus& mod, std::size_t digits,
+                   const Word* low, std::size_t j) {
+  const std::size_t w = mod.words, at = digits / kWordDigits;
+  assert(j >= 1 && kWordDigits * j <= digits);
+  const std::size_t room = std::max({len, w, at + j + 1});
+  bool is_modulus = x[w - 1] == mod.top - 1;
+  for (std::size_t i = 0; is_modulus && i + 1 < w; ++i) is_modulus = x[i] == kWordBase - 1;
+  if (is_modulus) std::fill(x, x + w, Word{0});
+  WordBuffer<64> c(2 * (j + 1));
+  Word* shifted = c.data() + j + 1;  // c 10^(D mod 18)
+  SubWords(c.data(), x, j, low, j);  // modulo b^j
+  c[j] = 0;
+  Word ten = 1;
+  for (std::size_t i = 0; i < digits % kWordDigits; ++i) ten *= 10;
+  shifted[j] = MulWordAdd(shifted, c.data(), j, ten, 0);
+  if (p != x) std::copy(x, x + w, p);
+  std::fill(p + w, p + room, Word{0});
+  Word carry = AddWords(p + at, p + at, room - at, shifted, j + 1);
+  const Word borrow = SubWords(p, p, room, c.data(), j);
+  assert(carry == 0 && borrow == 0 && SignificantWords(p + len, room - len) == 0);
+  (void)carry;
+  (void)borrow;
+}
+
 // Newton's step added in: y[0..k] += floor(S / b^(h+1)) for S =
 // step[0..nstep-1] = Y_h floor(E / b^(h-1)), which is Y_h E / b^(2h) but
 // for the words dropped; the sum stays below 2 b^k.
@@ -126,8 +158,9 @@ void AddStep(Word* y, std::size_t k, const Word* step, std::size_t nstep, std::s
 
 // NewtonReciprocal (kernels/div_steps.h): y[0..k] = an approximation Y of b^(2k) / W' from below (b
 // = 10^18), for W' = W + plus_one, W = w[0..k-1] with w[k-1] >= b / 2, k >= 1: Y <= b^(2k) / W' (so
-// Y < 2 b^k fits k + 1 words), and below it by a few units at most. The bound from above is what
-// the callers rely on; how close Y comes is a matter of speed only.
+// Y < 2 b^k fits k + 1 words), and Y > b^(2k) / W' - 2: floor(b^(2k) / W') or one less. The bound
+// from above is what the callers rely on for their remainders, the one from below for the
+// estimates that skip them (NewtonQuotient).
 //
 // Short W by one division. Longer W from the reciprocal Y_h of the top h
 // words of W plus one, h = k / 2 + 1: since W' <= (W_h + 1) b^(k-h), the
@@ -137,6 +170,15 @@ void AddStep(Word* y, std::size_t k, const Word* step, std::size_t nstep, std::s
 // Its error is about the square of Y_h's relative error, which the extra word
 // of h keeps far below a unit; E's low h - 1 words are dropped, which lowers
 // the step by less than a unit.
+//
+// The bound from below, by induction from the one division (below 1): with
+// r = b^(2k) / W' >= b^k and Y_h > b^(2h) / W_h' - 2 (W_h' the top h words
+// plus one, W' <= W_h' b^(k-h)), X0 = Y_h b^(k-h) is below r by r delta <
+// b^(2k) / (W' W_h') + 2 b^(k-h) <= 6 b^(k-h) (W' >= b^k / 2, W_h' >= b^h /
+// 2). The exact step gives r (1 - delta^2), below r by (r delta)^2 / r <=
+// 36 b^(k-2h) <= 36 / b (2h >= k + 1); E's dropped words lower the step by
+// less than Y_h / b^(h+1) <= 2 / b, its floor by less than 1. So X > r - 1 -
+// 38 / b: X is floor(r) or one less. (E = W' (r - X0) / b^(k-h) < 6 b^k.)
 void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one, std::size_t base) {
   NewtonReciprocalCyclic(y, w, k, plus_one, base, kNewtonCyclicWords);
 }
@@ -242,7 +284,27 @@ struct NewtonBlocks {
   std::size_t ni;
   std::size_t t;
   const ntt::CyclicFactor* factor;
+  // When given, I's transforms for the estimates modulo 10^D - 1, D short
+  // of their words by fewer than `wrap` words (UnwrapProduct).
+  const ntt::CyclicFactor* by_inverse;
+  std::size_t wrap;
 };
+
+// The modulus for the estimates' products of at most `longest` words by I
+// (NewtonEstimate): at least I's words and the longest block's, and half
+// the product's plus two, which keeps the words that wrap within the
+// modulus's; short of the product by a kNewtonWrapShare-th at most.
+std::size_t EstimateModulusWords(std::size_t longest, std::size_t ni, std::size_t sb) {
+  return std::max({ni, sb, longest / 2 + 2, longest - longest / kNewtonWrapShare});
+}
+
+// The words of P mod b^j that the estimates' products of at most `longest`
+// words need beside P modulo 10^digits - 1 (UnwrapProduct): c < b^j for
+// P < b^longest.
+std::size_t WrapWords(std::size_t longest, std::size_t digits) {
+  const std::size_t past = kWordDigits * longest > digits ? kWordDigits * longest - digits : 0;
+  return (past + kWordDigits - 1) / kWordDigits + 1;
+}
 
 // product[0..na+ni-1] = atop[0..na-1] I (na, ni >= 1, I = inverse[0..ni-1]),
 // product overlapping neither. As MulWordsFast; where that takes the
@@ -265,31 +327,66 @@ void EstimateProduct(Word* product, const Word* atop, std::size_t na, const Word
   ntt::MulNttOver(product, na, ni);
 }
 
-// One block of NewtonDivide: q[0..sb-1] = a / v with the remainder in
-// a[0..n-1] and the words above it zero, for a of n + sb words with
-// a[sb..n+sb-1] < v, 1 <= sb <= t - 1. product has room for sb + t + 2
-// words and, without the factor, for n + sb; with it, for W words (W its
-// Words()), or 2 W when n + sb < W: A modulo 10^D - 1 is folded in place
-// over A's low words when they hold it, and in product's second W words
-// otherwise, floor(A / 10^D) (at most sb words) in the first, before the
-// product Q V modulo 10^D - 1 goes there.
+// product[0..na+ni-1] = atop[0..na-1] I as EstimateProduct, from I's
+// transforms (d.by_inverse): the product modulo 10^D - 1, D short of the
+// product's words, made whole by its low d.wrap words (UnwrapProduct), a
+// short product. One transform of A's words a block, of the shorter length.
+// product has room for max(na + ni, W, D / 18 + wrap + 1) words, W the
+// modulus's words.
+void WrappedEstimate(Word* product, const Word* atop, std::size_t na, const NewtonBlocks& d) {
+  const ntt::CyclicFactor& f = *d.by_inverse;
+  const std::size_t j = d.wrap;
+  const std::size_t la = std::min(j, na), li = std::min(j, d.ni);
+  WordBuffer<128> low(std::max(la + li, j));
+  MulWords(low.data(), atop, la, d.inverse, li);
+  std::fill(low.data() + la + li, low.data() + std::max(la + li, j), Word{0});
+  f.MulMod(product, atop, na);
+  UnwrapProduct(product, na + d.ni, product, DigitModulus(f.Digits()), f.Digits(), low.data(), j);
+}
+
+// The estimate of one block of NewtonDivide: q[0..sb-1] = q' for a of n +
+// sb words with a[sb..n+sb-1] < v, 1 <= sb <= t - 1; a is not changed.
+// product has room for sb + t + 2 words, and with I's transforms for what
+// WrappedEstimate takes.
 //
-// q' = floor(floor(A / b^(n-1)) I / b^(t+1)) <= A / V, since V_t' b^(n-t)
-// >= V; it falls short of the quotient by a few units at most, from I's
-// error and the words cut off, each of relative size b^(1-t) against a
-// quotient below b^(t-1). R = A - q' V over the n + sb words, or modulo
-// 10^D - 1 by the factor (R is below a few V < b^(n+1) <= 10^D - 1), then
-// the corrections.
-void NewtonBlock(Word* q, Word* a, std::size_t sb, const NewtonBlocks& d, Word* product) {
-  const Word* v = d.v;
+// q' = floor(Ahat I / b^(t+1)), Ahat = floor(A / b^(n-1)), is at most Q =
+// floor(A / V), since I <= b^(2t) / V_t' and V <= V_t' b^(n-t), and at
+// least Q - 1. From below, with I > b^(2t) / V_t' - 2 (NewtonReciprocal)
+// and Ahat > A / b^(n-1) - 1, Ahat I / b^(t+1) exceeds A / (V_t' b^(n-t))
+// - b^(t-1) / V_t' - 2 A / b^(n+t); as V_t' b^(n-t) <= V + b^(n-t) (V
+// itself shifted when t >= n), A < V b^sb, V >= b^n / 2 and V_t' >= b^t /
+// 2, each of the three losses against A / V is below 2 b^(sb-t) <= 2 / b,
+// so q' > A / V - 1 - 6 / b >= Q - 1 - 6 / b.
+void NewtonEstimate(Word* q, const Word* a, std::size_t sb, const NewtonBlocks& d, Word* product) {
   const std::size_t n = d.n, t = d.t;
-  assert(sb >= 1 && sb + 1 <= t && CompareWords(a + sb, v, n) < 0);
-  const std::size_t na = n + sb;
+  assert(sb >= 1 && sb + 1 <= t && CompareWords(a + sb, d.v, n) < 0);
   const Word* atop = a + (n - 1);  // sb + 1 words
-  EstimateProduct(product, atop, sb + 1, d.inverse, d.ni);
+  if (d.by_inverse != nullptr) {
+    WrappedEstimate(product, atop, sb + 1, d);
+  } else {
+    EstimateProduct(product, atop, sb + 1, d.inverse, d.ni);
+  }
   std::fill(product + sb + 1 + d.ni, product + sb + t + 2, Word{0});
   std::copy(product + t + 1, product + t + 1 + sb, q);
   assert(product[t + 1 + sb] == 0);
+}
+
+// The rest of one block of NewtonDivide after its estimate q[0..sb-1]
+// (NewtonEstimate): q = a / v with the remainder in a[0..n-1] and the words
+// above it zero. product has room for sb + t + 2 words and, without the
+// factor, for n + sb; with it, for W words (W its Words()), or 2 W when n +
+// sb < W: A modulo 10^D - 1 is folded in place over A's low words when they
+// hold it, and in product's second W words otherwise, floor(A / 10^D) (at
+// most sb words) in the first, before the product Q V modulo 10^D - 1 goes
+// there.
+//
+// R = A - q' V over the n + sb words, or modulo 10^D - 1 by the factor (R
+// is below 2 V < b^(n+1) <= 10^D - 1), then the one correction at most
+// that the estimate's bound leaves.
+void NewtonRemainder(Word* q, Word* a, std::size_t sb, const NewtonBlocks& d, Word* product) {
+  const Word* v = d.v;
+  const std::size_t n = d.n;
+  const std::size_t na = n + sb;
   const std::size_t nqs = SignificantWords(q, sb);
   if (nqs != 0 && d.factor != nullptr) {
     const DigitModulus mod(d.factor->Digits());
@@ -306,13 +403,21 @@ void NewtonBlock(Word* q, Word* a, std::size_t sb, const NewtonBlocks& d, Word* 
     assert(borrow == 0);
     (void)borrow;
   }
+  [[maybe_unused]] int corrections = 0;
   while (SignificantWords(a + n, sb) != 0 || CompareWords(a, v, n) >= 0) {
     SubWords(a, a, na, v, n);
     const Word carry = AddWordInPlace(q, sb, 1);
-    assert(carry == 0);
+    ++corrections;
+    assert(carry == 0 && corrections == 1);
     (void)carry;
   }
 }
+
+// NewtonDivideCyclic's blocks, and with `guard` NewtonQuotientCyclic's:
+// the last block's remainder only when its estimate's lowest word is
+// b - 1; returns whether it was left out.
+bool NewtonBlocksFrom(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                      std::size_t base, std::size_t blocks, std::size_t cyclic_words, bool guard);
 
 }  // namespace
 
@@ -333,11 +438,36 @@ void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
 // made once for all of them.
 void NewtonDivideCyclic(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
                         std::size_t base, std::size_t blocks, std::size_t cyclic_words) {
-  assert(n >= 2 && m > n && m - n <= n + 1 && v[n - 1] >= kWordBase / 2 &&
-         CompareWords(u + (m - n), v, n) < 0);
+  assert(m - n <= n + 1);
+  NewtonBlocksFrom(q, u, m, v, n, base, blocks, cyclic_words, false);
+}
+
+// NewtonQuotient (kernels/div_steps.h).
+bool NewtonQuotient(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n, std::size_t base,
+                    std::size_t blocks) {
+  return NewtonQuotientCyclic(q, u, m, v, n, base, blocks, kNewtonCyclicWords);
+}
+
+// NewtonQuotientCyclic (kernels/div_steps.h): the last block's estimate q'
+// is Q or Q - 1 (NewtonEstimate). Its lowest word below b - 1 leaves the
+// words above it those of Q either way; at b - 1 (one estimate in about
+// b, or when Q ends in a zero word, as an exact quotient of a padded
+// dividend does) the block's remainder settles it.
+bool NewtonQuotientCyclic(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                          std::size_t base, std::size_t blocks, std::size_t cyclic_words) {
+  assert(m - n <= n + 2);
+  return NewtonBlocksFrom(q, u, m, v, n, base, blocks, cyclic_words, true);
+}
+
+namespace {
+
+bool NewtonBlocksFrom(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                      std::size_t base, std::size_t blocks, std::size_t cyclic_words, bool guard) {
+  assert(n >= 2 && m > n && v[n - 1] >= kWordBase / 2 && CompareWords(u + (m - n), v, n) < 0);
   const std::size_t nq = m - n;
   if (blocks == 0) {
-    blocks = nq >= kNewtonTwoBlockWords ? 2 : nq >= kNewtonThreeBlockWords ? 3 : 1;
+    const std::size_t two = guard ? kNewtonQuotientTwoBlockWords : kNewtonTwoBlockWords;
+    blocks = nq >= two ? 2 : nq >= kNewtonThreeBlockWords ? 3 : 1;
     // Each block's remainder takes a product by the whole divisor: no more
     // blocks than three times the quotient's share of the divisor's length.
     blocks = std::max<std::size_t>(std::min(blocks, 3 * nq / n), 1);
@@ -359,24 +489,45 @@ void NewtonDivideCyclic(Word* q, Word* u, std::size_t m, const Word* v, std::siz
   }
   NewtonReciprocalCyclic(inverse, vt, t, t < n, base, cyclic_words);
   const std::size_t ni = std::max<std::size_t>(SignificantWords(inverse, t + 1), 1);
-  // Taken after the reciprocal, so that its temporaries come before.
+  // Taken after the reciprocal, so that its temporaries come before: I's
+  // transforms for the estimates (from kNewtonCyclicEstimateWords, or
+  // cyclic_words when fewer), V's for the remainders.
+  const std::size_t longest = (s + 1) + ni;
+  std::optional<ntt::CyclicFactor> by_inverse;
+  std::size_t wrap = 0, estimates = longest + 1;
+  if (t >= std::min(cyclic_words, kNewtonCyclicEstimateWords)) {
+    by_inverse.emplace(inverse, ni, EstimateModulusWords(longest, ni, s + 1));
+    const std::size_t digits = by_inverse->Digits();
+    wrap = WrapWords(longest, digits);
+    assert(kWordDigits * wrap <= digits);
+    estimates = std::max({longest, by_inverse->Words(), digits / kWordDigits + wrap + 1});
+  }
   std::optional<ntt::CyclicFactor> factor;
-  if (n >= cyclic_words) factor.emplace(v, n, n + 1);
+  // V's modulus takes the longest block too (n + 2 words in a guarded
+  // dividend's one block); a quotient alone in one block needs V's
+  // transforms only for the rare remainder, which the full product finds.
+  if (n >= cyclic_words && !(guard && blocks == 1)) factor.emplace(v, n, std::max(n + 1, s));
   // The blocks' products: in place over A's words, but for a top block
-  // too short to hold the modulus's words (NewtonBlock).
+  // too short to hold the modulus's words (NewtonRemainder).
   std::size_t remainders = n + s;
   if (factor) {
     const std::size_t w = DigitModulus(factor->Digits()).words;
     const std::size_t shortest = nq % s == 0 ? s : nq % s;
     remainders = n + shortest >= w ? w : 2 * w;
   }
-  WordBuffer<1> products(std::max(s + t + 2, remainders));
-  const NewtonBlocks d{v, n, inverse, ni, t, factor ? &*factor : nullptr};
+  WordBuffer<1> products(std::max({s + t + 2, estimates, remainders}));
+  const NewtonBlocks d{
+      v, n, inverse, ni, t, factor ? &*factor : nullptr, by_inverse ? &*by_inverse : nullptr, wrap};
   for (std::size_t pos = nq; pos > 0;) {
     const std::size_t sb = pos % s == 0 ? s : pos % s;
     pos -= sb;
-    NewtonBlock(q + pos, u + pos, sb, d, products.data());
+    NewtonEstimate(q + pos, u + pos, sb, d, products.data());
+    if (guard && pos == 0 && q[0] != kWordBase - 1) return true;
+    NewtonRemainder(q + pos, u + pos, sb, d, products.data());
   }
+  return false;
 }
+
+}  // namespace
 
 }  // namespace corvelanth::internal

@@ -193,9 +193,29 @@ Word DivideWordsEstimate(Word* q, const Word* a, std::size_t na, const Word* b, 
 // BM_BalancedDivision (one run, interleaved, medians of three), 2N / N
 // words, with the estimate at every length: 255 against 322 us at 1,000
 // words, 618 against 521 at 1,389, 1,202 against 1,210 at 2,778.
+//
+// Newton's divisions take the dividend normalised with a zero guard word
+// below it (NewtonQuotient): the last block's estimate then leaves out its
+// remainder but for a guard word of b - 1.
 void DivideWordsQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
   const std::size_t nq = na - nb + 1;
+  if (nb >= kRecursiveDivisionWords && TakesNewton(nb, nq)) {
+    ScratchArena arena(DivisionScratchWords(na + 1, nb));
+    const Word f = kWordBase / (b[nb - 1] + 1);
+    WordBuffer<1> work(nb + (na + 2) + (nq + 1));
+    Word* v = work.data();
+    Word* u = v + nb;  // a f b, one word more on top
+    Word* guarded = u + na + 2;
+    const Word top = ScaleByFactor(v, b, nb, f);
+    assert(top == 0 && v[nb - 1] >= kWordBase / 2);
+    (void)top;
+    u[0] = 0;
+    u[na + 1] = ScaleByFactor(u + 1, a, na, f);
+    NewtonQuotient(guarded, u, na + 2, v, nb);
+    std::copy(guarded + 1, guarded + 1 + nq, q);
+    return;
+  }
   if (nb >= kRecursiveDivisionWords && nb < kNewtonDivisionWords) {
     WordBuffer<64> work((na + 1) + (nq + 1));
     Word* shifted = work.data();  // a b'

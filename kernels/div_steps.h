@@ -115,8 +115,8 @@ void NewtonDivide(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
                   std::size_t base = kNewtonReciprocalWords, std::size_t blocks = 0);
 
 // y[0..k] = Y, an approximation of b^(2k) / W' from below, W' = w[0..k-1] +
-// plus_one, k >= 1, w[k-1] >= 10^18 / 2: Y <= b^(2k) / W' < 2 b^k, and a
-// few units below it at most. By one division below `base` words (and at
+// plus_one, k >= 1, w[k-1] >= 10^18 / 2: Y <= b^(2k) / W' < 2 b^k, and
+// floor(b^(2k) / W') or one less. By one division below `base` words (and at
 // two or fewer), else by Newton's step from the reciprocal of W's top
 // k / 2 + 1 words plus one; the tests give a small base to take many steps
 // at small sizes. y overlaps nothing.
@@ -128,6 +128,29 @@ void NewtonReciprocal(Word* y, const Word* w, std::size_t k, bool plus_one,
 // (kNewtonCyclicWords for NewtonDivide).
 void NewtonDivideCyclic(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
                         std::size_t base, std::size_t blocks, std::size_t cyclic_words);
+
+// NewtonDivide's quotient Q = floor(u / v) without the last block's
+// remainder where its estimate settles the words above the lowest: q[0..m-n-1]
+// = Q or Q - 1, the same but for the lowest word, for m - n <= n + 2 (a
+// dividend with a guard word below it) and the rest as NewtonDivide (two
+// blocks by the size from kNewtonQuotientTwoBlockWords); u is left
+// clobbered. Returns whether the last remainder was left out (q may
+// then be Q - 1; otherwise it is Q, and the remainder is in u[0..n-1]).
+bool NewtonQuotient(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                    std::size_t base = kNewtonReciprocalWords, std::size_t blocks = 0);
+
+// NewtonQuotient with the remainders modulo 10^D - 1 from cyclic_words
+// divisor words on (NewtonDivideCyclic).
+bool NewtonQuotientCyclic(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
+                          std::size_t base, std::size_t blocks, std::size_t cyclic_words);
+
+// Whether DivideNormalised takes Newton's division for a divisor of n >=
+// kRecursiveDivisionWords words and a quotient of nq words: long divisors
+// and quotients (kNewtonDivisionWords, kNewtonShortQuotientWords).
+inline bool TakesNewton(std::size_t n, std::size_t nq) {
+  return n >= kNewtonDivisionWords && nq <= n + 1 &&
+         (3 * nq >= 2 * n || n >= kNewtonShortQuotientWords);
+}
 
 // NewtonReciprocal with Newton's steps from cyclic_words words of W on
 // taking W' Y_h modulo 10^D - 1 (kNewtonCyclicWords for NewtonReciprocal).

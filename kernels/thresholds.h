@@ -247,8 +247,16 @@ inline constexpr std::size_t kNewtonShortQuotientWords = 4000;
 // against 0.46. The reciprocal of three blocks at 2,778 words (928 words,
 // BM_NewtonReciprocal) takes 0.19 of the division's time (301 us against
 // 1.55 ms in one interleaved run), the one of 464 words 113 us.
+// The quotient alone (NewtonQuotient, the last block's remainder left out;
+// BM_NewtonQuotientBlocks, one run, pinned, medians of three) keeps the
+// first: 1,389 words 0.72, 0.49, 0.40, 0.44 ms for 1 to 4 blocks; 2,778
+// words 1.48, 1.09, 0.96, 1.22; 5,556 words 3.47, 2.20, 2.12, 2.85. Its
+// two blocks come from kNewtonQuotientTwoBlockWords: three blocks against
+// two (minima of 15, two runs on a loaded machine) 0.94 of the time at
+// 5,556 words (one run), 0.92 and 0.90 at 10,000, 1.06 and 1.20 at 27,778.
 inline constexpr std::size_t kNewtonThreeBlockWords = 1200;
 inline constexpr std::size_t kNewtonTwoBlockWords = 6000;
+inline constexpr std::size_t kNewtonQuotientTwoBlockWords = 16000;
 // From kNewtonCyclicWords divisor words on, Newton's blocks find their
 // remainders A - Q V (below a few V) modulo 10^D - 1, D >= 18 (n + 1), by
 // the cyclic product with the divisor's transforms made once, and the
@@ -260,6 +268,18 @@ inline constexpr std::size_t kNewtonTwoBlockWords = 6000;
 // Remeasured (the interleaved run above): 1,200 words 1.32, 2,000 1.24,
 // 2,778 1.15.
 inline constexpr std::size_t kNewtonCyclicWords = 1200;
+// From kNewtonCyclicEstimateWords reciprocal words on, the blocks'
+// estimates (products by I) are taken modulo 10^D - 1 from I's transforms,
+// made once, D up to a kNewtonWrapShare-th of the product's words short
+// of them: the words past it come back from the product's low words, a
+// short product. Against the full products (BM_NewtonQuotientBlocks in
+// three blocks, two builds alternated in one run, pinned, minima of 15):
+// 1,389 words 1.00 of the time, 2,778 0.92, 5,556 0.93, 27,778 0.97; with
+// at most 64 words short, 5,556 words 1.05 in four alternated runs (the
+// modulus took the next transform length). Not measured below 464
+// reciprocal words.
+inline constexpr std::size_t kNewtonCyclicEstimateWords = 300;
+inline constexpr std::size_t kNewtonWrapShare = 16;
 // A factor kept transformed for products modulo 10^D - 1
 // (ntt::CyclicFactor) keeps its tables of roots too below transforms of
 // kCyclicTablesLength: they are made once for all the products.

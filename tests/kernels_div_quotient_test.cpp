@@ -1,6 +1,7 @@
-// The quotient of words without its remainder (DivideWordsQuotient) and the
-// recursive division at other bases (RecursiveDivideFrom), against
-// DivideWords and the schoolbook division.
+// The quotient of words without its remainder (DivideWordsQuotient and
+// Newton's NewtonQuotient) and the recursive division at other bases
+// (RecursiveDivideFrom), against DivideWords, the schoolbook division and
+// quotients built in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "kernels/div.h"
 #include "kernels/div_steps.h"
@@ -29,10 +31,31 @@ TEST(QuotientAloneTest, AgreesWithDivideWords) {
   std::mt19937_64 rng(61);
   const std::size_t r = kRecursiveDivisionWords, t = kNewtonDivisionWords;
   const std::size_t shapes[][2] = {
-      {2 * r - 2, r - 1}, {2 * r, r}, {2 * r + 1, r + 1}, {r + 1, r}, {r, r},
-      {556, 278},         {557, 278}, {1000, 60},         {300, 278}, {2 * t - 2, t - 1},
-      {2 * t - 1, t - 1}, {2 * t, t}, {t + 100, t - 1},   {40, 3},    {3 * r + 7, 2 * r + 1},
-      {56, 28},           {57, 28},
+      {2 * r - 2, r - 1},
+      {2 * r, r},
+      {2 * r + 1, r + 1},
+      {r + 1, r},
+      {r, r},
+      {556, 278},
+      {557, 278},
+      {1000, 60},
+      {300, 278},
+      {2 * t - 2, t - 1},
+      {2 * t - 1, t - 1},
+      {2 * t, t},
+      {t + 100, t - 1},
+      {40, 3},
+      {3 * r + 7, 2 * r + 1},
+      // Newton's shapes: a quotient of two thirds of the divisor and one
+      // word less, one of two more words than the divisor, a short quotient
+      // of a long divisor, and 100,000 / 50,000 digits (three blocks).
+      {t + 2 * t / 3 - 1, t},
+      {t + 2 * t / 3 - 2, t},
+      {2 * t + 1, t},
+      {kNewtonShortQuotientWords + 99, kNewtonShortQuotientWords},
+      {2 * 2778, 2778},
+      {56, 28},
+      {57, 28},
   };
   for (const auto& shape : shapes) {
     for (int variant = 0; variant < 6; ++variant) {
@@ -53,6 +76,111 @@ TEST(QuotientAloneTest, AgreesWithDivideWords) {
       }
     }
   }
+}
+
+// NewtonQuotient on dividends V Q + R built with the quotient's lowest word
+// at and beside the boundary (0, 1, b - 2, b - 1 and random) and remainders
+// of 0, 1, V - 1 and random, so that the last block's estimate (Q or Q - 1)
+// ends in b - 1, and its remainder is found, or not, and left out: the
+// quotient Q, or Q less one in the lowest word only where the remainder was
+// left out, and left out whenever Q's lowest word is neither 0 nor b - 1.
+// Small shapes with a reciprocal of many Newton steps in one to four blocks,
+// the remainders by full products and modulo 10^D - 1; long ones around
+// kNewtonCyclicEstimateWords and kNewtonDivisionWords, and 10,000 words
+// whose transforms run on threads, on 1 and 4; random divisors, all-high
+// words and a top word over zeros.
+TEST(NewtonQuotientTest, GuardWordAtAndBesideTheBoundary) {
+  std::mt19937_64 rng(63);
+  const std::size_t never = ~std::size_t{0}, c = kNewtonCyclicWords, t = kNewtonDivisionWords;
+  struct Shape {
+    std::size_t n, nq, base, blocks, cyclic;
+    bool every_case;
+  };
+  std::vector<Shape> shapes;
+  for (std::size_t n = 2; n <= 40; n += 1 + n / 5) {
+    for (std::size_t nq : {std::size_t{1}, n / 2 + 1, n + 1, n + 2}) {
+      for (std::size_t cyclic : {never, std::size_t{2}}) {
+        shapes.push_back({n, nq, 3, 1 + (n + nq) % 4, cyclic, true});
+      }
+    }
+  }
+  // Reciprocals of one word below, at and above kNewtonCyclicEstimateWords
+  // (the estimates from I's transforms) in two blocks, then the lengths by
+  // kNewtonDivisionWords.
+  const std::size_t e = kNewtonCyclicEstimateWords, tq = kNewtonQuotientTwoBlockWords;
+  const Shape longer[] = {{900, 2 * e - 4, kNewtonReciprocalWords, 2, c, false},
+                          {900, 2 * e - 2, kNewtonReciprocalWords, 2, c, false},
+                          {900, 2 * e, kNewtonReciprocalWords, 2, c, false},
+                          {t - 1, t + 1, kNewtonReciprocalWords, 0, c, false},
+                          {t, t + 2, kNewtonReciprocalWords, 0, c, false},
+                          {2000, 2002, kNewtonReciprocalWords, 2, c, false},
+                          {2778, 2780, kNewtonReciprocalWords, 0, c, false},
+                          {10000, 10002, kNewtonReciprocalWords, 0, c, false},
+                          // Three blocks, then two (kNewtonQuotientTwoBlockWords).
+                          {tq - 2, tq - 1, kNewtonReciprocalWords, 0, c, false},
+                          {tq - 1, tq, kNewtonReciprocalWords, 0, c, false}};
+  shapes.insert(shapes.end(), std::begin(longer), std::end(longer));
+  const Word b = kWordBase;
+  const Word lows[] = {0, 1, b - 2, b - 1, 12345};
+  std::size_t left_out = 0, found = 0;
+  for (const Shape& shape : shapes) {
+    const std::size_t n = shape.n, nq = shape.nq;
+    for (int divisor = 0; divisor < 3; ++divisor) {
+      for (std::size_t low = 0; low < std::size(lows); ++low) {
+        for (int remainder = 0; remainder < 4; ++remainder) {
+          // The long shapes on a diagonal of the cases.
+          if (!shape.every_case &&
+              (remainder != static_cast<int>(low % 4) || (n >= 10000 && divisor != 0))) {
+            continue;
+          }
+          SCOPED_TRACE(std::to_string(n) + " words by a quotient of " + std::to_string(nq) + ", " +
+                       std::to_string(shape.blocks) + " blocks, cyclic from " +
+                       std::to_string(shape.cyclic) + ", divisor " + std::to_string(divisor) +
+                       ", lowest word " + std::to_string(lows[low]) + ", remainder " +
+                       std::to_string(remainder));
+          WordVector v = RandomWords(rng, n, divisor == 1);
+          if (divisor == 2) {
+            std::fill(v.begin(), v.end(), Word{0});
+            v[n - 1] = b / 2;
+          }
+          v[n - 1] = std::max(v[n - 1], b / 2);
+          WordVector quotient = RandomWords(rng, nq, false);
+          quotient[0] = lows[low];
+          WordVector r(n, 0);
+          if (remainder == 1) r[0] = 1;
+          if (remainder == 2) {
+            r = v;
+            SubWordInPlace(r.data(), n, 1);
+          }
+          if (remainder == 3) {
+            r = RandomWords(rng, n, false);
+            r[n - 1] %= v[n - 1];
+          }
+          WordVector u(n + nq);
+          MulWords(u.data(), quotient.data(), nq, v.data(), n);
+          ASSERT_EQ(AddWords(u.data(), u.data(), n + nq, r.data(), n), 0u);
+          for (unsigned threads : {1u, 4u}) {
+            if (threads > 1 && n < 10000) continue;
+            testing::ThreadCountScope scope(threads);
+            WordVector q(nq), dividend = u;
+            const bool out = NewtonQuotientCyclic(q.data(), dividend.data(), n + nq, v.data(), n,
+                                                  shape.base, shape.blocks, shape.cyclic);
+            WordVector gap(nq);
+            ASSERT_EQ(SubWords(gap.data(), quotient.data(), nq, q.data(), nq), 0u);
+            EXPECT_EQ(SignificantWords(gap.data(), nq), out ? gap[0] : 0u) << threads;
+            EXPECT_LE(gap[0], 1u) << threads;
+            EXPECT_TRUE(std::equal(q.begin() + 1, q.end(), quotient.begin() + 1)) << threads;
+            if (lows[low] != 0 && lows[low] != b - 1) {
+              EXPECT_TRUE(out) << threads;
+            }
+            ++(out ? left_out : found);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(left_out, 0u);
+  EXPECT_GT(found, 0u);
 }
 
 // The recursive division with its halving stopped at other bases (the

@@ -890,7 +890,7 @@ TEST(WordDivisionTest, LongDivisionsCheckOut) {
 // of 3 words from 1 to 70 words (up to six steps), for random normalised W,
 // the smallest (b^k / 2), the largest (every word 10^18 - 1, which with
 // plus_one makes W' = b^k) and a top word over zeros: never above it, at
-// most a few units below. The steps' products modulo 10^D - 1 from
+// most one below. The steps' products modulo 10^D - 1 from
 // kNewtonCyclicWords words on, and from 2 words on at the small sizes and
 // around it.
 TEST(NewtonDivisionTest, ReciprocalsFromBelowAndClose) {
@@ -936,7 +936,7 @@ TEST(NewtonDivisionTest, ReciprocalsFromBelowAndClose) {
         WordVector gap(k + 1);
         ASSERT_EQ(SubWords(gap.data(), exact.data(), k + 1, y.data(), k + 1), 0u);
         EXPECT_EQ(SignificantWords(gap.data() + 1, k), 0u);
-        EXPECT_LE(gap[0], 8u);
+        EXPECT_LE(gap[0], 1u);
       }
     }
   }

@@ -24,7 +24,8 @@
 //   divisors' dividends also around DivWord's blocks);
 //   DivideWordsEstimate between q and q plus its bound; NewtonDivide with
 //   small reciprocal bases in one to four blocks on the balanced shapes,
-//   the remainders by full products or modulo 10^D - 1;
+//   the remainders by full products or modulo 10^D - 1, and NewtonQuotient
+//   on the same dividend with a guard word below it;
 // - CarryColumns, the split of column sums into words, on sums built from
 //   their words, on, just below and just above multiples of 10^36.
 // The bytes after it give the lengths (now and then around the sizes where
@@ -452,6 +453,18 @@ void CheckWordDivision(Input& in) {
     NewtonDivideCyclic(qn.data(), n.u.data(), na + 1, n.v.data(), nb, base, blocks, cyclic);
     if (DivWord(rn.data(), n.u.data(), nb, n.f) != 0 || qn != q || rn != r) {
       Fail("NewtonDivide", Sizes(na, nb));
+    }
+    // The quotient alone of the dividend with a guard word below it
+    // (NewtonQuotient, as DivideWordsQuotient takes it): floor(a b / b')
+    // or one less with the same words above the lowest, which are q; the
+    // lowest is 0 when the remainder is.
+    Normalised g(a.data(), na, b.data(), nb);
+    WordVector guarded(na + 2, 0), qg(na - nb + 2);
+    std::copy(g.u.data(), g.u.data() + na + 1, guarded.begin() + 1);
+    NewtonQuotientCyclic(qg.data(), guarded.data(), na + 2, g.v.data(), nb, base, blocks, cyclic);
+    if (!std::equal(q.begin(), q.end(), qg.begin() + 1) ||
+        (SignificantWords(r.data(), nb) == 0 && qg[0] != 0)) {
+      Fail("NewtonQuotient", Sizes(na, nb));
     }
   }
 }
