@@ -14,6 +14,7 @@
 
 #include "kernels/digits.h"
 #include "kernels/mul.h"
+#include "kernels/mul_avx512.h"
 #include "kernels/thresholds.h"
 #include "kernels/words.h"
 #include "multiply/product.h"
@@ -193,7 +194,94 @@ TEST(ProductRunTest, TwoPrimeLimitKeepsTheRun) {
 // ---------------------------------------------------------------------------
 // The word products against each other.
 
-TEST(WordProductTest, AllMethodsAgree) {
+// The tests of the products whose column sums have two forms, run once with
+// the vector form (skipped where the processor lacks it) and once with the
+// scalar form.
+class ColumnPathTest : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    was_on_ = SetVectorColumnSums(GetParam());
+    if (GetParam() && !VectorColumnSums()) GTEST_SKIP() << "no vector column sums here";
+  }
+  void TearDown() override { SetVectorColumnSums(was_on_); }
+
+ private:
+  bool was_on_ = false;
+};
+INSTANTIATE_TEST_SUITE_P(Paths, ColumnPathTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Vector" : "Scalar");
+                         });
+
+// The vector column sums (ConvolveWords) against the scalar ones, as words
+// (each sum's low and high word), for every shape up to 17 x 17 words (the
+// blocks of eight columns and their edges), lengths one off multiples of
+// eight, unbalanced shapes and the longest operands (kColumnRows); words
+// below 10^18, all 10^18 - 1, any below 2^64 (Karatsuba's sums of halves)
+// and all 2^64 - 1, whose sums wrap modulo 2^128; squares of each length.
+TEST(ColumnSumsTest, VectorMatchesScalar) {
+  const bool was_on = SetVectorColumnSums(true);
+  if (!VectorColumnSums()) GTEST_SKIP() << "no vector column sums here";
+  std::vector<std::pair<std::size_t, std::size_t>> shapes;
+  for (std::size_t na = 1; na <= 17; ++na) {
+    for (std::size_t nb = 1; nb <= na; ++nb) shapes.emplace_back(na, nb);
+  }
+  for (std::size_t n : {23, 25, 31, 33, 39, 41, 55, 57, 63, 65}) {
+    shapes.emplace_back(n, n);
+    shapes.emplace_back(n, n - 1);
+    shapes.emplace_back(n + 1, n);
+  }
+  for (std::size_t nb : {1, 4, 7, 9, 16, 17, 65, 161}) shapes.emplace_back(kColumnRows, nb);
+  shapes.emplace_back(kColumnRows, kColumnRows);
+  shapes.emplace_back(kColumnRows - 1, kColumnRows - 2);
+  enum class Kind { kRandom, kNines, kAnyWords, kAllOnes };
+  std::mt19937_64 rng(97);
+  auto operand = [&](std::size_t n, Kind kind) {
+    WordVector w(n);
+    for (Word& x : w) {
+      switch (kind) {
+        case Kind::kRandom:
+          x = rng() % kWordBase;
+          break;
+        case Kind::kNines:
+          x = kWordBase - 1;
+          break;
+        case Kind::kAnyWords:
+          x = rng();
+          break;
+        case Kind::kAllOnes:
+          x = ~Word{0};
+          break;
+      }
+    }
+    return w;
+  };
+  auto sums = [](const WordVector& a, const WordVector& b, bool vector) {
+    SetVectorColumnSums(vector);
+    std::vector<U128> c(a.size() + b.size() - 1);
+    ConvolveWords(c.data(), a.data(), a.size(), b.data(), b.size());
+    WordVector words;
+    for (U128 x : c) {
+      words.push_back(Lo(x));
+      words.push_back(Hi(x));
+    }
+    return words;
+  };
+  for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kAnyWords, Kind::kAllOnes}) {
+    for (const auto& [na, nb] : shapes) {
+      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) + ", kind " +
+                   std::to_string(static_cast<int>(kind)));
+      const WordVector a = operand(na, kind), b = operand(nb, kind);
+      EXPECT_EQ(sums(a, b, true), sums(a, b, false));
+      if (na == nb) {
+        EXPECT_EQ(sums(a, a, true), sums(a, a, false)) << "square";
+      }
+    }
+  }
+  SetVectorColumnSums(was_on);
+}
+
+TEST_P(ColumnPathTest, AllMethodsAgree) {
   std::mt19937_64 rng(5);
   const std::size_t sizes[][2] = {
       {1, 1},
@@ -246,7 +334,7 @@ TEST(WordProductTest, AllMethodsAgree) {
 // column sums' longest operand (kColumnRows), the transform (kNttMinWords)
 // and transform lengths of 2^k and 3 2^k; random words and words of
 // eighteen nines, whose columns have the largest sums.
-TEST(WordProductTest, SquaresAgreeWithProducts) {
+TEST_P(ColumnPathTest, SquaresAgreeWithProducts) {
   std::mt19937_64 rng(6);
   const std::size_t sizes[] = {1,
                                2,
@@ -425,7 +513,7 @@ TEST(WordProductTest, ToomThreeMixedPatterns) {
 // operands around one strip (kColumnRows words) and around the blocks of
 // four rows and of two of the column sums, of random words and of words of eighteen
 // nines, whose columns have the largest sums.
-TEST(WordProductTest, SchoolbookMatchesLongMultiplication) {
+TEST_P(ColumnPathTest, SchoolbookMatchesLongMultiplication) {
   std::mt19937_64 rng(71);
   const std::size_t sizes[][2] = {
       {1, 1},

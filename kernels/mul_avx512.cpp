@@ -1,0 +1,232 @@
+// The column sums of word products by AVX-512 IFMA: each word split into a
+// low half of 52 bits and a high half of at most 12, the products of halves
+// summed on eight lanes (eight columns) by 52-bit multiply-adds, the lanes
+// folded into 128 bits at the end of each block of columns.
+#include "kernels/mul_avx512.h"
+
+#include <atomic>
+
+#if defined(CORVELANTH_KERNELS_IFMA)
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#endif
+
+namespace corvelanth::internal {
+namespace {
+
+#if defined(CORVELANTH_KERNELS_IFMA)
+bool ProcessorRunsIfma() noexcept {
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512ifma");
+}
+#else
+constexpr bool ProcessorRunsIfma() noexcept { return false; }
+#endif
+
+std::atomic<bool>& VectorSwitch() noexcept {
+  static std::atomic<bool> on{ProcessorRunsIfma()};
+  return on;
+}
+
+}  // namespace
+
+bool VectorColumnSums() noexcept { return VectorSwitch().load(std::memory_order_relaxed); }
+
+bool SetVectorColumnSums(bool on) noexcept {
+  return VectorSwitch().exchange(on && ProcessorRunsIfma(), std::memory_order_relaxed);
+}
+
+#if defined(CORVELANTH_KERNELS_IFMA)
+namespace {
+
+constexpr std::size_t kLanes = 8;
+constexpr Word kLowMask = (Word{1} << 52) - 1;
+
+// Zero words on each side of an operand's halves, so that the lanes of a
+// block reaching past its ends load zeros.
+constexpr std::size_t kPad = kLanes;
+
+// A lane sums per row at most three addends below 2^52 into its 2^52
+// accumulator's share (the fold below adds the three), and a square's
+// doubles them: 2 x 3 x kIfmaMaxWords addends below 2^52 stay below 2^64.
+static_assert(2 * 3 * kIfmaMaxWords < (std::size_t{1} << 12),
+              "the lanes' sums must stay below 2^64");
+
+// The halves of words below 2^64: x = high 2^52 + low, high below 2^12,
+// with kPad zeros below and above (low and high point at the first word).
+struct Halves {
+  alignas(64) Word low_storage[kIfmaMaxWords + 2 * kPad];
+  alignas(64) Word high_storage[kIfmaMaxWords + 2 * kPad];
+  Word* low() { return low_storage + kPad; }
+  Word* high() { return high_storage + kPad; }
+
+  void Set(const Word* x, std::size_t n) {
+    assert(n <= kIfmaMaxWords);
+    std::fill(low_storage, low_storage + kPad, Word{0});
+    std::fill(high_storage, high_storage + kPad, Word{0});
+    for (std::size_t i = 0; i < n; ++i) {
+      low()[i] = x[i] & kLowMask;
+      high()[i] = x[i] >> 52;
+    }
+    std::fill(low() + n, low() + n + kPad, Word{0});
+    std::fill(high() + n, high() + n + kPad, Word{0});
+  }
+};
+
+// The seven sums of one block of eight columns, by the weight of their
+// products of halves: x y = xh yh 2^104 + (xh yl + xl yh) 2^52 + xl yl, each
+// product of halves as its low and high 52 bits. Seven accumulators rather
+// than three keep each multiply-add's chain one long per row.
+struct BlockSums {
+  __m512i ll_lo, ll_hi, hl_lo, lh_lo, hl_hi, lh_hi, hh_lo;
+};
+
+// Adds the products of the word with halves (xl, xh), broadcast, and the
+// eight words with halves (yl, yh) lane by lane.
+__attribute__((target("avx512f,avx512ifma"))) inline void AddRow(BlockSums& s, __m512i xl,
+                                                                 __m512i xh, __m512i yl,
+                                                                 __m512i yh) {
+  s.ll_lo = _mm512_madd52lo_epu64(s.ll_lo, xl, yl);
+  s.ll_hi = _mm512_madd52hi_epu64(s.ll_hi, xl, yl);
+  s.hl_lo = _mm512_madd52lo_epu64(s.hl_lo, xh, yl);
+  s.lh_lo = _mm512_madd52lo_epu64(s.lh_lo, xl, yh);
+  s.hl_hi = _mm512_madd52hi_epu64(s.hl_hi, xh, yl);
+  s.lh_hi = _mm512_madd52hi_epu64(s.lh_hi, xl, yh);
+  s.hh_lo = _mm512_madd52lo_epu64(s.hh_lo, xh, yh);
+}
+
+__attribute__((target("avx512f,avx512ifma"))) inline BlockSums ZeroSums() {
+  const __m512i z = _mm512_setzero_si512();
+  return {z, z, z, z, z, z, z};
+}
+
+__attribute__((target("avx512f,avx512ifma"))) inline BlockSums Plus(const BlockSums& x,
+                                                                    const BlockSums& y) {
+  return {_mm512_add_epi64(x.ll_lo, y.ll_lo), _mm512_add_epi64(x.ll_hi, y.ll_hi),
+          _mm512_add_epi64(x.hl_lo, y.hl_lo), _mm512_add_epi64(x.lh_lo, y.lh_lo),
+          _mm512_add_epi64(x.hl_hi, y.hl_hi), _mm512_add_epi64(x.lh_hi, y.lh_hi),
+          _mm512_add_epi64(x.hh_lo, y.hh_lo)};
+}
+
+// c[k..k+m-1] = the block's eight lanes folded into 128 bits modulo 2^128
+// (the first m, 1 <= m <= 8), doubled when `twice`: low + mid 2^52 + top
+// 2^104 with low, mid and top the lanes' sums by weight (each below 2^64).
+__attribute__((target("avx512f,avx512ifma"))) inline void StoreBlock(U128* c, const BlockSums& s,
+                                                                     std::size_t m, bool twice) {
+  assert(m >= 1 && m <= kLanes);
+  __m512i low = s.ll_lo;
+  __m512i mid = _mm512_add_epi64(_mm512_add_epi64(s.ll_hi, s.hl_lo), s.lh_lo);
+  __m512i top = _mm512_add_epi64(_mm512_add_epi64(s.hl_hi, s.lh_hi), s.hh_lo);
+  if (twice) {
+    low = _mm512_add_epi64(low, low);
+    mid = _mm512_add_epi64(mid, mid);
+    top = _mm512_add_epi64(top, top);
+  }
+  // (The shifts masked: GCC 12 warns of the unmasked ones' undefined
+  // source.)
+  const __m512i lo = _mm512_add_epi64(low, _mm512_maskz_slli_epi64(0xff, mid, 52));
+  const __mmask8 carry = _mm512_cmplt_epu64_mask(lo, low);
+  __m512i hi = _mm512_add_epi64(_mm512_maskz_srli_epi64(0xff, mid, 12),
+                                _mm512_maskz_slli_epi64(0xff, top, 40));
+  hi = _mm512_mask_add_epi64(hi, carry, hi, _mm512_set1_epi64(1));
+  // U128 is (low word, high word) in memory, as the interleaving below.
+  const __m512i first =
+      _mm512_permutex2var_epi64(lo, _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0), hi);
+  const __m512i second =
+      _mm512_permutex2var_epi64(lo, _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4), hi);
+  auto* out = reinterpret_cast<long long*>(c);
+  if (m == kLanes) {
+    _mm512_storeu_si512(out, first);
+    _mm512_storeu_si512(out + 8, second);
+    return;
+  }
+  const unsigned n1 = static_cast<unsigned>(std::min<std::size_t>(m, 4));
+  const unsigned n2 = static_cast<unsigned>(m - n1);
+  _mm512_mask_storeu_epi64(out, static_cast<__mmask8>((1u << (2 * n1)) - 1), first);
+  if (n2 > 0)
+    _mm512_mask_storeu_epi64(out + 8, static_cast<__mmask8>((1u << (2 * n2)) - 1), second);
+}
+
+// The sums of columns k..k+7 of a * b: rows i of b from `first` to `last`,
+// each its word broadcast against a[k-i..k-i+7] (zeros past a's ends), two
+// rows at a time on two sets of sums so that the chains overlap.
+__attribute__((target("avx512f,avx512ifma"))) inline BlockSums SumBlock(
+    const Word* al, const Word* ah, const Word* bl, const Word* bh, std::size_t k,
+    std::size_t first, std::size_t last) {
+  BlockSums even = ZeroSums(), odd = ZeroSums();
+  std::size_t i = first;
+  for (; i + 1 <= last; i += 2) {
+    AddRow(even, _mm512_set1_epi64(static_cast<long long>(bl[i])),
+           _mm512_set1_epi64(static_cast<long long>(bh[i])), _mm512_loadu_si512(al + k - i),
+           _mm512_loadu_si512(ah + k - i));
+    AddRow(odd, _mm512_set1_epi64(static_cast<long long>(bl[i + 1])),
+           _mm512_set1_epi64(static_cast<long long>(bh[i + 1])), _mm512_loadu_si512(al + k - i - 1),
+           _mm512_loadu_si512(ah + k - i - 1));
+  }
+  if (i == last) {
+    AddRow(even, _mm512_set1_epi64(static_cast<long long>(bl[i])),
+           _mm512_set1_epi64(static_cast<long long>(bh[i])), _mm512_loadu_si512(al + k - i),
+           _mm512_loadu_si512(ah + k - i));
+  }
+  return Plus(even, odd);
+}
+
+}  // namespace
+
+// Blocks of eight columns, each over the rows of b that reach it: column k
+// + j takes a[k + j - i] b[i] for the rows i with 0 <= k + j - i < na, the
+// lanes past a's ends loading the zeros around its halves. One block's
+// rows run from max(0, k - (na - 1)) to min(nb - 1, k + 7).
+__attribute__((target("avx512f,avx512ifma"))) void ConvolveIfma(U128* c, const Word* a,
+                                                                std::size_t na, const Word* b,
+                                                                std::size_t nb) {
+  assert(na >= nb && nb >= 1 && na <= kIfmaMaxWords);
+  Halves x, y;
+  x.Set(a, na);
+  y.Set(b, nb);
+  const Word* al = x.low();
+  const Word* ah = x.high();
+  const std::size_t count = na + nb - 1;
+  for (std::size_t k = 0; k < count; k += kLanes) {
+    const std::size_t first = k + 1 > na ? k + 1 - na : 0;
+    const std::size_t last = std::min(nb - 1, k + kLanes - 1);
+    const BlockSums s = SumBlock(al, ah, y.low(), y.high(), k, first, last);
+    StoreBlock(c + k, s, std::min(kLanes, count - k), false);
+  }
+}
+
+// The products a[i] a[k + j - i] with i < k + j - i of each block, doubled,
+// and the squares a[m]^2 added at the even columns after. The rows of a
+// block run from max(0, k - (n - 1)) to (k + 6) / 2; from row (k + 1) / 2
+// on, lane j takes row i only when j > 2i - k, its other lanes masked off.
+__attribute__((target("avx512f,avx512ifma"))) void ConvolveSquareIfma(U128* c, const Word* a,
+                                                                      std::size_t n) {
+  assert(n >= 1 && n <= kIfmaMaxWords);
+  Halves x;
+  x.Set(a, n);
+  const Word* al = x.low();
+  const Word* ah = x.high();
+  const std::size_t count = 2 * n - 1;
+  for (std::size_t k = 0; k < count; k += kLanes) {
+    const std::size_t first = k + 1 > n ? k + 1 - n : 0;
+    const std::size_t full_end = std::min((k + 1) / 2, n);  // rows below take all lanes
+    const std::size_t last = std::min(n - 1, (k + 6) / 2);
+    BlockSums s = full_end > first ? SumBlock(al, ah, al, ah, k, first, full_end - 1) : ZeroSums();
+    for (std::size_t i = std::max(first, full_end); i <= last; ++i) {
+      const unsigned from = static_cast<unsigned>(2 * i - k + 1);  // 0 to 7
+      const __mmask8 lanes = static_cast<__mmask8>(0xffu << from);
+      AddRow(s, _mm512_set1_epi64(static_cast<long long>(al[i])),
+             _mm512_set1_epi64(static_cast<long long>(ah[i])),
+             _mm512_maskz_loadu_epi64(lanes, al + k - i),
+             _mm512_maskz_loadu_epi64(lanes, ah + k - i));
+    }
+    StoreBlock(c + k, s, std::min(kLanes, count - k), true);
+  }
+  for (std::size_t m = 0; m < n; ++m) c[2 * m] += MulWide(a[m], a[m]);
+}
+
+#endif
+
+}  // namespace corvelanth::internal
