@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 
+#include "kernels/mul_avx512.h"
 #include "kernels/thresholds.h"
 #include "kernels/wide.h"
 #include "kernels/words.h"
@@ -19,9 +20,12 @@ namespace corvelanth::internal {
 
 // The words of the shorter operand from which Karatsuba beats the schoolbook
 // product: kKaratsubaSquareWords for a square (a == b, na == nb), else
-// kKaratsubaWords.
+// kKaratsubaWords; kKaratsubaSquareVectorWords and kKaratsubaVectorWords
+// where the column sums take their vector form (kernels/mul_avx512.h).
 inline std::size_t KaratsubaWords(const Word* a, std::size_t na, const Word* b, std::size_t nb) {
-  return a == b && na == nb ? kKaratsubaSquareWords : kKaratsubaWords;
+  const bool square = a == b && na == nb;
+  if (VectorColumnSums()) return square ? kKaratsubaSquareVectorWords : kKaratsubaVectorWords;
+  return square ? kKaratsubaSquareWords : kKaratsubaWords;
 }
 
 // Whether MulToom3 takes na x nb words (na >= nb): the third of the longer

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+
+#include "kernels/column_split.h"
 #endif
 
 namespace corvelanth::internal {
@@ -19,7 +21,8 @@ namespace {
 
 #if defined(CORVELANTH_KERNELS_IFMA)
 bool ProcessorRunsIfma() noexcept {
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512ifma");
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+         __builtin_cpu_supports("avx512ifma");
 }
 #else
 constexpr bool ProcessorRunsIfma() noexcept { return false; }
@@ -85,9 +88,9 @@ struct BlockSums {
 
 // Adds the products of the word with halves (xl, xh), broadcast, and the
 // eight words with halves (yl, yh) lane by lane.
-__attribute__((target("avx512f,avx512ifma"))) inline void AddRow(BlockSums& s, __m512i xl,
-                                                                 __m512i xh, __m512i yl,
-                                                                 __m512i yh) {
+__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void AddRow(BlockSums& s, __m512i xl,
+                                                                          __m512i xh, __m512i yl,
+                                                                          __m512i yh) {
   s.ll_lo = _mm512_madd52lo_epu64(s.ll_lo, xl, yl);
   s.ll_hi = _mm512_madd52hi_epu64(s.ll_hi, xl, yl);
   s.hl_lo = _mm512_madd52lo_epu64(s.hl_lo, xh, yl);
@@ -97,13 +100,13 @@ __attribute__((target("avx512f,avx512ifma"))) inline void AddRow(BlockSums& s, _
   s.hh_lo = _mm512_madd52lo_epu64(s.hh_lo, xh, yh);
 }
 
-__attribute__((target("avx512f,avx512ifma"))) inline BlockSums ZeroSums() {
+__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline BlockSums ZeroSums() {
   const __m512i z = _mm512_setzero_si512();
   return {z, z, z, z, z, z, z};
 }
 
-__attribute__((target("avx512f,avx512ifma"))) inline BlockSums Plus(const BlockSums& x,
-                                                                    const BlockSums& y) {
+__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline BlockSums Plus(const BlockSums& x,
+                                                                             const BlockSums& y) {
   return {_mm512_add_epi64(x.ll_lo, y.ll_lo), _mm512_add_epi64(x.ll_hi, y.ll_hi),
           _mm512_add_epi64(x.hl_lo, y.hl_lo), _mm512_add_epi64(x.lh_lo, y.lh_lo),
           _mm512_add_epi64(x.hl_hi, y.hl_hi), _mm512_add_epi64(x.lh_hi, y.lh_hi),
@@ -113,8 +116,10 @@ __attribute__((target("avx512f,avx512ifma"))) inline BlockSums Plus(const BlockS
 // c[k..k+m-1] = the block's eight lanes folded into 128 bits modulo 2^128
 // (the first m, 1 <= m <= 8), doubled when `twice`: low + mid 2^52 + top
 // 2^104 with low, mid and top the lanes' sums by weight (each below 2^64).
-__attribute__((target("avx512f,avx512ifma"))) inline void StoreBlock(U128* c, const BlockSums& s,
-                                                                     std::size_t m, bool twice) {
+__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void StoreBlock(U128* c,
+                                                                              const BlockSums& s,
+                                                                              std::size_t m,
+                                                                              bool twice) {
   assert(m >= 1 && m <= kLanes);
   __m512i low = s.ll_lo;
   __m512i mid = _mm512_add_epi64(_mm512_add_epi64(s.ll_hi, s.hl_lo), s.lh_lo);
@@ -152,7 +157,7 @@ __attribute__((target("avx512f,avx512ifma"))) inline void StoreBlock(U128* c, co
 // The sums of columns k..k+7 of a * b: rows i of b from `first` to `last`,
 // each its word broadcast against a[k-i..k-i+7] (zeros past a's ends), two
 // rows at a time on two sets of sums so that the chains overlap.
-__attribute__((target("avx512f,avx512ifma"))) inline BlockSums SumBlock(
+__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline BlockSums SumBlock(
     const Word* al, const Word* ah, const Word* bl, const Word* bh, std::size_t k,
     std::size_t first, std::size_t last) {
   BlockSums even = ZeroSums(), odd = ZeroSums();
@@ -179,9 +184,10 @@ __attribute__((target("avx512f,avx512ifma"))) inline BlockSums SumBlock(
 // + j takes a[k + j - i] b[i] for the rows i with 0 <= k + j - i < na, the
 // lanes past a's ends loading the zeros around its halves. One block's
 // rows run from max(0, k - (na - 1)) to min(nb - 1, k + 7).
-__attribute__((target("avx512f,avx512ifma"))) void ConvolveIfma(U128* c, const Word* a,
-                                                                std::size_t na, const Word* b,
-                                                                std::size_t nb) {
+__attribute__((target("avx512f,avx512dq,avx512ifma"))) void ConvolveIfma(U128* c, const Word* a,
+                                                                         std::size_t na,
+                                                                         const Word* b,
+                                                                         std::size_t nb) {
   assert(na >= nb && nb >= 1 && na <= kIfmaMaxWords);
   Halves x, y;
   x.Set(a, na);
@@ -201,8 +207,9 @@ __attribute__((target("avx512f,avx512ifma"))) void ConvolveIfma(U128* c, const W
 // and the squares a[m]^2 added at the even columns after. The rows of a
 // block run from max(0, k - (n - 1)) to (k + 6) / 2; from row (k + 1) / 2
 // on, lane j takes row i only when j > 2i - k, its other lanes masked off.
-__attribute__((target("avx512f,avx512ifma"))) void ConvolveSquareIfma(U128* c, const Word* a,
-                                                                      std::size_t n) {
+__attribute__((target("avx512f,avx512dq,avx512ifma"))) void ConvolveSquareIfma(U128* c,
+                                                                               const Word* a,
+                                                                               std::size_t n) {
   assert(n >= 1 && n <= kIfmaMaxWords);
   Halves x;
   x.Set(a, n);
@@ -226,6 +233,124 @@ __attribute__((target("avx512f,avx512ifma"))) void ConvolveSquareIfma(U128* c, c
   }
   for (std::size_t m = 0; m < n; ++m) c[2 * m] += MulWide(a[m], a[m]);
 }
+
+namespace {
+
+#define CORVELANTH_IFMA_TARGET __attribute__((target("avx512f,avx512dq,avx512ifma")))
+
+// x >> n and x << n on every lane (masked forms: GCC 12 warns of the plain
+// ones' undefined source).
+CORVELANTH_IFMA_TARGET inline __m512i ShiftRight(__m512i x, unsigned n) {
+  return _mm512_maskz_srli_epi64(0xff, x, n);
+}
+CORVELANTH_IFMA_TARGET inline __m512i ShiftLeft(__m512i x, unsigned n) {
+  return _mm512_maskz_slli_epi64(0xff, x, n);
+}
+CORVELANTH_IFMA_TARGET inline __m512i Broadcast(Word x) {
+  return _mm512_set1_epi64(static_cast<long long>(x));
+}
+
+// floor(x m / 2^64) on every lane, from four products of 32-bit halves.
+CORVELANTH_IFMA_TARGET inline __m512i MulHighLanes(__m512i x, Word m) {
+  const __m512i m0 = Broadcast(m & 0xffffffffu), m1 = Broadcast(m >> 32);
+  const __m512i x1 = ShiftRight(x, 32);
+  const __m512i p00 = _mm512_maskz_mul_epu32(0xff, x, m0),
+                p01 = _mm512_maskz_mul_epu32(0xff, x, m1);
+  const __m512i p10 = _mm512_maskz_mul_epu32(0xff, x1, m0),
+                p11 = _mm512_maskz_mul_epu32(0xff, x1, m1);
+  const __m512i low32 = Broadcast(0xffffffffu);
+  const __m512i middle =
+      _mm512_add_epi64(_mm512_add_epi64(ShiftRight(p00, 32), _mm512_and_si512(p01, low32)),
+                       _mm512_and_si512(p10, low32));
+  return _mm512_add_epi64(_mm512_add_epi64(p11, ShiftRight(p01, 32)),
+                          _mm512_add_epi64(ShiftRight(p10, 32), ShiftRight(middle, 32)));
+}
+
+// SplitColumn<false> (kernels/column_split.h) on eight sums s = hi 2^64 +
+// lo below 2^128: s = (*high 10^18 + *mid) 10^18 + low, returned.
+CORVELANTH_IFMA_TARGET inline __m512i SplitLanes(__m512i lo, __m512i hi, __m512i* mid,
+                                                 __m512i* high) {
+  const __m512i base = Broadcast(kWordBase);
+  const __m512i xl = _mm512_or_si512(ShiftLeft(hi, 4), ShiftRight(lo, 60));
+  const __m512i xh = ShiftRight(hi, 60);
+  __m512i q = _mm512_add_epi64(xl, MulHighLanes(xl, kSixtyReciprocal));
+  q = _mm512_add_epi64(q, _mm512_mullo_epi64(xh, Broadcast(kSixtyReciprocal)));
+  q = _mm512_add_epi64(q, ShiftRight(_mm512_mullo_epi64(xh, Broadcast(kSixtyNext >> 4)), 60));
+  __m512i r = _mm512_sub_epi64(lo, _mm512_mullo_epi64(q, base));
+  // r below 5 10^18: up to four corrections.
+  const __m512i one = Broadcast(1);
+  for (int i = 0; i < 4; ++i) {
+    const __mmask8 over = _mm512_cmpge_epu64_mask(r, base);
+    q = _mm512_mask_add_epi64(q, over, q, one);
+    r = _mm512_mask_sub_epi64(r, over, r, base);
+  }
+  *high = ShiftRight(_mm512_mullo_epi64(ShiftRight(hi, 24), Broadcast(kHighReciprocal)), 55);
+  *mid = _mm512_sub_epi64(q, _mm512_mullo_epi64(*high, base));
+  return r;
+}
+
+}  // namespace
+
+// Eight columns a step: each column's three words (SplitLanes), the word
+// sums t_k = low_k + mid_(k-1) + high_(k-2) below 3 10^18 + 2^10 brought
+// below 10^18 with their quotients d_k (0 to 3) added into the next lane,
+// u_k = t_k mod 10^18 + d_(k-1) below 10^18 + 3, and the carries of one
+// from u_k >= 10^18 run through the lanes at once: with g the lanes at or
+// past 10^18 and p those at 10^18 - 1, the carry into lane j is bit j of
+// ((g | p) + g + carry) ^ p, and bit 8 the carry into the next step. The
+// words past the last column are the words above it (count + 1 in all).
+CORVELANTH_IFMA_TARGET void CarryColumnsIfma(Word* r, const U128* c, std::size_t count) {
+  assert(count >= 1);
+  const __m512i base = Broadcast(kWordBase);
+  const __m512i even = _mm512_set_epi64(14, 12, 10, 8, 6, 4, 2, 0);
+  const __m512i odd = _mm512_set_epi64(15, 13, 11, 9, 7, 5, 3, 1);
+  __m512i mid_before = _mm512_setzero_si512(), high_before = _mm512_setzero_si512();
+  __m512i d_before = _mm512_setzero_si512();
+  unsigned carry = 0;
+  const auto* in = reinterpret_cast<const long long*>(c);
+  for (std::size_t k = 0; k <= count; k += kLanes) {
+    __m512i v0, v1;
+    if (k + kLanes <= count) {
+      v0 = _mm512_loadu_si512(in + 2 * k);
+      v1 = _mm512_loadu_si512(in + 2 * k + 8);
+    } else {
+      const std::size_t m = count - std::min(count, k);  // columns left, 0 to 7
+      const std::size_t m0 = std::min<std::size_t>(m, 4), m1 = m - m0;
+      v0 = _mm512_maskz_loadu_epi64(static_cast<__mmask8>((1u << (2 * m0)) - 1), in + 2 * k);
+      v1 = _mm512_maskz_loadu_epi64(static_cast<__mmask8>((1u << (2 * m1)) - 1), in + 2 * k + 8);
+    }
+    const __m512i lo = _mm512_permutex2var_epi64(v0, even, v1);
+    const __m512i hi = _mm512_permutex2var_epi64(v0, odd, v1);
+    __m512i mid, high;
+    const __m512i low = SplitLanes(lo, hi, &mid, &high);
+    __m512i t = _mm512_add_epi64(low, _mm512_maskz_alignr_epi64(0xff, mid, mid_before, 7));
+    t = _mm512_add_epi64(t, _mm512_maskz_alignr_epi64(0xff, high, high_before, 6));
+    __m512i d = _mm512_setzero_si512();
+    const __m512i one = Broadcast(1);
+    for (int i = 0; i < 3; ++i) {
+      const __mmask8 over = _mm512_cmpge_epu64_mask(t, base);
+      d = _mm512_mask_add_epi64(d, over, d, one);
+      t = _mm512_mask_sub_epi64(t, over, t, base);
+    }
+    __m512i u = _mm512_add_epi64(t, _mm512_maskz_alignr_epi64(0xff, d, d_before, 7));
+    const unsigned g = _mm512_cmpge_epu64_mask(u, base);
+    const unsigned p = _mm512_cmpeq_epu64_mask(u, Broadcast(kWordBase - 1));
+    const unsigned sum = (g | p) + g + carry;
+    const unsigned into = (sum ^ p) & 0xffu;        // the carry into each lane
+    const unsigned out = ((sum ^ p) >> 1) & 0xffu;  // the carry out of each lane
+    u = _mm512_mask_add_epi64(u, static_cast<__mmask8>(into), u, one);
+    u = _mm512_mask_sub_epi64(u, static_cast<__mmask8>(out), u, base);
+    carry = sum >> 8;
+    const std::size_t words = std::min(kLanes, count + 1 - k);
+    _mm512_mask_storeu_epi64(r + k, static_cast<__mmask8>((1u << words) - 1), u);
+    mid_before = mid;
+    high_before = high;
+    d_before = d;
+  }
+  assert(carry == 0);
+}
+
+#undef CORVELANTH_IFMA_TARGET
 
 #endif
 

@@ -1,7 +1,7 @@
 // The column sums of word products with AVX-512 IFMA (52-bit multiply-add
 // on eight lanes), beside the scalar ones of kernels/mul_basecase.cpp. The
 // vector form is built on x86-64 ELF targets with GCC or Clang and taken
-// when the processor runs AVX-512 F and IFMA; VectorColumnSums says whether
+// when the processor runs AVX-512 F, DQ and IFMA; VectorColumnSums says whether
 // it is taken, and tests turn it off to check the scalar form on the same
 // machine.
 #ifndef CORVELANTH_KERNELS_MUL_AVX512_H_
@@ -39,6 +39,12 @@ void ConvolveIfma(U128* c, const Word* a, std::size_t na, const Word* b, std::si
 // 2^64, 1 <= n <= kIfmaMaxWords, with half the products of ConvolveIfma.
 // Only when VectorColumnSums().
 void ConvolveSquareIfma(U128* c, const Word* a, std::size_t n);
+
+// r[0..count] = the product whose column sums are c[0..count-1], count >=
+// 1: as CarryColumns (kernels/mul.h), for the sums of a product of words
+// below 10^18 with at most kColumnRows products a column. Only when
+// VectorColumnSums().
+void CarryColumnsIfma(Word* r, const U128* c, std::size_t count);
 
 #endif
 

@@ -71,6 +71,12 @@ inline void CarryColumnRun(Word* r, const U128* c, std::size_t first, std::size_
 inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t nb) {
   assert(na >= nb && nb >= 1);
   const std::size_t count = na + nb - 1;
+#if defined(CORVELANTH_KERNELS_IFMA)
+  if (VectorColumnSums()) {
+    CarryColumnsIfma(r, c, count);
+    return;
+  }
+#endif
   ColumnCarry carry;
   std::size_t k = 0;
   if (nb > kShortColumn) {

@@ -45,6 +45,21 @@ inline constexpr std::size_t kKaratsubaWords = 24;
 // for all three, 192 words 0.99, 0.97, 0.97; 32 words 1.02, 1.02, 1.05
 // and 128 to 139 words up to 1.06 with 32; the rest within the noise.
 inline constexpr std::size_t kKaratsubaSquareWords = 40;
+// The same two where the column sums and their splits take the vector form
+// (AVX-512 IFMA, kernels/mul_avx512.cpp), a little over twice as fast as
+// the scalar ones at 64 words and more. BM_WordProduct<MulWords> and
+// BM_WordSquare<MulWords>, builds with 24, 32, 48, 64, 96, 128 and 160
+// side by side, minimum of four, one core (a loaded machine), in us:
+// products at 56 words 1.12, 0.895, 0.870, 0.890, 0.871, 0.888, 0.915; at
+// 96 words 2.68, 2.13, 2.18, 2.02, 1.93, 2.19 (the schoolbook), 2.33; at
+// 139 words 4.27, 4.31, 3.71, 3.60, 3.49, 3.89, 4.43; at 556 words 51.5,
+// 41.1, 35.7, 35.4, 34.8, 43.2, 41.7. Squares at 56 words 1.09, 0.698,
+// 0.687, 0.589, 0.610, 0.597, 0.603; at 96 words 2.89, 1.61, 1.63, 1.35,
+// 1.38, 1.38, 1.40; at 556 words 33.3, 33.8, 25.5, 25.2, 23.0, 23.9, 25.0.
+// The schoolbook and one level over halves meet at 56 to 64 words for
+// products and near 96 for squares.
+inline constexpr std::size_t kKaratsubaVectorWords = 80;
+inline constexpr std::size_t kKaratsubaSquareVectorWords = 96;
 inline constexpr std::size_t kNttMinWords = 400;
 
 // Karatsuba steps whose shorter operand has kToom3Words words or more, and

@@ -294,10 +294,15 @@ TEST_P(ColumnPathTest, AllMethodsAgree) {
       {2 * kKaratsubaWords + 8, 2 * kKaratsubaWords + 7},
       {2 * kKaratsubaWords + 1, kKaratsubaWords + 1},  // on column sums: in pieces
       {kColumnRows - 3, 2 * kKaratsubaWords + 5},      // on column sums: pieces of two levels
-      {kColumnRows, kColumnRows},                      // on column sums, the longest
-      {kColumnRows + 1, kColumnRows + 1},              // by words, then on halves of 129
-      {kColumnRows + 1, kKaratsubaWords},              // by words in pieces, each on columns
-      {129, 65},                                       // past one schoolbook block
+      {kKaratsubaVectorWords - 1, kKaratsubaVectorWords - 1},  // the vector form's thresholds
+      {kKaratsubaVectorWords, kKaratsubaVectorWords},
+      {kKaratsubaVectorWords + 1, kKaratsubaVectorWords - 1},
+      {3 * kKaratsubaVectorWords + 1, kKaratsubaVectorWords},  // in pieces
+      {2 * kKaratsubaVectorWords + 3, 2 * kKaratsubaVectorWords},
+      {kColumnRows, kColumnRows},          // on column sums, the longest
+      {kColumnRows + 1, kColumnRows + 1},  // by words, then on halves of 129
+      {kColumnRows + 1, kKaratsubaWords},  // by words in pieces, each on columns
+      {129, 65},                           // past one schoolbook block
       {kNttMinWords - 1, kNttMinWords - 1},
       {2 * kNttMinWords + 11, kNttMinWords},  // unbalanced: the transform
       {1024, 1024},                           // a transform of 2^11
@@ -349,6 +354,9 @@ TEST_P(ColumnPathTest, SquaresAgreeWithProducts) {
                                kKaratsubaSquareWords,
                                kKaratsubaSquareWords + 1,
                                2 * kKaratsubaSquareWords + 1,
+                               kKaratsubaSquareVectorWords - 1,
+                               kKaratsubaSquareVectorWords,
+                               2 * kKaratsubaSquareVectorWords + 1,
                                kColumnRows,
                                kColumnRows + 1,
                                kNttMinWords,
@@ -566,7 +574,7 @@ TEST_P(ColumnPathTest, SchoolbookMatchesLongMultiplication) {
 // short and the middle word above 10^18, the largest sums a column allows,
 // and random words; short columns (kShortColumn products or fewer) and long
 // ones. Expected: the three words of each column added in at its place.
-TEST(WordProductTest, ColumnSplitsAtMultiplesOfTenToThe36) {
+TEST_P(ColumnPathTest, ColumnSplitsAtMultiplesOfTenToThe36) {
   std::mt19937_64 rng(83);
   const U128 ten_pow36 = MulWide(kWordBase, kWordBase);
   const std::size_t sizes[][2] = {
