@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/fields.h"
 #include "corvelanth/threads.h"
@@ -16,6 +17,7 @@
 #include "kernels/div.h"
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
+#include "kernels/mul_avx512.h"
 #include "kernels/ntt.h"
 #include "kernels/quotient.h"
 #include "kernels/scratch.h"
@@ -156,6 +158,35 @@ BENCHMARK(BM_WordProduct<MulWords>)
     ->Arg(5556)
     ->Arg(55556)
     ->Unit(benchmark::kMicrosecond);
+
+// The column sums of N x N words (ConvolveWords) and their split into words
+// (CarryColumns) apart, with the vector forms (second argument 1, where the
+// processor has them) or the scalar ones (0).
+void BM_ColumnSums(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const bool was_on = SetVectorColumnSums(state.range(1) != 0);
+  WordVector a = Words(n, 1), b = Words(n, 2);
+  std::vector<U128> c(2 * n - 1);
+  for (auto _ : state) {
+    ConvolveWords(c.data(), a.data(), n, b.data(), n);
+    benchmark::DoNotOptimize(c.data());
+  }
+  SetVectorColumnSums(was_on);
+}
+void BM_ColumnSplit(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const bool was_on = SetVectorColumnSums(state.range(1) != 0);
+  WordVector a = Words(n, 1), b = Words(n, 2), r(2 * n);
+  std::vector<U128> c(2 * n - 1);
+  ConvolveWords(c.data(), a.data(), n, b.data(), n);
+  for (auto _ : state) {
+    CarryColumns(r.data(), c.data(), n, n);
+    benchmark::DoNotOptimize(r.data());
+  }
+  SetVectorColumnSums(was_on);
+}
+BENCHMARK(BM_ColumnSums)->ArgsProduct({{16, 56, 128, 320}, {0, 1}});
+BENCHMARK(BM_ColumnSplit)->ArgsProduct({{16, 56, 128, 320}, {0, 1}});
 
 // Karatsuba against the transform where NttPreferred switches, balanced
 // and with the longer operand twice and four times the shorter (NA x NB).

@@ -266,6 +266,24 @@ CORVELANTH_IFMA_TARGET inline __m512i MulHighLanes(__m512i x, Word m) {
                           _mm512_add_epi64(ShiftRight(p10, 32), ShiftRight(middle, 32)));
 }
 
+// x - j 10^18 on every lane for the largest j <= kMost with j 10^18 <= x
+// (x below (kMost + 1) 10^18), j added to *count: the kMost tests on x
+// side by side, their corrections one after another.
+template <int kMost>
+CORVELANTH_IFMA_TARGET inline __m512i Reduce(__m512i x, __m512i* count) {
+  const __m512i one = Broadcast(1);
+  const __m512i base = Broadcast(kWordBase);
+  __mmask8 over[kMost];
+  for (int j = 0; j < kMost; ++j) {
+    over[j] = _mm512_cmpge_epu64_mask(x, Broadcast(static_cast<Word>(j + 1) * kWordBase));
+  }
+  for (int j = 0; j < kMost; ++j) {
+    *count = _mm512_mask_add_epi64(*count, over[j], *count, one);
+    x = _mm512_mask_sub_epi64(x, over[j], x, base);
+  }
+  return x;
+}
+
 // SplitColumn<false> (kernels/column_split.h) on eight sums s = hi 2^64 +
 // lo below 2^128: s = (*high 10^18 + *mid) 10^18 + low, returned.
 CORVELANTH_IFMA_TARGET inline __m512i SplitLanes(__m512i lo, __m512i hi, __m512i* mid,
@@ -277,13 +295,8 @@ CORVELANTH_IFMA_TARGET inline __m512i SplitLanes(__m512i lo, __m512i hi, __m512i
   q = _mm512_add_epi64(q, _mm512_mullo_epi64(xh, Broadcast(kSixtyReciprocal)));
   q = _mm512_add_epi64(q, ShiftRight(_mm512_mullo_epi64(xh, Broadcast(kSixtyNext >> 4)), 60));
   __m512i r = _mm512_sub_epi64(lo, _mm512_mullo_epi64(q, base));
-  // r below 5 10^18: up to four corrections.
-  const __m512i one = Broadcast(1);
-  for (int i = 0; i < 4; ++i) {
-    const __mmask8 over = _mm512_cmpge_epu64_mask(r, base);
-    q = _mm512_mask_add_epi64(q, over, q, one);
-    r = _mm512_mask_sub_epi64(r, over, r, base);
-  }
+  // r below 5 10^18: up to four corrections, their tests side by side.
+  r = Reduce<4>(r, &q);
   *high = ShiftRight(_mm512_mullo_epi64(ShiftRight(hi, 24), Broadcast(kHighReciprocal)), 55);
   *mid = _mm512_sub_epi64(q, _mm512_mullo_epi64(*high, base));
   return r;
@@ -326,12 +339,8 @@ CORVELANTH_IFMA_TARGET void CarryColumnsIfma(Word* r, const U128* c, std::size_t
     __m512i t = _mm512_add_epi64(low, _mm512_maskz_alignr_epi64(0xff, mid, mid_before, 7));
     t = _mm512_add_epi64(t, _mm512_maskz_alignr_epi64(0xff, high, high_before, 6));
     __m512i d = _mm512_setzero_si512();
+    t = Reduce<3>(t, &d);
     const __m512i one = Broadcast(1);
-    for (int i = 0; i < 3; ++i) {
-      const __mmask8 over = _mm512_cmpge_epu64_mask(t, base);
-      d = _mm512_mask_add_epi64(d, over, d, one);
-      t = _mm512_mask_sub_epi64(t, over, t, base);
-    }
     __m512i u = _mm512_add_epi64(t, _mm512_maskz_alignr_epi64(0xff, d, d_before, 7));
     const unsigned g = _mm512_cmpge_epu64_mask(u, base);
     const unsigned p = _mm512_cmpeq_epu64_mask(u, Broadcast(kWordBase - 1));
