@@ -57,7 +57,12 @@ inline constexpr std::size_t kKaratsubaSquareWords = 40;
 // 0.687, 0.589, 0.610, 0.597, 0.603; at 96 words 2.89, 1.61, 1.63, 1.35,
 // 1.38, 1.38, 1.40; at 556 words 33.3, 33.8, 25.5, 25.2, 23.0, 23.9, 25.0.
 // The schoolbook and one level over halves meet at 56 to 64 words for
-// products and near 96 for squares.
+// products and near 96 for squares. With the rows' aligned loads
+// (kernels/mul_avx512.cpp), 48, 64, 80, 96, 128 and 160 the same way,
+// minimum of five: products at 56 words 0.775, 0.727, 0.696, 0.707, 0.737,
+// 0.728; at 96 1.94, 1.76, 1.65, 1.83, 1.80, 1.75; at 556 34.9, 31.7,
+// 29.6, 29.2, 29.1, 32.7; squares at 56 words 0.678, 0.632, 0.560, 0.542,
+// 0.593, 0.644; at 556 26.4, 26.6, 21.1, 22.4, 22.5, 21.9.
 inline constexpr std::size_t kKaratsubaVectorWords = 80;
 inline constexpr std::size_t kKaratsubaSquareVectorWords = 96;
 inline constexpr std::size_t kNttMinWords = 400;
