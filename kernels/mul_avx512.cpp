@@ -188,7 +188,7 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void AddAlignedRow
 // multiple of eight take their words of a from two aligned loads per eight
 // rows: the unaligned loads, two for each row across two cache lines, cost
 // a fifth of the time (BM_ColumnSums/320/1 22.7 against 18.3 us).
-__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline BlockSums SumBlock(
+__attribute__((target("avx512f,avx512dq,avx512ifma"), always_inline)) inline BlockSums SumBlock(
     const Word* al, const Word* ah, const Word* bl, const Word* bh, std::size_t k,
     std::size_t first, std::size_t last) {
   assert(k % kLanes == 0);
@@ -402,6 +402,44 @@ CORVELANTH_IFMA_TARGET void CarryColumnsIfma(Word* r, const U128* c, std::size_t
     d_before = d;
   }
   assert(carry == 0);
+}
+
+namespace {
+
+// x + y or x - y on four sums of 128 bits (each a low lane and the high
+// lane above it), n of them (1 to 4).
+template <bool kSubtract>
+CORVELANTH_IFMA_TARGET inline void ColumnStep(U128* x, const U128* y, std::size_t n) {
+  const auto lanes = static_cast<__mmask8>((1u << (2 * n)) - 1);
+  auto* px = reinterpret_cast<long long*>(x);
+  const auto* py = reinterpret_cast<const long long*>(y);
+  const __m512i v = _mm512_maskz_loadu_epi64(lanes, px);
+  const __m512i w = _mm512_maskz_loadu_epi64(lanes, py);
+  const __m512i one = Broadcast(1);
+  __m512i r;
+  __mmask8 carry;
+  if constexpr (kSubtract) {
+    r = _mm512_sub_epi64(v, w);
+    carry = _mm512_mask_cmplt_epu64_mask(0x55, v, w);
+  } else {
+    r = _mm512_add_epi64(v, w);
+    carry = _mm512_mask_cmplt_epu64_mask(0x55, r, v);
+  }
+  const auto high = static_cast<__mmask8>(carry << 1);
+  r = kSubtract ? _mm512_mask_sub_epi64(r, high, r, one) : _mm512_mask_add_epi64(r, high, r, one);
+  _mm512_mask_storeu_epi64(px, lanes, r);
+}
+
+}  // namespace
+
+CORVELANTH_IFMA_TARGET void AddColumnsIfma(U128* x, const U128* y, std::size_t n) {
+  for (std::size_t k = 0; k < n; k += 4)
+    ColumnStep<false>(x + k, y + k, std::min<std::size_t>(4, n - k));
+}
+
+CORVELANTH_IFMA_TARGET void SubColumnsIfma(U128* x, const U128* y, std::size_t n) {
+  for (std::size_t k = 0; k < n; k += 4)
+    ColumnStep<true>(x + k, y + k, std::min<std::size_t>(4, n - k));
 }
 
 #undef CORVELANTH_IFMA_TARGET

@@ -40,6 +40,11 @@ void ConvolveIfma(U128* c, const Word* a, std::size_t na, const Word* b, std::si
 // Only when VectorColumnSums().
 void ConvolveSquareIfma(U128* c, const Word* a, std::size_t n);
 
+// x[0..n-1] += y[0..n-1] and x[0..n-1] -= y[0..n-1] modulo 2^128, four
+// sums a step; x and y the same or apart. Only when VectorColumnSums().
+void AddColumnsIfma(U128* x, const U128* y, std::size_t n);
+void SubColumnsIfma(U128* x, const U128* y, std::size_t n);
+
 // r[0..count] = the product whose column sums are c[0..count-1], count >=
 // 1: as CarryColumns (kernels/mul.h), for the sums of a product of words
 // below 10^18 with at most kColumnRows products a column. Only when
