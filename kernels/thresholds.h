@@ -82,6 +82,10 @@ inline constexpr std::size_t kNttMinWords = 400;
 // Toom-3's thirds still do. (Before the lazy words, with eight carried
 // passes: products 1.12 at 556, 1.07 at 1000, 0.95 at 1389; squares 1.16,
 // 1.04, 0.97.)
+// With the vector column sums (kernels/mul_avx512.cpp), the same one level
+// against <MulKaratsuba>, minimum of nine, one core: products 1.22 at 320
+// words, 1.06 at 400, 0.98 at 556; squares 1.29, 1.00, 0.97: the same
+// thresholds serve both forms.
 inline constexpr std::size_t kToom3Words = 640;
 inline constexpr std::size_t kToom3SquareWords = 640;
 
