@@ -216,8 +216,8 @@ inline void ConvolveSquare(U128* c, const Word* a, std::size_t n) {
 }
 
 // r[0..na+nb-1] = a[0..na-1] * b[0..nb-1] for kColumnRows >= na >= nb >= 1
-// by ConvolveRows and CarryColumnsInto; SquareRows r[0..2n-1] = a[0..n-1]^2
-// for 1 <= n <= kColumnRows by ConvolveSquareRows. Apart from their callers,
+// by ConvolveProduct and CarryColumnsInto; SquareRows r[0..2n-1] =
+// a[0..n-1]^2 for 1 <= n <= kColumnRows by ConvolveSquare. Apart from their callers,
 // so that the column sums' 10 KiB of stack do not weigh on the short
 // products, which go by columns (1 x 1 words 1.3 times as long with them in
 // the caller's frame).
