@@ -155,7 +155,10 @@ BENCHMARK(BM_WordProduct<MulWords>)
     ->Arg(1389)
     ->Arg(1400)
     ->Arg(2000)
+    ->Arg(2800)
+    ->Arg(4000)
     ->Arg(5556)
+    ->Arg(8000)
     ->Arg(55556)
     ->Unit(benchmark::kMicrosecond);
 

@@ -120,6 +120,21 @@ struct CostRatio {
 };
 inline constexpr CostRatio kNttKaratsubaRatio{2, 1};
 inline constexpr CostRatio kNtt16KaratsubaRatio{12, 5};
+// The same two where the column sums take the vector form (about twice as
+// fast Karatsuba at these sizes). BM_WordProductBy<MulKaratsuba> against
+// <MulNtt> on the shapes above (one run, minimum of three, one core, a
+// loaded machine): Karatsuba faster at all 18, by 1.5 to 3.5 times. Side
+// by side, minimum of two, BM_WordProduct<MulWords> with ratios 2, 4, 5, 6,
+// 8 and 12, in us: 1,389 words 273, 114, 118, 116, 120, 121; 2,000 words
+// 409, 257, 269, 258, 259, 255; 2,800 words 773, 432, 411, 416, 414, 402;
+// 4,000 words 932, 802, 705, 587, 616, 607; 5,556 words 1694, 1060, 988,
+// 997, 1011, 988; 8,000 words 1487, 1983, 1461, 1500, 1628, 1707 (the
+// transform from about 8,000 words on). <MulWordsFast> (the two primes)
+// with ratios 12/5, 4, 5, 6, 8: 1,400 words 331, 139, 169, 169, 174; 2,000
+// 448, 308, 360, 300, 356; 2,800 531, 447, 547, 489, 550; 5,556 1140, 1028,
+// 1159, 1215, 1366 (the two primes from about 2,800 words on).
+inline constexpr CostRatio kNttKaratsubaVectorRatio{6, 1};
+inline constexpr CostRatio kNtt16KaratsubaVectorRatio{4, 1};
 
 // MulSchoolbook sums each column of the product, at most kColumnRows
 // products below 10^36 (340 would fit 2^128), in 128 bits; a shorter operand
