@@ -27,6 +27,25 @@ namespace {
 // ---------------------------------------------------------------------------
 // ProductRun.
 
+// The tests of the products whose column sums have two forms, run once with
+// the vector form (skipped where the processor lacks it) and once with the
+// scalar form.
+class ColumnPathTest : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    was_on_ = SetVectorColumnSums(GetParam());
+    if (GetParam() && !VectorColumnSums()) GTEST_SKIP() << "no vector column sums here";
+  }
+  void TearDown() override { SetVectorColumnSums(was_on_); }
+
+ private:
+  bool was_on_ = false;
+};
+INSTANTIATE_TEST_SUITE_P(Paths, ColumnPathTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Vector" : "Scalar");
+                         });
+
 TEST(ProductRunTest, ContractExamples) {
   struct Case {
     std::string a, b, product;
@@ -142,8 +161,10 @@ std::size_t FirstTwoPrimeRun(std::size_t m) {
 // in the shorter run on at the earliest, up to kNtt16MaxWords words of
 // sixteen. Each pair next to the first run it takes, balanced and with a
 // longer factor of 40,000 digits, is checked against the schoolbook route,
-// those up to the balanced one against long multiplication too.
-TEST(ProductRunTest, TwoPrimeSwitchKeepsTheRun) {
+// those up to the balanced one against long multiplication too (with the
+// scalar column sums: with the vector ones the switch comes near 50,000
+// digits, where long multiplication takes minutes under the sanitizers).
+TEST_P(ColumnPathTest, TwoPrimeSwitchKeepsTheRun) {
   std::mt19937_64 rng(16);
   const std::size_t first = FirstTwoPrimeRun(0);
   const std::size_t first_by_long = FirstTwoPrimeRun(40000);
@@ -165,7 +186,7 @@ TEST(ProductRunTest, TwoPrimeSwitchKeepsTheRun) {
       std::string b = RandomRun(rng, c.n, kind);
       const std::string run = ProductRun(a.data(), a.size(), b.data(), b.size());
       EXPECT_EQ(run, SchoolbookRun(a, b)) << "kind " << static_cast<int>(kind);
-      if (c.m <= first && kind == Kind::kRandom) {
+      if (!GetParam() && c.m <= first && kind == Kind::kRandom) {
         EXPECT_EQ(run, LongMultiply(a, b));
       }
     }
@@ -193,25 +214,6 @@ TEST(ProductRunTest, TwoPrimeLimitKeepsTheRun) {
 
 // ---------------------------------------------------------------------------
 // The word products against each other.
-
-// The tests of the products whose column sums have two forms, run once with
-// the vector form (skipped where the processor lacks it) and once with the
-// scalar form.
-class ColumnPathTest : public testing::TestWithParam<bool> {
- protected:
-  void SetUp() override {
-    was_on_ = SetVectorColumnSums(GetParam());
-    if (GetParam() && !VectorColumnSums()) GTEST_SKIP() << "no vector column sums here";
-  }
-  void TearDown() override { SetVectorColumnSums(was_on_); }
-
- private:
-  bool was_on_ = false;
-};
-INSTANTIATE_TEST_SUITE_P(Paths, ColumnPathTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "Vector" : "Scalar");
-                         });
 
 // The vector column sums (ConvolveWords) against the scalar ones, as words
 // (each sum's low and high word), for every shape up to 17 x 17 words (the
