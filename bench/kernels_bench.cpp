@@ -17,6 +17,7 @@
 #include "kernels/div.h"
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
+#include "kernels/mul_avx512.h"
 #include "kernels/ntt.h"
 #include "kernels/quotient.h"
 #include "kernels/scratch.h"
@@ -162,25 +163,63 @@ BENCHMARK(BM_WordSquare<MulSchoolbook>)
 BENCHMARK(BM_WordSquare<MulKaratsuba>)->Arg(32)->Arg(48)->Arg(56)->Arg(347)->Apply(ToomSizes);
 BENCHMARK(BM_WordSquare<MulToom3>)->Apply(ToomSizes);
 BENCHMARK(BM_WordSquare<MulWords>)
+    ->Arg(28)
     ->Arg(56)
+    ->Arg(96)
     ->Arg(139)
+    ->Arg(278)
     ->Arg(556)
     ->Arg(1389)
     ->Arg(5556)
     ->Arg(55556)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WordProduct<MulWords>)
+    ->Arg(28)
     ->Arg(56)
+    ->Arg(96)
     ->Arg(139)
+    ->Arg(278)
     ->Arg(556)
     ->Arg(694)
     ->Arg(1000)
     ->Arg(1389)
     ->Arg(1400)
     ->Arg(2000)
+    ->Arg(2800)
+    ->Arg(4000)
     ->Arg(5556)
+    ->Arg(8000)
     ->Arg(55556)
     ->Unit(benchmark::kMicrosecond);
+
+// The column sums of N x N words (ConvolveWords) and their split into words
+// (CarryColumns) apart, with the vector forms (second argument 1, where the
+// processor has them) or the scalar ones (0).
+void BM_ColumnSums(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const bool was_on = SetVectorColumnSums(state.range(1) != 0);
+  WordVector a = Words(n, 1), b = Words(n, 2);
+  std::vector<U128> c(2 * n - 1);
+  for (auto _ : state) {
+    ConvolveWords(c.data(), a.data(), n, b.data(), n);
+    benchmark::DoNotOptimize(c.data());
+  }
+  SetVectorColumnSums(was_on);
+}
+void BM_ColumnSplit(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const bool was_on = SetVectorColumnSums(state.range(1) != 0);
+  WordVector a = Words(n, 1), b = Words(n, 2), r(2 * n);
+  std::vector<U128> c(2 * n - 1);
+  ConvolveWords(c.data(), a.data(), n, b.data(), n);
+  for (auto _ : state) {
+    CarryColumns(r.data(), c.data(), n, n);
+    benchmark::DoNotOptimize(r.data());
+  }
+  SetVectorColumnSums(was_on);
+}
+BENCHMARK(BM_ColumnSums)->ArgsProduct({{16, 56, 128, 320}, {0, 1}});
+BENCHMARK(BM_ColumnSplit)->ArgsProduct({{16, 56, 128, 320}, {0, 1}});
 
 // Karatsuba against the transform where NttPreferred switches (with the
 // scalar levels and with the vector ones), balanced

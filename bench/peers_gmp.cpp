@@ -85,6 +85,7 @@ void BM_GmpProduct(benchmark::State& state) {
 }
 BENCHMARK(BM_GmpProduct<false>)
     ->Arg(16)
+    ->Arg(28)
     ->Arg(32)
     ->Arg(48)
     ->Arg(56)
@@ -104,6 +105,7 @@ BENCHMARK(BM_GmpProduct<false>)
     ->Arg(55556)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpProduct<true>)
+    ->Arg(28)
     ->Arg(56)
     ->Arg(139)
     ->Arg(556)

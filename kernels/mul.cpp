@@ -107,10 +107,12 @@ bool NttEstimatedFaster(std::size_t na, std::size_t nb, std::uint64_t numerator,
 }  // namespace
 
 // The Karatsuba estimate comes out kNttKaratsubaRatio times too high against
-// the transform's (thresholds.h).
+// the transform's (thresholds.h), kNttKaratsubaVectorRatio times where the
+// column sums take their vector form.
 bool NttPreferred(std::size_t na, std::size_t nb) {
   assert(na >= nb);
-  return NttEstimatedFaster(na, nb, kNttKaratsubaRatio.denominator, kNttKaratsubaRatio.numerator);
+  const CostRatio ratio = VectorColumnSums() ? kNttKaratsubaVectorRatio : kNttKaratsubaRatio;
+  return NttEstimatedFaster(na, nb, ratio.denominator, ratio.numerator);
 }
 
 std::size_t Ntt16Length(std::size_t na, std::size_t nb) {
@@ -129,10 +131,10 @@ bool Ntt16Preferred(std::size_t la, std::size_t lb) {
   const std::size_t a16 = Words16ForDigits(la), b16 = Words16ForDigits(lb);
   if (wb < kNttMinWords || b16 > kNtt16MaxWords) return false;
   // Against the estimate of what MulWords takes.
+  const CostRatio ratio = VectorColumnSums() ? kNtt16KaratsubaVectorRatio : kNtt16KaratsubaRatio;
   const std::uint64_t mul_words = NttPreferred(wa, wb)
                                       ? NttCost(wa, wb)
-                                      : KaratsubaCost(wa, wb) * kNtt16KaratsubaRatio.denominator /
-                                            kNtt16KaratsubaRatio.numerator;
+                                      : KaratsubaCost(wa, wb) * ratio.denominator / ratio.numerator;
   return Ntt16Cost(a16, b16) < mul_words;
 }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 
+#include "kernels/mul_avx512.h"
 #include "kernels/thresholds.h"
 #include "kernels/wide.h"
 #include "kernels/words.h"
@@ -19,9 +20,12 @@ namespace corvelanth::internal {
 
 // The words of the shorter operand from which Karatsuba beats the schoolbook
 // product: kKaratsubaSquareWords for a square (a == b, na == nb), else
-// kKaratsubaWords.
+// kKaratsubaWords; kKaratsubaSquareVectorWords and kKaratsubaVectorWords
+// where the column sums take their vector form (kernels/mul_avx512.h).
 inline std::size_t KaratsubaWords(const Word* a, std::size_t na, const Word* b, std::size_t nb) {
-  return a == b && na == nb ? kKaratsubaSquareWords : kKaratsubaWords;
+  const bool square = a == b && na == nb;
+  if (VectorColumnSums()) return square ? kKaratsubaSquareVectorWords : kKaratsubaVectorWords;
+  return square ? kKaratsubaSquareWords : kKaratsubaWords;
 }
 
 // Whether MulToom3 takes na x nb words (na >= nb): the third of the longer
@@ -93,7 +97,9 @@ void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
 // c[k] = the sum of a[i] b[k - i] modulo 2^128 for k = 0 to na + nb - 2: the
 // column sums of a product, for any words a[0..na-1] and b[0..nb-1] below
 // 2^64, na >= nb >= 1. By rows of b, four at a time, O(na nb); a square (a
-// == b, na == nb) by rows two at a time with half the products.
+// == b, na == nb) by rows two at a time with half the products. Where
+// VectorColumnSums() (kernels/mul_avx512.h), up to kIfmaMaxWords words of
+// a, eight columns at a time by ConvolveIfma or ConvolveSquareIfma.
 void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
 // r[0..na+nb-1] = the product of na x nb words (below 10^18, na >= nb >= 1,

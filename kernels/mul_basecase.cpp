@@ -7,6 +7,7 @@
 
 #include "kernels/column_split.h"
 #include "kernels/mul.h"
+#include "kernels/mul_avx512.h"
 #include "kernels/scratch.h"
 #include "kernels/thresholds.h"
 #include "kernels/wide.h"
@@ -70,6 +71,12 @@ inline void CarryColumnRun(Word* r, const U128* c, std::size_t first, std::size_
 inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t nb) {
   assert(na >= nb && nb >= 1);
   const std::size_t count = na + nb - 1;
+#if defined(CORVELANTH_KERNELS_IFMA)
+  if (VectorColumnSums()) {
+    CarryColumnsIfma(r, c, count);
+    return;
+  }
+#endif
   ColumnCarry carry;
   std::size_t k = 0;
   if (nb > kShortColumn) {
@@ -180,21 +187,49 @@ void ConvolveSquareRows(U128* c, const Word* a, std::size_t n) {
   }
 }
 
+#if defined(CORVELANTH_KERNELS_IFMA)
+static_assert(kIfmaMaxWords >= kColumnRows, "the vector column sums take every strip");
+#endif
+
+// c = the column sums of a * b (na >= nb >= 1) as ConvolveRows, by the
+// vector form where it runs (up to kIfmaMaxWords words), else by rows.
+inline void ConvolveProduct(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+#if defined(CORVELANTH_KERNELS_IFMA)
+  if (na <= kIfmaMaxWords && VectorColumnSums()) {
+    ConvolveIfma(c, a, na, b, nb);
+    return;
+  }
+#endif
+  ConvolveRows(c, a, na, b, nb);
+}
+
+// c = the column sums of a * a (n >= 1) as ConvolveSquareRows, by the
+// vector form where it runs.
+inline void ConvolveSquare(U128* c, const Word* a, std::size_t n) {
+#if defined(CORVELANTH_KERNELS_IFMA)
+  if (n <= kIfmaMaxWords && VectorColumnSums()) {
+    ConvolveSquareIfma(c, a, n);
+    return;
+  }
+#endif
+  ConvolveSquareRows(c, a, n);
+}
+
 // r[0..na+nb-1] = a[0..na-1] * b[0..nb-1] for kColumnRows >= na >= nb >= 1
-// by ConvolveRows and CarryColumnsInto; SquareRows r[0..2n-1] = a[0..n-1]^2
-// for 1 <= n <= kColumnRows by ConvolveSquareRows. Apart from their callers,
+// by ConvolveProduct and CarryColumnsInto; SquareRows r[0..2n-1] =
+// a[0..n-1]^2 for 1 <= n <= kColumnRows by ConvolveSquare. Apart from their callers,
 // so that the column sums' 10 KiB of stack do not weigh on the short
 // products, which go by columns (1 x 1 words 1.3 times as long with them in
 // the caller's frame).
 [[gnu::noinline]] void MulRows(Word* r, const Word* a, std::size_t na, const Word* b,
                                std::size_t nb) {
   U128 columns[2 * kColumnRows];
-  ConvolveRows(columns, a, na, b, nb);
+  ConvolveProduct(columns, a, na, b, nb);
   CarryColumnsInto(r, columns, na, nb);
 }
 [[gnu::noinline]] void SquareRows(Word* r, const Word* a, std::size_t n) {
   U128 columns[2 * kColumnRows];
-  ConvolveSquareRows(columns, a, n);
+  ConvolveSquare(columns, a, n);
   CarryColumnsInto(r, columns, n, n);
 }
 
@@ -284,14 +319,14 @@ void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::s
   assert(na >= nb && nb >= 1);
   if (a == b && na == nb) {
     if (na >= kSquareRowsMinWords) {
-      ConvolveSquareRows(c, a, na);
+      ConvolveSquare(c, a, na);
     } else {
       for (std::size_t k = 0; k <= 2 * na - 2; ++k)
         c[k] = SquareColumnSum(a, k, k < na ? 0 : k - (na - 1));
     }
     return;
   }
-  ConvolveRows(c, a, na, b, nb);
+  ConvolveProduct(c, a, na, b, nb);
 }
 
 void CarryColumns(Word* r, const U128* c, std::size_t na, std::size_t nb) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "kernels/mul.h"
+#include "kernels/mul_avx512.h"
 #include "kernels/scratch.h"
 #include "kernels/thresholds.h"
 #include "kernels/wide.h"
@@ -61,6 +62,30 @@ Word MiddleTerm(Word* t, const Word* z0, const Word* z2, std::size_t nz2, const 
 void KaratsubaStep(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                    Word* scratch);
 
+// x[0..n-1] += y[0..n-1] (kSubtract false) or -= (true) modulo 2^128: four
+// sums a step where the column sums take the vector form (BM_WordProduct<
+// MulWords> 556 words, the scalar loops a tenth of the time).
+template <bool kSubtract>
+inline void CombineColumns(U128* x, const U128* y, std::size_t n) {
+#if defined(CORVELANTH_KERNELS_IFMA)
+  if (VectorColumnSums()) {
+    if constexpr (kSubtract) {
+      SubColumnsIfma(x, y, n);
+    } else {
+      AddColumnsIfma(x, y, n);
+    }
+    return;
+  }
+#endif
+  for (std::size_t k = 0; k < n; ++k) {
+    if constexpr (kSubtract) {
+      x[k] -= y[k];
+    } else {
+      x[k] += y[k];
+    }
+  }
+}
+
 // Karatsuba on column sums: the products of kColumnRows words or fewer are
 // formed as their column sums modulo 2^128 and split into words once, by
 // CarryColumns. The middle product is (a0 + a1)(b0 + b1) - z0 - z2, whose
@@ -95,7 +120,7 @@ void ConvolveKaratsuba(U128* c, const Word* a, std::size_t na, const Word* b, st
     for (std::size_t i = nb; i < na; i += nb) {
       const std::size_t len = std::min(nb, na - i);
       ConvolveKaratsuba(piece, b, nb, a + i, len, level, scratch + 2 * nb, sums);
-      for (std::size_t k = 0; k < nb + len - 1; ++k) c[i + k] += piece[k];
+      CombineColumns<false>(c + i, piece, nb + len - 1);
     }
     return;
   }
@@ -113,9 +138,9 @@ void ConvolveKaratsuba(U128* c, const Word* a, std::size_t na, const Word* b, st
   }
   U128* z1 = scratch;  // 2h - 1
   ConvolveKaratsuba(z1, sa, h, sb, h, level + 1, scratch + 2 * h, sums + 2 * h);
-  for (std::size_t k = 0; k < 2 * h - 1; ++k) z1[k] -= c[k];
-  for (std::size_t k = 0; k < na1 + nb1 - 1; ++k) z1[k] -= c[2 * h + k];
-  for (std::size_t k = 0; k < 2 * h - 1; ++k) c[h + k] += z1[k];
+  CombineColumns<true>(z1, c, 2 * h - 1);
+  CombineColumns<true>(z1, c + 2 * h, na1 + nb1 - 1);
+  CombineColumns<false>(c + h, z1, 2 * h - 1);
 }
 
 // r = a * b for kColumnRows >= na >= nb by ConvolveKaratsuba.

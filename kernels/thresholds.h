@@ -45,6 +45,26 @@ inline constexpr std::size_t kKaratsubaWords = 24;
 // for all three, 192 words 0.99, 0.97, 0.97; 32 words 1.02, 1.02, 1.05
 // and 128 to 139 words up to 1.06 with 32; the rest within the noise.
 inline constexpr std::size_t kKaratsubaSquareWords = 40;
+// The same two where the column sums and their splits take the vector form
+// (AVX-512 IFMA, kernels/mul_avx512.cpp), a little over twice as fast as
+// the scalar ones at 64 words and more. BM_WordProduct<MulWords> and
+// BM_WordSquare<MulWords>, builds with 24, 32, 48, 64, 96, 128 and 160
+// side by side, minimum of four, one core (a loaded machine), in us:
+// products at 56 words 1.12, 0.895, 0.870, 0.890, 0.871, 0.888, 0.915; at
+// 96 words 2.68, 2.13, 2.18, 2.02, 1.93, 2.19 (the schoolbook), 2.33; at
+// 139 words 4.27, 4.31, 3.71, 3.60, 3.49, 3.89, 4.43; at 556 words 51.5,
+// 41.1, 35.7, 35.4, 34.8, 43.2, 41.7. Squares at 56 words 1.09, 0.698,
+// 0.687, 0.589, 0.610, 0.597, 0.603; at 96 words 2.89, 1.61, 1.63, 1.35,
+// 1.38, 1.38, 1.40; at 556 words 33.3, 33.8, 25.5, 25.2, 23.0, 23.9, 25.0.
+// The schoolbook and one level over halves meet at 56 to 64 words for
+// products and near 96 for squares. With the rows' aligned loads
+// (kernels/mul_avx512.cpp), 48, 64, 80, 96, 128 and 160 the same way,
+// minimum of five: products at 56 words 0.775, 0.727, 0.696, 0.707, 0.737,
+// 0.728; at 96 1.94, 1.76, 1.65, 1.83, 1.80, 1.75; at 556 34.9, 31.7,
+// 29.6, 29.2, 29.1, 32.7; squares at 56 words 0.678, 0.632, 0.560, 0.542,
+// 0.593, 0.644; at 556 26.4, 26.6, 21.1, 22.4, 22.5, 21.9.
+inline constexpr std::size_t kKaratsubaVectorWords = 80;
+inline constexpr std::size_t kKaratsubaSquareVectorWords = 96;
 inline constexpr std::size_t kNttMinWords = 400;
 
 // Karatsuba steps whose shorter operand has kToom3Words words or more, and
@@ -62,6 +82,10 @@ inline constexpr std::size_t kNttMinWords = 400;
 // Toom-3's thirds still do. (Before the lazy words, with eight carried
 // passes: products 1.12 at 556, 1.07 at 1000, 0.95 at 1389; squares 1.16,
 // 1.04, 0.97.)
+// With the vector column sums (kernels/mul_avx512.cpp), the same one level
+// against <MulKaratsuba>, minimum of nine, one core: products 1.22 at 320
+// words, 1.06 at 400, 0.98 at 556; squares 1.29, 1.00, 0.97: the same
+// thresholds serve both forms.
 inline constexpr std::size_t kToom3Words = 640;
 inline constexpr std::size_t kToom3SquareWords = 640;
 
@@ -96,6 +120,21 @@ struct CostRatio {
 };
 inline constexpr CostRatio kNttKaratsubaRatio{2, 1};
 inline constexpr CostRatio kNtt16KaratsubaRatio{12, 5};
+// The same two where the column sums take the vector form (about twice as
+// fast Karatsuba at these sizes). BM_WordProductBy<MulKaratsuba> against
+// <MulNtt> on the shapes above (one run, minimum of three, one core, a
+// loaded machine): Karatsuba faster at all 18, by 1.5 to 3.5 times. Side
+// by side, minimum of two, BM_WordProduct<MulWords> with ratios 2, 4, 5, 6,
+// 8 and 12, in us: 1,389 words 273, 114, 118, 116, 120, 121; 2,000 words
+// 409, 257, 269, 258, 259, 255; 2,800 words 773, 432, 411, 416, 414, 402;
+// 4,000 words 932, 802, 705, 587, 616, 607; 5,556 words 1694, 1060, 988,
+// 997, 1011, 988; 8,000 words 1487, 1983, 1461, 1500, 1628, 1707 (the
+// transform from about 8,000 words on). <MulWordsFast> (the two primes)
+// with ratios 12/5, 4, 5, 6, 8: 1,400 words 331, 139, 169, 169, 174; 2,000
+// 448, 308, 360, 300, 356; 2,800 531, 447, 547, 489, 550; 5,556 1140, 1028,
+// 1159, 1215, 1366 (the two primes from about 2,800 words on).
+inline constexpr CostRatio kNttKaratsubaVectorRatio{6, 1};
+inline constexpr CostRatio kNtt16KaratsubaVectorRatio{4, 1};
 
 // MulSchoolbook sums each column of the product, at most kColumnRows
 // products below 10^36 (340 would fit 2^128), in 128 bits; a shorter operand

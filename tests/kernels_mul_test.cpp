@@ -14,6 +14,7 @@
 
 #include "kernels/digits.h"
 #include "kernels/mul.h"
+#include "kernels/mul_avx512.h"
 #include "kernels/thresholds.h"
 #include "kernels/words.h"
 #include "multiply/product.h"
@@ -25,6 +26,25 @@ namespace {
 
 // ---------------------------------------------------------------------------
 // ProductRun.
+
+// The tests of the products whose column sums have two forms, run once with
+// the vector form (skipped where the processor lacks it) and once with the
+// scalar form.
+class ColumnPathTest : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    was_on_ = SetVectorColumnSums(GetParam());
+    if (GetParam() && !VectorColumnSums()) GTEST_SKIP() << "no vector column sums here";
+  }
+  void TearDown() override { SetVectorColumnSums(was_on_); }
+
+ private:
+  bool was_on_ = false;
+};
+INSTANTIATE_TEST_SUITE_P(Paths, ColumnPathTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Vector" : "Scalar");
+                         });
 
 TEST(ProductRunTest, ContractExamples) {
   struct Case {
@@ -141,8 +161,10 @@ std::size_t FirstTwoPrimeRun(std::size_t m) {
 // in the shorter run on at the earliest, up to kNtt16MaxWords words of
 // sixteen. Each pair next to the first run it takes, balanced and with a
 // longer factor of 40,000 digits, is checked against the schoolbook route,
-// those up to the balanced one against long multiplication too.
-TEST(ProductRunTest, TwoPrimeSwitchKeepsTheRun) {
+// those up to the balanced one against long multiplication too (with the
+// scalar column sums: with the vector ones the switch comes near 50,000
+// digits, where long multiplication takes minutes under the sanitizers).
+TEST_P(ColumnPathTest, TwoPrimeSwitchKeepsTheRun) {
   std::mt19937_64 rng(16);
   const std::size_t first = FirstTwoPrimeRun(0);
   const std::size_t first_by_long = FirstTwoPrimeRun(40000);
@@ -164,7 +186,7 @@ TEST(ProductRunTest, TwoPrimeSwitchKeepsTheRun) {
       std::string b = RandomRun(rng, c.n, kind);
       const std::string run = ProductRun(a.data(), a.size(), b.data(), b.size());
       EXPECT_EQ(run, SchoolbookRun(a, b)) << "kind " << static_cast<int>(kind);
-      if (c.m <= first && kind == Kind::kRandom) {
+      if (!GetParam() && c.m <= first && kind == Kind::kRandom) {
         EXPECT_EQ(run, LongMultiply(a, b));
       }
     }
@@ -193,7 +215,75 @@ TEST(ProductRunTest, TwoPrimeLimitKeepsTheRun) {
 // ---------------------------------------------------------------------------
 // The word products against each other.
 
-TEST(WordProductTest, AllMethodsAgree) {
+// The vector column sums (ConvolveWords) against the scalar ones, as words
+// (each sum's low and high word), for every shape up to 17 x 17 words (the
+// blocks of eight columns and their edges), lengths one off multiples of
+// eight, unbalanced shapes and the longest operands (kColumnRows); words
+// below 10^18, all 10^18 - 1, any below 2^64 (Karatsuba's sums of halves)
+// and all 2^64 - 1, whose sums wrap modulo 2^128; squares of each length.
+TEST(ColumnSumsTest, VectorMatchesScalar) {
+  const bool was_on = SetVectorColumnSums(true);
+  if (!VectorColumnSums()) GTEST_SKIP() << "no vector column sums here";
+  std::vector<std::pair<std::size_t, std::size_t>> shapes;
+  for (std::size_t na = 1; na <= 17; ++na) {
+    for (std::size_t nb = 1; nb <= na; ++nb) shapes.emplace_back(na, nb);
+  }
+  for (std::size_t n : {23, 25, 31, 33, 39, 41, 55, 57, 63, 65}) {
+    shapes.emplace_back(n, n);
+    shapes.emplace_back(n, n - 1);
+    shapes.emplace_back(n + 1, n);
+  }
+  for (std::size_t nb : {1, 4, 7, 9, 16, 17, 65, 161}) shapes.emplace_back(kColumnRows, nb);
+  shapes.emplace_back(kColumnRows, kColumnRows);
+  shapes.emplace_back(kColumnRows - 1, kColumnRows - 2);
+  enum class Kind { kRandom, kNines, kAnyWords, kAllOnes };
+  std::mt19937_64 rng(97);
+  auto operand = [&](std::size_t n, Kind kind) {
+    WordVector w(n);
+    for (Word& x : w) {
+      switch (kind) {
+        case Kind::kRandom:
+          x = rng() % kWordBase;
+          break;
+        case Kind::kNines:
+          x = kWordBase - 1;
+          break;
+        case Kind::kAnyWords:
+          x = rng();
+          break;
+        case Kind::kAllOnes:
+          x = ~Word{0};
+          break;
+      }
+    }
+    return w;
+  };
+  auto sums = [](const WordVector& a, const WordVector& b, bool vector) {
+    SetVectorColumnSums(vector);
+    std::vector<U128> c(a.size() + b.size() - 1);
+    ConvolveWords(c.data(), a.data(), a.size(), b.data(), b.size());
+    WordVector words;
+    for (U128 x : c) {
+      words.push_back(Lo(x));
+      words.push_back(Hi(x));
+    }
+    return words;
+  };
+  for (Kind kind : {Kind::kRandom, Kind::kNines, Kind::kAnyWords, Kind::kAllOnes}) {
+    for (const auto& [na, nb] : shapes) {
+      SCOPED_TRACE(std::to_string(na) + " x " + std::to_string(nb) + ", kind " +
+                   std::to_string(static_cast<int>(kind)));
+      const WordVector a = operand(na, kind), b = operand(nb, kind);
+      EXPECT_EQ(sums(a, b, true), sums(a, b, false));
+      if (na == nb) {
+        EXPECT_EQ(sums(a, a, true), sums(a, a, false)) << "square";
+      }
+    }
+  }
+  SetVectorColumnSums(was_on);
+}
+
+TEST_P(ColumnPathTest, AllMethodsAgree) {
   std::mt19937_64 rng(5);
   const std::size_t sizes[][2] = {
       {1, 1},
@@ -206,10 +296,15 @@ TEST(WordProductTest, AllMethodsAgree) {
       {2 * kKaratsubaWords + 8, 2 * kKaratsubaWords + 7},
       {2 * kKaratsubaWords + 1, kKaratsubaWords + 1},  // on column sums: in pieces
       {kColumnRows - 3, 2 * kKaratsubaWords + 5},      // on column sums: pieces of two levels
-      {kColumnRows, kColumnRows},                      // on column sums, the longest
-      {kColumnRows + 1, kColumnRows + 1},              // by words, then on halves of 129
-      {kColumnRows + 1, kKaratsubaWords},              // by words in pieces, each on columns
-      {129, 65},                                       // past one schoolbook block
+      {kKaratsubaVectorWords - 1, kKaratsubaVectorWords - 1},  // the vector form's thresholds
+      {kKaratsubaVectorWords, kKaratsubaVectorWords},
+      {kKaratsubaVectorWords + 1, kKaratsubaVectorWords - 1},
+      {3 * kKaratsubaVectorWords + 1, kKaratsubaVectorWords},  // in pieces
+      {2 * kKaratsubaVectorWords + 3, 2 * kKaratsubaVectorWords},
+      {kColumnRows, kColumnRows},          // on column sums, the longest
+      {kColumnRows + 1, kColumnRows + 1},  // by words, then on halves of 129
+      {kColumnRows + 1, kKaratsubaWords},  // by words in pieces, each on columns
+      {129, 65},                           // past one schoolbook block
       {kNttMinWords - 1, kNttMinWords - 1},
       {2 * kNttMinWords + 11, kNttMinWords},  // unbalanced: the transform
       {1024, 1024},                           // a transform of 2^11
@@ -246,7 +341,7 @@ TEST(WordProductTest, AllMethodsAgree) {
 // column sums' longest operand (kColumnRows), the transform (kNttMinWords)
 // and transform lengths of 2^k and 3 2^k; random words and words of
 // eighteen nines, whose columns have the largest sums.
-TEST(WordProductTest, SquaresAgreeWithProducts) {
+TEST_P(ColumnPathTest, SquaresAgreeWithProducts) {
   std::mt19937_64 rng(6);
   const std::size_t sizes[] = {1,
                                2,
@@ -261,6 +356,9 @@ TEST(WordProductTest, SquaresAgreeWithProducts) {
                                kKaratsubaSquareWords,
                                kKaratsubaSquareWords + 1,
                                2 * kKaratsubaSquareWords + 1,
+                               kKaratsubaSquareVectorWords - 1,
+                               kKaratsubaSquareVectorWords,
+                               2 * kKaratsubaSquareVectorWords + 1,
                                kColumnRows,
                                kColumnRows + 1,
                                kNttMinWords,
@@ -425,7 +523,7 @@ TEST(WordProductTest, ToomThreeMixedPatterns) {
 // operands around one strip (kColumnRows words) and around the blocks of
 // four rows and of two of the column sums, of random words and of words of eighteen
 // nines, whose columns have the largest sums.
-TEST(WordProductTest, SchoolbookMatchesLongMultiplication) {
+TEST_P(ColumnPathTest, SchoolbookMatchesLongMultiplication) {
   std::mt19937_64 rng(71);
   const std::size_t sizes[][2] = {
       {1, 1},
@@ -478,7 +576,7 @@ TEST(WordProductTest, SchoolbookMatchesLongMultiplication) {
 // short and the middle word above 10^18, the largest sums a column allows,
 // and random words; short columns (kShortColumn products or fewer) and long
 // ones. Expected: the three words of each column added in at its place.
-TEST(WordProductTest, ColumnSplitsAtMultiplesOfTenToThe36) {
+TEST_P(ColumnPathTest, ColumnSplitsAtMultiplesOfTenToThe36) {
   std::mt19937_64 rng(83);
   const U128 ten_pow36 = MulWide(kWordBase, kWordBase);
   const std::size_t sizes[][2] = {

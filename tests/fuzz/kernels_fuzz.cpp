@@ -27,7 +27,9 @@
 //   the remainders by full products or modulo 10^D - 1, and NewtonQuotient
 //   on the same dividend with a guard word below it;
 // - CarryColumns, the split of column sums into words, on sums built from
-//   their words, on, just below and just above multiples of 10^36.
+//   their words, on, just below and just above multiples of 10^36;
+//   the products and splits with the vector column sums (where the
+//   processor has them) also against the scalar ones.
 // The bytes after it give the lengths (now and then around the sizes where
 // the kernels change method), the kind of each operand (random, nines, a
 // power of ten, leading zeros, sparse, raw input bytes) and the fraction
@@ -52,6 +54,7 @@
 #include "kernels/div.h"
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
+#include "kernels/mul_avx512.h"
 #include "kernels/ntt.h"
 #include "kernels/quotient.h"
 #include "kernels/thresholds.h"
@@ -205,8 +208,9 @@ void CheckProductDigits(Input& in) {
 // schoolbook product costs na nb word products: capped at 1.2 million.
 void CheckWordProducts(Input& in) {
   const std::initializer_list<std::size_t> marks = {
-      2,   5,   6,   7,   63,  64,  65,  127,  128,  129,  192,  256,  320,  321,  384,  399,
-      400, 401, 512, 513, 600, 768, 800, 1024, 1025, 1100, 1199, 1200, 1201, 1536, 1537, 1801};
+      2,   5,   6,   7,   8,   9,    15,   17,   63,   64,   65,   79,   80,   81,
+      95,  96,  97,  127, 128, 129,  192,  256,  320,  321,  384,  399,  400,  401,
+      512, 513, 600, 768, 800, 1024, 1025, 1100, 1199, 1200, 1201, 1536, 1537, 1801};
   std::size_t na = Length(in, marks, 2000);
   std::size_t nb = Length(in, marks, 2000);
   if (na * nb > 1'200'000) nb = std::max<std::size_t>(1, 1'200'000 / na);
@@ -226,6 +230,16 @@ void CheckWordProducts(Input& in) {
   if (ntt != school) Fail("MulNtt", Sizes(na, nb));
   if (best != school) Fail("MulWords", Sizes(na, nb));
   if (fast != school) Fail("MulWordsFast", Sizes(na, nb));
+  // The scalar column sums beside the vector ones, where the processor has
+  // them (the products above took the vector form).
+  if (VectorColumnSums()) {
+    SetVectorColumnSums(false);
+    MulSchoolbook(best.data(), a.data(), na, b.data(), nb);
+    MulKaratsuba(karatsuba.data(), b.data(), nb, a.data(), na);
+    SetVectorColumnSums(true);
+    if (best != school) Fail("MulSchoolbook, scalar column sums", Sizes(na, nb));
+    if (karatsuba != school) Fail("MulKaratsuba, scalar column sums", Sizes(nb, na));
+  }
   ntt::MulWordValues(ntt.data(), b.data(), nb, a.data(), na);
   if (ntt != school) Fail("ntt::MulWordValues", Sizes(nb, na));
   ntt::MulChunks(ntt.data(), a.data(), na, b.data(), nb);
@@ -257,6 +271,12 @@ void CheckWordProducts(Input& in) {
   if (square != expected) Fail("MulSchoolbook square", Sizes(na, na));
   MulKaratsuba(square.data(), a.data(), na, a.data(), na);
   if (square != expected) Fail("MulKaratsuba square", Sizes(na, na));
+  if (VectorColumnSums()) {
+    SetVectorColumnSums(false);
+    MulKaratsuba(square.data(), a.data(), na, a.data(), na);
+    SetVectorColumnSums(true);
+    if (square != expected) Fail("MulKaratsuba square, scalar column sums", Sizes(na, na));
+  }
   if (Toom3Fits(na, na)) {
     MulToom3(square.data(), a.data(), na, a.data(), na);
     if (square != expected) Fail("MulToom3 square", Sizes(na, na));
@@ -515,6 +535,12 @@ void CheckColumnSplits(Input& in) {
   }
   CarryColumns(product.data(), columns.data(), na, nb);
   if (product != expected) Fail("CarryColumns", Sizes(na, nb));
+  if (VectorColumnSums()) {
+    SetVectorColumnSums(false);
+    CarryColumns(product.data(), columns.data(), na, nb);
+    SetVectorColumnSums(true);
+    if (product != expected) Fail("CarryColumns, scalar", Sizes(na, nb));
+  }
 }
 
 }  // namespace
