@@ -133,7 +133,19 @@ inline constexpr CostRatio kNtt16KaratsubaRatio{12, 5};
 // with ratios 12/5, 4, 5, 6, 8: 1,400 words 331, 139, 169, 169, 174; 2,000
 // 448, 308, 360, 300, 356; 2,800 531, 447, 547, 489, 550; 5,556 1140, 1028,
 // 1159, 1215, 1366 (the two primes from about 2,800 words on).
-inline constexpr CostRatio kNttKaratsubaVectorRatio{6, 1};
+// Those were measured against the scalar transform levels; with the vector
+// levels too (kernels/ntt_avx512.cpp), builds with ratios 2, 3, 4 and 6 side
+// by side, minimum of two, one core, BM_WordProduct<MulWords> in us: 1,389
+// words 186, 122, 114, 115; 2,000 words 261, 190, 188, 188; 4,000 words
+// 400, 381, 391, 377; 8,000 words 769, 763, 1001, 769;
+// BM_WordProductBy<MulWords> 1,400 x 700 112, 78, 98, 77; 2,800 x 700 156,
+// 158, 196, 156; 1,700 x 1,700 151, 155, 156, 158; 3,400 x 1,700 232, 232,
+// 278, 325; 6,800 x 1,700 472, 467, 703, 659 (the transform balanced from
+// about 1,300 words on: <MulNtt> 1,300 x 1,300 122 us against <MulKaratsuba>
+// 148, 1,700 x 1,700 158 against 211). 3 is within a few percent of the best
+// everywhere. <MulWordsFast> with 2, 3 and 4 for the two primes, the other
+// at 3: within 3% of each other at 1,400 to 5,556 words.
+inline constexpr CostRatio kNttKaratsubaVectorRatio{3, 1};
 inline constexpr CostRatio kNtt16KaratsubaVectorRatio{4, 1};
 
 // MulSchoolbook sums each column of the product, at most kColumnRows
