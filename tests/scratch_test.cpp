@@ -95,5 +95,63 @@ TEST(ScratchArenaTest, AnArenaThatCannotBeAllocatedThrowsAndLeavesNoneSetUp) {
   EXPECT_EQ(b.data(), a.data() + 10);
 }
 
+// The block kept for the largest arrays: reused by the next array it holds,
+// kept when too large for one, freed before a larger one is allocated, and
+// not lost when that allocation fails.
+TEST(KeptBlockTest, LargeArraysReuseTheBlockGivenBack) {
+  KeptBlock::Release();
+  const long before = LiveAllocations();
+  const std::size_t n = kKeptBlockMinWords;
+  std::uint64_t* first;
+  {
+    WordBuffer<1> a(2 * n + 2);
+    first = a.data();
+    a[2 * n + 1] = 5;
+  }
+  EXPECT_EQ(LiveAllocations(), before + 1);  // kept
+  {
+    WordBuffer<1> same(2 * n - 5);  // holds it: no allocation
+    EXPECT_EQ(same.data(), first);
+    EXPECT_EQ(LiveAllocations(), before + 1);
+    WordBuffer<1> second(2 * n + 2);  // while the first is in use: a block of its own
+    EXPECT_NE(second.data(), first);
+    EXPECT_EQ(LiveAllocations(), before + 2);
+  }
+  EXPECT_EQ(LiveAllocations(), before + 1);  // the larger, or either of two alike
+  {
+    WordBuffer<1> small(n);  // under half the kept block: a new one, the kept one stays
+    EXPECT_EQ(LiveAllocations(), before + 2);
+  }
+  EXPECT_EQ(LiveAllocations(), before + 1);
+  {
+    WordBuffer<1> larger(4 * n + 1);  // the kept one freed first
+    EXPECT_EQ(LiveAllocations(), before + 1);
+  }
+  KeptBlock::Release();
+  EXPECT_EQ(LiveAllocations(), before);
+}
+
+TEST(KeptBlockTest, ArraysAboveTheLimitAreNotKept) {
+  KeptBlock::Release();
+  const long before = LiveAllocations();
+  { WordBuffer<1> huge(kKeptBlockMaxWords + 1); }
+  EXPECT_EQ(LiveAllocations(), before);
+}
+
+TEST(KeptBlockTest, AFailedAllocationThrowsAndLeavesNothing) {
+  KeptBlock::Release();
+  const long before = LiveAllocations();
+  { WordBuffer<1> a(kKeptBlockMinWords); }
+  {
+    AllocationFailure failure(0);
+    EXPECT_THROW(WordBuffer<1> larger(4 * kKeptBlockMinWords), std::bad_alloc);
+    EXPECT_TRUE(failure.Triggered());
+  }
+  EXPECT_EQ(LiveAllocations(), before);  // the too small block went first
+  WordBuffer<1> again(kKeptBlockMinWords);
+  again[0] = 1;
+  EXPECT_EQ(LiveAllocations(), before + 1);
+}
+
 }  // namespace
 }  // namespace corvelanth::internal
