@@ -9,14 +9,6 @@
 // more than the arithmetic on them.) WordBuffer draws on the arena when one
 // is set up and has room, and on the heap otherwise, so the arena's size is
 // a matter of speed only.
-//
-// The largest arrays (the working space of a long product by transforms,
-// tens of megabytes) come from the system as fresh pages, which it zeroes
-// on first touch and takes back when they are freed: on a product of ten
-// million digits that costs more than a third of the time. One such block,
-// the last given back, is kept for the next array of about its size
-// (KeptBlock), so that a run of long operations touches its pages once.
-// The memory held between operations is that one block.
 #ifndef CORVELANTH_KERNELS_SCRATCH_H_
 #define CORVELANTH_KERNELS_SCRATCH_H_
 
@@ -55,32 +47,8 @@ class ScratchArena {
   std::size_t peak_ = 0;
 };
 
-// Arrays of kKeptBlockMinWords words or more come from KeptBlock: a block
-// (at most kKeptBlockMaxWords words) kept in the process after its array is
-// given back, for the next array it holds. At most one block is kept (the
-// larger of two given back), and one too small for an array is freed before
-// the array's is allocated, so an operation holds at most the kept block
-// more than without it, and none when its largest array reuses it.
-inline constexpr std::size_t kKeptBlockMinWords = std::size_t{1} << 20;
-inline constexpr std::size_t kKeptBlockMaxWords = std::size_t{1} << 25;
-
-class KeptBlock {
- public:
-  // n >= kKeptBlockMinWords words: the kept block when it holds them and
-  // has no more than twice as many, else a new block (std::bad_alloc when
-  // there is no memory for it; the kept one freed first when it is too
-  // small, still kept when it is too large). Not initialised. *words
-  // receives the block's size, for Give.
-  static std::uint64_t* Take(std::size_t n, std::size_t* words);
-  // Gives back a block of `words` words from Take: kept, or freed when it
-  // is larger than kKeptBlockMaxWords or smaller than the one kept.
-  static void Give(std::uint64_t* p, std::size_t words) noexcept;
-  // Frees the kept block, if any.
-  static void Release() noexcept;
-};
-
 // Storage for n words: on the stack up to N words, else from the thread's
-// arena, KeptBlock or the heap. The words are not initialised.
+// arena or the heap. The words are not initialised.
 template <std::size_t N>
 class WordBuffer {
   static_assert(N >= 1);
@@ -91,19 +59,13 @@ class WordBuffer {
       data_ = local_;
     } else if ((data_ = ScratchArena::Take(n)) != nullptr) {
       from_arena_ = true;
-    } else if (n >= kKeptBlockMinWords) {
-      data_ = KeptBlock::Take(n, &kept_words_);
     } else {
       heap_.reset(new std::uint64_t[n]);
       data_ = heap_.get();
     }
   }
   ~WordBuffer() {
-    if (from_arena_) {
-      ScratchArena::Give(data_, n_);
-    } else if (kept_words_ != 0) {
-      KeptBlock::Give(data_, kept_words_);
-    }
+    if (from_arena_) ScratchArena::Give(data_, n_);
   }
   WordBuffer(const WordBuffer&) = delete;
   WordBuffer& operator=(const WordBuffer&) = delete;
@@ -115,7 +77,6 @@ class WordBuffer {
   std::size_t n_;
   std::uint64_t* data_;
   bool from_arena_ = false;
-  std::size_t kept_words_ = 0;  // the block's size when it is from KeptBlock
   std::unique_ptr<std::uint64_t[]> heap_;
   std::uint64_t local_[N];
 };
