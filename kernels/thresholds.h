@@ -135,8 +135,9 @@ inline constexpr std::size_t kNttCacheBlock = 2048;
 // and 0.466; 8,000 words (12,288) 1.34 against 1.04 and 0.716; 16,000 words
 // 2.88 against 2.06 and 1.18.
 //
-// With the vector transforms a product of 555,556 x 555,556 words is 1.8 to
-// 2.0 times faster on 4 threads than on 1 (cores 10-13, medians of three).
+// With the vector transforms a product of 555,556 x 555,556 words is 1.5 to
+// 2.5 times faster on 4 threads than on 1 (cores 10-13, medians of three
+// to five, as the load of the other cores varies).
 // A third to two fifths of the one-thread time is the system's: the
 // working space of the transforms (4.7 million words, above the size the
 // heap keeps) comes as fresh pages, zeroed on first touch, and goes back
