@@ -185,6 +185,19 @@ inline constexpr std::size_t kNttCacheBlock = 2048;
 // 0.527 ms against 0.631 and 0.565; 5,000 words (8,192) 0.791 against 0.647
 // and 0.466; 8,000 words (12,288) 1.34 against 1.04 and 0.716; 16,000 words
 // 2.88 against 2.06 and 1.18.
+//
+// With the vector transforms a product of 555,556 x 555,556 words is 1.5 to
+// 2.5 times faster on 4 threads than on 1 (cores 10-13, medians of three
+// to five, as the load of the other cores varies).
+// A third to two fifths of the one-thread time is the system's: the
+// working space of the transforms (4.7 million words, above the size the
+// heap keeps) comes as fresh pages, zeroed on first touch, and goes back
+// after each product. The first touches are already spread over the
+// threads. Keeping that block for the next product took the one-thread time
+// from 99.1 ms to 72.6 (4 threads 50.5 to 32.0, the same run), but a text
+// product of 10^7 digits then peaked at 110.5 MiB instead of 86.4 (the kept
+// block beside the result's text), so the block is freed after each
+// product.
 inline constexpr std::size_t kNttThreadsMinLength = 1 << 13;
 
 // Digit text to words and words to digit text (kernels/digits.cpp) and the
