@@ -14,6 +14,7 @@
 #ifndef CORVELANTH_KERNELS_SHORT_DIV_H_
 #define CORVELANTH_KERNELS_SHORT_DIV_H_
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstddef>
@@ -161,19 +162,23 @@ class WordFolder {
   static_assert(kFold >= 1 && kFold + 1 <= ~Word{0} / kWordBase,
                 "a block's sum must stay below d 2^64");
 
-  // c_j = c_(j/2) c_(j - j/2) mod d: a chain of about log2 k divisions.
-  explicit WordFolder(const WideDivisor& by) : by_(by) {
-    assert(by.divisor() < kWordBase);
+  // c_j = c_(j/2) c_(j - j/2) mod d for j <= `upto` (1 <= upto <= k): a
+  // chain of about log2 upto divisions, upto - 1 of them in all. A folder
+  // made for fewer than k words serves only dividends of at most `upto`
+  // words (DivideRuns' short runs, for which the table is most of the cost).
+  explicit WordFolder(const WideDivisor& by, std::size_t upto = kFold) : by_(by), upto_(upto) {
+    assert(by.divisor() < kWordBase && upto >= 1 && upto <= kFold);
     c_[0] = 1;
     by_.DivRem(MulWide(1 % by.divisor(), kWordBase), &c_[1]);
-    for (std::size_t j = 2; j <= kFold; ++j) {
+    for (std::size_t j = 2; j <= upto; ++j) {
       by_.DivRem(MulWide(c_[j / 2], c_[j - j / 2]), &c_[j]);
     }
   }
 
-  // (r 10^(18 n) + a[0..n-1]) mod d for r < d; n may be 0.
+  // (r 10^(18 n) + a[0..n-1]) mod d for r < d; n may be 0, and is at most
+  // `upto` for a folder made for fewer than k words.
   Word Remainder(const Word* a, std::size_t n, Word r) const {
-    assert(r < by_.divisor());
+    assert(r < by_.divisor() && (upto_ == kFold || n <= upto_));
     std::size_t i = n;
     for (; i >= kFold; i -= kFold) {
       const Word* block = a + (i - kFold);
@@ -191,6 +196,7 @@ class WordFolder {
 
  private:
   WideDivisor by_;
+  std::size_t upto_;
   Word c_[kFold + 1];
 };
 
@@ -213,7 +219,7 @@ Word DivideRuns(Word* q, const Word* a, std::size_t n, Word rs, const OneWordDiv
     for (std::size_t i = n; i-- > 0;) q[i] = by.Step(rs, a[i]);
     return rs;
   }
-  const WordFolder fold(by.divisor());
+  const WordFolder fold(by.divisor(), std::min(length, WordFolder::kFold));
   Word enter[Chains];
   enter[0] = rs;
   for (std::size_t j = 1; j < Chains; ++j) {
@@ -221,6 +227,10 @@ Word DivideRuns(Word* q, const Word* a, std::size_t n, Word rs, const OneWordDiv
     enter[j] = by.Shifted(e);
   }
   for (std::size_t k = 1; k <= length; ++k) {
+    // Unrolled, so that the chains' remainders stay in registers: a loop
+    // over j keeps them on the stack, a store and a load more in every
+    // chain's step.
+#pragma GCC unroll 16
     for (std::size_t j = 0; j < Chains; ++j) {
       const std::size_t i = n - j * length - k;
       q[i] = by.Step(enter[j], a[i]);

@@ -405,7 +405,11 @@ inline constexpr std::size_t kOneWordDivisionChains = 8;
 // BM_KernelDivWordTenDigits (medians, one run, builds alternated): 56 words
 // 0.30 -> 0.23 us, 64 words 0.30 -> 0.25 (eight runs), 32 words 0.176 ->
 // 0.169 (one at a time), 128 words 0.45 both, 16 words 0.088 one at a
-// time against 0.134; three runs 0.25 at 56 words.
+// time against 0.134; three runs 0.25 at 56 words. With the folder's powers
+// made only as far as the runs are long and the chains' steps unrolled
+// (corvelanth-decimal-bench quotient, 1,000 digits by 10, the least of ten
+// alternated runs on one core): 279 -> 257 ns against GMP's 187 (1.49 ->
+// 1.38); six and eight runs 1.6-2.2, four still the best.
 inline constexpr std::size_t kShortDivisionFewRunsWords = 32;
 inline constexpr std::size_t kShortDivisionFewChains = 4;
 

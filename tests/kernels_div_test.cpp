@@ -1074,8 +1074,8 @@ TEST(NewtonDivisionTest, CyclicRemaindersAgree) {
 
 // DivWord and RemWord against the word-by-word reference, DivWord in place
 // and not, at and around the sizes where it goes to runs side by side
-// (kShortDivisionFewRunsWords and kShortDivisionFewChains,
-// kShortDivisionRunWords and kOneWordDivisionChains) and to blocks
+// (kShortDivisionFewRunsWords and kShortDivisionFewChains, runs of about
+// kRemainderFoldWords words, kShortDivisionRunWords and kOneWordDivisionChains) and to blocks
 // (kShortDivisionBlockWords), for the smallest and largest divisors, powers
 // of two and their neighbours (each shift of the reciprocal) and random
 // ones, with random, all-top and zero dividends.
@@ -1084,12 +1084,19 @@ TEST(ShortDivisionTest, OneWordDivisorsAgreeWithWordByWord) {
   const std::size_t run = kShortDivisionRunWords, chains = kOneWordDivisionChains;
   const std::size_t block = kShortDivisionBlockWords;
   const std::size_t few = kShortDivisionFewRunsWords, few_chains = kShortDivisionFewChains;
+  // Runs as long as a whole fold of RemWord, and one word shorter: the
+  // entering remainders' folder made for the run's length alone below it.
+  const std::size_t fold_runs = few_chains * kRemainderFoldWords;
   const std::size_t sizes[] = {1,
                                2,
                                few - 1,
                                few,
                                few + 1,
                                few + few_chains + 3,
+                               56,  // a 1,000-digit dividend
+                               fold_runs - 1,
+                               fold_runs,
+                               fold_runs + few_chains,
                                run - 1,
                                run,
                                run + 1,
