@@ -80,7 +80,7 @@ Word ShiftWordsPortable(Word* out, const Word* y, std::size_t n, std::size_t k, 
 
 // x + y 10^s, and |x - y 10^s| with *shifted_larger set when y 10^s > x:
 // one pass over the words, y's shifted words made a block at a time, or
-// made and added in the same step for sums with AVX-512 at s < 18
+// made and added (or subtracted) in the same step with AVX-512 at s < 18
 // (word_add_shifted.cpp).
 Natural AddShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s);
 Natural SubShiftedNatural(const Natural& x, const Natural& y, std::uint64_t s,

@@ -1,8 +1,9 @@
 // Sums and differences of a run of decimal words and another brought up by a
 // power of ten, in one pass: the decimal type's + and - of values whose
 // scales differ. The shifted operand is never written out whole: for sums
-// of scales under a word apart, where AVX-512 splits them, its words are
-// made and added in the same step (AddShiftedWordsAvx512); otherwise they
+// and differences of scales under a word apart, where AVX-512 splits them,
+// its words are made and added or subtracted in the same step
+// (AddShiftedWordsAvx512, SubShiftedWordsAvx512); otherwise they
 // are made a block at a time, in cache (eight at a time with AVX-512 where
 // the processor has it, word_add_avx512.cpp), and added there.
 #include <algorithm>

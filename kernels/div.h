@@ -82,6 +82,13 @@ void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Wor
 bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                               std::size_t block = kDivisionBlockWords);
 
+// Whether the quotient alone of a divisor of nb words is tried by
+// DivideWordsBlockQuotient: the divisors the block division takes, below the
+// recursive division.
+inline bool TakesBlockQuotient(std::size_t nb) {
+  return nb >= kBlockDivisionWords && nb < kRecursiveDivisionWords;
+}
+
 // q[0..na-nb] = floor(a / b), na >= nb, b[nb-1] != 0, without the
 // remainder: for divisors that the recursive division takes, from an
 // estimate of the quotient with one guard word (DivideWordsEstimate), which

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "kernels/digits.h"
 #include "kernels/div.h"
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
@@ -27,10 +28,9 @@ namespace {
 struct DigitModulus {
   std::size_t words;
   Word top;
-  explicit DigitModulus(std::size_t digits) : words((digits + kWordDigits - 1) / kWordDigits) {
-    top = 1;
-    for (std::size_t i = kWordDigits * (words - 1); i < digits; ++i) top *= 10;
-  }
+  explicit DigitModulus(std::size_t digits)
+      : words((digits + kWordDigits - 1) / kWordDigits),
+        top(kPow10[digits - kWordDigits * (words - 1)]) {}
 };
 
 // y[0..words-1] += x[0..nx-1] (nx <= words), for y and x below 10^D: the
@@ -114,11 +114,11 @@ void CyclicRemainder(Word* a, std::size_t na, std::size_t n, Word* y, const Word
 // for 1 <= j, 18 j <= D and b^len <= b^j M (the product's words past the
 // modulus, j - 1 at most). P = r + c M with r = P mod M (x, or 0 for M
 // itself) and c = floor(P / M) < b^j; as 10^D is 0 modulo b^j, P = r - c
-// modulo b^j, so c is r - P modulo b^j, and P = r + c 10^D - c. p has room
-// for max(len, words, D / 18 + j + 1) words and may be x (which is
-// clobbered).
-void UnwrapProduct(Word* p, std::size_t len, Word* x, const DigitModulus& mod, std::size_t digits,
-                   const Word* low, std::size_t j) {
+// modulo b^j, so c is r - P modulo b^j, and P = r + c 10^D - c. P is
+// written over x, which has room for max(len, words, D / 18 + j + 1)
+// words.
+void UnwrapProduct(Word* x, std::size_t len, std::size_t digits, const Word* low, std::size_t j) {
+  const DigitModulus mod(digits);
   const std::size_t w = mod.words, at = digits / kWordDigits;
   assert(j >= 1 && kWordDigits * j <= digits);
   const std::size_t room = std::max({len, w, at + j + 1});
@@ -129,14 +129,11 @@ void UnwrapProduct(Word* p, std::size_t len, Word* x, const DigitModulus& mod, s
   Word* shifted = c.data() + j + 1;  // c 10^(D mod 18)
   SubWords(c.data(), x, j, low, j);  // modulo b^j
   c[j] = 0;
-  Word ten = 1;
-  for (std::size_t i = 0; i < digits % kWordDigits; ++i) ten *= 10;
-  shifted[j] = MulWordAdd(shifted, c.data(), j, ten, 0);
-  if (p != x) std::copy(x, x + w, p);
-  std::fill(p + w, p + room, Word{0});
-  Word carry = AddWords(p + at, p + at, room - at, shifted, j + 1);
-  const Word borrow = SubWords(p, p, room, c.data(), j);
-  assert(carry == 0 && borrow == 0 && SignificantWords(p + len, room - len) == 0);
+  shifted[j] = MulWordAdd(shifted, c.data(), j, kPow10[digits % kWordDigits], 0);
+  std::fill(x + w, x + room, Word{0});
+  Word carry = AddWords(x + at, x + at, room - at, shifted, j + 1);
+  const Word borrow = SubWords(x, x, room, c.data(), j);
+  assert(carry == 0 && borrow == 0 && SignificantWords(x + len, room - len) == 0);
   (void)carry;
   (void)borrow;
 }
@@ -341,7 +338,7 @@ void WrappedEstimate(Word* product, const Word* atop, std::size_t na, const Newt
   MulWords(low.data(), atop, la, d.inverse, li);
   std::fill(low.data() + la + li, low.data() + std::max(la + li, j), Word{0});
   f.MulMod(product, atop, na);
-  UnwrapProduct(product, na + d.ni, product, DigitModulus(f.Digits()), f.Digits(), low.data(), j);
+  UnwrapProduct(product, na + d.ni, f.Digits(), low.data(), j);
 }
 
 // The estimate of one block of NewtonDivide: q[0..sb-1] = q' for a of n +

@@ -200,20 +200,12 @@ Word DivideWordsEstimate(Word* q, const Word* a, std::size_t na, const Word* b, 
 void DivideWordsQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
   const std::size_t nq = na - nb + 1;
-  if (nb >= kRecursiveDivisionWords && TakesNewton(nb, nq)) {
+  if (TakesNewton(nb, nq)) {
     ScratchArena arena(DivisionScratchWords(na + 1, nb));
-    const Word f = kWordBase / (b[nb - 1] + 1);
-    WordBuffer<1> work(nb + (na + 2) + (nq + 1));
-    Word* v = work.data();
-    Word* u = v + nb;  // a f b, one word more on top
-    Word* guarded = u + na + 2;
-    const Word top = ScaleByFactor(v, b, nb, f);
-    assert(top == 0 && v[nb - 1] >= kWordBase / 2);
-    (void)top;
-    u[0] = 0;
-    u[na + 1] = ScaleByFactor(u + 1, a, na, f);
-    NewtonQuotient(guarded, u, na + 2, v, nb);
-    std::copy(guarded + 1, guarded + 1 + nq, q);
+    Normalised n(a, na, b, nb, 1);  // a f b, one word more on top
+    WordBuffer<1> guarded(nq + 1);
+    NewtonQuotient(guarded.data(), n.u.data(), na + 2, n.v.data(), nb);
+    std::copy(guarded.data() + 1, guarded.data() + 1 + nq, q);
     return;
   }
   if (nb >= kRecursiveDivisionWords && nb < kNewtonDivisionWords) {
@@ -228,9 +220,7 @@ void DivideWordsQuotient(Word* q, const Word* a, std::size_t na, const Word* b, 
       return;
     }
   }
-  if (nb >= kBlockDivisionWords && nb < kRecursiveDivisionWords &&
-      DivideWordsBlockQuotient(q, a, na, b, nb))
-    return;
+  if (TakesBlockQuotient(nb) && DivideWordsBlockQuotient(q, a, na, b, nb)) return;
   WordBuffer<64> r(nb);
   DivideWords(q, r.data(), a, na, b, nb);
 }

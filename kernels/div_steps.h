@@ -11,6 +11,7 @@
 #ifndef CORVELANTH_KERNELS_DIV_STEPS_H_
 #define CORVELANTH_KERNELS_DIV_STEPS_H_
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 
@@ -34,13 +35,15 @@ Word ScaleByFactor(Word* r, const Word* a, std::size_t n, Word f);
 // remainder): a copy when f is 1. r may be u.
 void Unnormalise(Word* r, const Word* u, std::size_t n, Word f);
 
+// With `low` zero words below a f (u[0..low-1] = 0, u[low..low+na] = a f).
 struct Normalised {
-  Normalised(const Word* a, std::size_t na, const Word* b, std::size_t nb)
-      : f(kWordBase / (b[nb - 1] + 1)), v(nb), u(na + 1) {
+  Normalised(const Word* a, std::size_t na, const Word* b, std::size_t nb, std::size_t low = 0)
+      : f(kWordBase / (b[nb - 1] + 1)), v(nb), u(low + na + 1) {
     const Word top = ScaleByFactor(v.data(), b, nb, f);
     assert(top == 0 && v[nb - 1] >= kWordBase / 2);
     (void)top;
-    u[na] = ScaleByFactor(u.data(), a, na, f);
+    std::fill(u.data(), u.data() + low, Word{0});
+    u[low + na] = ScaleByFactor(u.data() + low, a, na, f);
   }
   Word f;
   WordBuffer<64> v;

@@ -182,8 +182,7 @@ std::size_t QuotientWords(std::string_view dividend, std::string_view divisor, s
     *exact = SplitQuotient(q, a, na, b, nb, nb / 2) && s.dropped_zeros;
     return nq;
   }
-  if (nb >= kBlockDivisionWords && nb < kRecursiveDivisionWords &&
-      DivideWordsBlockQuotient(q, a, na, b, nb)) {
+  if (TakesBlockQuotient(nb) && DivideWordsBlockQuotient(q, a, na, b, nb)) {
     *exact = false;  // settled, so the remainder is not zero
     return nq;
   }
