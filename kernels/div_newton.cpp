@@ -492,7 +492,8 @@ bool NewtonBlocksFrom(Word* q, Word* u, std::size_t m, const Word* v, std::size_
   const std::size_t longest = (s + 1) + ni;
   std::optional<ntt::CyclicFactor> by_inverse;
   std::size_t wrap = 0, estimates = longest + 1;
-  if (t >= std::min(cyclic_words, kNewtonCyclicEstimateWords)) {
+  if (t >= std::min(cyclic_words, kNewtonCyclicEstimateWords) &&
+      n < kNewtonCyclicEstimateMaxWords) {
     by_inverse.emplace(inverse, ni, EstimateModulusWords(longest, ni, s + 1));
     const std::size_t digits = by_inverse->Digits();
     wrap = WrapWords(longest, digits);

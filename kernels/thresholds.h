@@ -343,6 +343,13 @@ inline constexpr std::size_t kNewtonCyclicWords = 1200;
 // modulus took the next transform length). Not measured below 464
 // reciprocal words.
 inline constexpr std::size_t kNewtonCyclicEstimateWords = 300;
+// Up to divisors of kNewtonCyclicEstimateMaxWords words: I's transforms are
+// held beside V's for the whole division, which raised the peak of a
+// division of 10^7 by 5 10^6 digits (text to text, one job a process) from
+// 59.7 to 63.8 MiB and of 10^8 by 5 10^7 from 526 to 574 (the growth per
+// tenfold above the product's), and 2 10^8 by 10^8 from 1,049 to 1,145,
+// for 3 to 8% of the time; the 10^6-digit divisions' peaks did not move.
+inline constexpr std::size_t kNewtonCyclicEstimateMaxWords = 50000;
 inline constexpr std::size_t kNewtonWrapShare = 16;
 // A factor kept transformed for products modulo 10^D - 1
 // (ntt::CyclicFactor) keeps its tables of roots too below transforms of
