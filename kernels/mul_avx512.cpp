@@ -21,6 +21,9 @@ namespace {
 
 #if defined(CORVELANTH_KERNELS_IFMA)
 bool ProcessorRunsIfma() noexcept {
+  // The processor's features may be asked before libgcc's constructor has
+  // read them (products during static initialisation): read them here.
+  __builtin_cpu_init();
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
          __builtin_cpu_supports("avx512ifma");
 }
@@ -28,17 +31,29 @@ bool ProcessorRunsIfma() noexcept {
 constexpr bool ProcessorRunsIfma() noexcept { return false; }
 #endif
 
-std::atomic<bool>& VectorSwitch() noexcept {
-  static std::atomic<bool> on{ProcessorRunsIfma()};
-  return on;
+// The processor's check, made once.
+bool ProcessorRunsIfmaOnce() noexcept {
+  static const bool runs = ProcessorRunsIfma();
+  return runs;
 }
 
 }  // namespace
 
-bool VectorColumnSums() noexcept { return VectorSwitch().load(std::memory_order_relaxed); }
+constinit std::atomic<signed char> vector_column_sums{kVectorUnknown};
+
+bool ResolveVectorColumnSums() noexcept {
+  signed char state = kVectorUnknown;
+  const signed char found = ProcessorRunsIfmaOnce() ? kVectorOn : kVectorOff;
+  // A switch set meanwhile by SetVectorColumnSums stands.
+  if (vector_column_sums.compare_exchange_strong(state, found, std::memory_order_relaxed))
+    return found == kVectorOn;
+  return state == kVectorOn;
+}
 
 bool SetVectorColumnSums(bool on) noexcept {
-  return VectorSwitch().exchange(on && ProcessorRunsIfma(), std::memory_order_relaxed);
+  const signed char state = on && ProcessorRunsIfmaOnce() ? kVectorOn : kVectorOff;
+  const signed char was = vector_column_sums.exchange(state, std::memory_order_relaxed);
+  return was == kVectorUnknown ? ProcessorRunsIfmaOnce() : was == kVectorOn;
 }
 
 #if defined(CORVELANTH_KERNELS_IFMA)
@@ -58,23 +73,29 @@ static_assert(2 * 3 * kIfmaMaxWords < (std::size_t{1} << 12),
               "the lanes' sums must stay below 2^64");
 
 // The halves of words below 2^64: x = high 2^52 + low, high below 2^12,
-// with kPad zeros below and above (low and high point at the first word).
+// with kPad zeros below and above when `padded` (low and high point at the
+// first word). The halves of the operand whose words are only broadcast,
+// one at a time, need no zeros around them.
 struct Halves {
   alignas(64) Word low_storage[kIfmaMaxWords + 2 * kPad];
   alignas(64) Word high_storage[kIfmaMaxWords + 2 * kPad];
   Word* low() { return low_storage + kPad; }
   Word* high() { return high_storage + kPad; }
 
-  void Set(const Word* x, std::size_t n) {
+  void Set(const Word* x, std::size_t n, bool padded) {
     assert(n <= kIfmaMaxWords);
-    std::fill(low_storage, low_storage + kPad, Word{0});
-    std::fill(high_storage, high_storage + kPad, Word{0});
+    if (padded) {
+      std::fill(low_storage, low_storage + kPad, Word{0});
+      std::fill(high_storage, high_storage + kPad, Word{0});
+    }
     for (std::size_t i = 0; i < n; ++i) {
       low()[i] = x[i] & kLowMask;
       high()[i] = x[i] >> 52;
     }
-    std::fill(low() + n, low() + n + kPad, Word{0});
-    std::fill(high() + n, high() + n + kPad, Word{0});
+    if (padded) {
+      std::fill(low() + n, low() + n + kPad, Word{0});
+      std::fill(high() + n, high() + n + kPad, Word{0});
+    }
   }
 };
 
@@ -235,8 +256,8 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) void ConvolveIfma(U128* c
                                                                          std::size_t nb) {
   assert(na >= nb && nb >= 1 && na <= kIfmaMaxWords);
   Halves x, y;
-  x.Set(a, na);
-  y.Set(b, nb);
+  x.Set(a, na, true);
+  y.Set(b, nb, false);  // broadcast a word at a time
   const Word* al = x.low();
   const Word* ah = x.high();
   const std::size_t count = na + nb - 1;
@@ -257,7 +278,7 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) void ConvolveSquareIfma(U
                                                                                std::size_t n) {
   assert(n >= 1 && n <= kIfmaMaxWords);
   Halves x;
-  x.Set(a, n);
+  x.Set(a, n, true);
   const Word* al = x.low();
   const Word* ah = x.high();
   const std::size_t count = 2 * n - 1;
