@@ -14,6 +14,9 @@
 #include <cstdint>
 
 #include "kernels/column_split.h"
+
+// The attribute of every routine below that runs the vector instructions.
+#define CORVELANTH_IFMA_TARGET __attribute__((target("avx512f,avx512dq,avx512ifma")))
 #endif
 
 namespace corvelanth::internal {
@@ -109,9 +112,8 @@ struct BlockSums {
 
 // Adds the products of the word with halves (xl, xh), broadcast, and the
 // eight words with halves (yl, yh) lane by lane.
-__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void AddRow(BlockSums& s, __m512i xl,
-                                                                          __m512i xh, __m512i yl,
-                                                                          __m512i yh) {
+CORVELANTH_IFMA_TARGET inline void AddRow(BlockSums& s, __m512i xl, __m512i xh, __m512i yl,
+                                          __m512i yh) {
   s.ll_lo = _mm512_madd52lo_epu64(s.ll_lo, xl, yl);
   s.ll_hi = _mm512_madd52hi_epu64(s.ll_hi, xl, yl);
   s.hl_lo = _mm512_madd52lo_epu64(s.hl_lo, xh, yl);
@@ -121,26 +123,35 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void AddRow(BlockS
   s.hh_lo = _mm512_madd52lo_epu64(s.hh_lo, xh, yh);
 }
 
-__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline BlockSums ZeroSums() {
+CORVELANTH_IFMA_TARGET inline BlockSums ZeroSums() {
   const __m512i z = _mm512_setzero_si512();
   return {z, z, z, z, z, z, z};
 }
 
-__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline BlockSums Plus(const BlockSums& x,
-                                                                             const BlockSums& y) {
+CORVELANTH_IFMA_TARGET inline BlockSums Plus(const BlockSums& x, const BlockSums& y) {
   return {_mm512_add_epi64(x.ll_lo, y.ll_lo), _mm512_add_epi64(x.ll_hi, y.ll_hi),
           _mm512_add_epi64(x.hl_lo, y.hl_lo), _mm512_add_epi64(x.lh_lo, y.lh_lo),
           _mm512_add_epi64(x.hl_hi, y.hl_hi), _mm512_add_epi64(x.lh_hi, y.lh_hi),
           _mm512_add_epi64(x.hh_lo, y.hh_lo)};
 }
 
+// x >> n and x << n on every lane (masked forms: GCC 12 warns of the plain
+// ones' undefined source).
+CORVELANTH_IFMA_TARGET inline __m512i ShiftRight(__m512i x, unsigned n) {
+  return _mm512_maskz_srli_epi64(0xff, x, n);
+}
+CORVELANTH_IFMA_TARGET inline __m512i ShiftLeft(__m512i x, unsigned n) {
+  return _mm512_maskz_slli_epi64(0xff, x, n);
+}
+CORVELANTH_IFMA_TARGET inline __m512i Broadcast(Word x) {
+  return _mm512_set1_epi64(static_cast<long long>(x));
+}
+
 // c[k..k+m-1] = the block's eight lanes folded into 128 bits modulo 2^128
 // (the first m, 1 <= m <= 8), doubled when `twice`: low + mid 2^52 + top
 // 2^104 with low, mid and top the lanes' sums by weight (each below 2^64).
-__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void StoreBlock(U128* c,
-                                                                              const BlockSums& s,
-                                                                              std::size_t m,
-                                                                              bool twice) {
+CORVELANTH_IFMA_TARGET inline void StoreBlock(U128* c, const BlockSums& s, std::size_t m,
+                                              bool twice) {
   assert(m >= 1 && m <= kLanes);
   __m512i low = s.ll_lo;
   __m512i mid = _mm512_add_epi64(_mm512_add_epi64(s.ll_hi, s.hl_lo), s.lh_lo);
@@ -150,13 +161,10 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void StoreBlock(U1
     mid = _mm512_add_epi64(mid, mid);
     top = _mm512_add_epi64(top, top);
   }
-  // (The shifts masked: GCC 12 warns of the unmasked ones' undefined
-  // source.)
-  const __m512i lo = _mm512_add_epi64(low, _mm512_maskz_slli_epi64(0xff, mid, 52));
+  const __m512i lo = _mm512_add_epi64(low, ShiftLeft(mid, 52));
   const __mmask8 carry = _mm512_cmplt_epu64_mask(lo, low);
-  __m512i hi = _mm512_add_epi64(_mm512_maskz_srli_epi64(0xff, mid, 12),
-                                _mm512_maskz_slli_epi64(0xff, top, 40));
-  hi = _mm512_mask_add_epi64(hi, carry, hi, _mm512_set1_epi64(1));
+  __m512i hi = _mm512_add_epi64(ShiftRight(mid, 12), ShiftLeft(top, 40));
+  hi = _mm512_mask_add_epi64(hi, carry, hi, Broadcast(1));
   // U128 is (low word, high word) in memory, as the interleaving below.
   const __m512i first =
       _mm512_permutex2var_epi64(lo, _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0), hi);
@@ -177,9 +185,9 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void StoreBlock(U1
 
 // Adds row i of a block (the word with halves bl[i], bh[i] against the
 // eight words at al + k - i, ah + k - i, loaded as they fall).
-__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void AddRowAt(
-    BlockSums& s, const Word* al, const Word* ah, const Word* bl, const Word* bh, std::size_t k,
-    std::size_t i) {
+CORVELANTH_IFMA_TARGET inline void AddRowAt(BlockSums& s, const Word* al, const Word* ah,
+                                            const Word* bl, const Word* bh, std::size_t k,
+                                            std::size_t i) {
   AddRow(s, _mm512_set1_epi64(static_cast<long long>(bl[i])),
          _mm512_set1_epi64(static_cast<long long>(bh[i])), _mm512_loadu_si512(al + k - i),
          _mm512_loadu_si512(ah + k - i));
@@ -190,9 +198,9 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void AddRowAt(
 // words from k - i0 - 8 and from k - i0), moved into place by valignq
 // instead of a load across two cache lines.
 template <int kR>
-__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void AddAlignedRow(
-    BlockSums& s, __m512i low_below, __m512i low_at, __m512i high_below, __m512i high_at,
-    const Word* bl, const Word* bh, std::size_t i0) {
+CORVELANTH_IFMA_TARGET inline void AddAlignedRow(BlockSums& s, __m512i low_below, __m512i low_at,
+                                                 __m512i high_below, __m512i high_at,
+                                                 const Word* bl, const Word* bh, std::size_t i0) {
   __m512i yl = low_at, yh = high_at;
   if constexpr (kR != 0) {
     yl = _mm512_maskz_alignr_epi64(0xff, low_at, low_below, 8 - kR);
@@ -209,7 +217,7 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void AddAlignedRow
 // multiple of eight take their words of a from two aligned loads per eight
 // rows: the unaligned loads, two for each row across two cache lines, cost
 // a fifth of the time (BM_ColumnSums/320/1 22.7 against 18.3 us).
-__attribute__((target("avx512f,avx512dq,avx512ifma"), always_inline)) inline BlockSums SumBlock(
+CORVELANTH_IFMA_TARGET __attribute__((always_inline)) inline BlockSums SumBlock(
     const Word* al, const Word* ah, const Word* bl, const Word* bh, std::size_t k,
     std::size_t first, std::size_t last) {
   assert(k % kLanes == 0);
@@ -250,10 +258,8 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"), always_inline)) inline Blo
 // + j takes a[k + j - i] b[i] for the rows i with 0 <= k + j - i < na, the
 // lanes past a's ends loading the zeros around its halves. One block's
 // rows run from max(0, k - (na - 1)) to min(nb - 1, k + 7).
-__attribute__((target("avx512f,avx512dq,avx512ifma"))) void ConvolveIfma(U128* c, const Word* a,
-                                                                         std::size_t na,
-                                                                         const Word* b,
-                                                                         std::size_t nb) {
+CORVELANTH_IFMA_TARGET void ConvolveIfma(U128* c, const Word* a, std::size_t na, const Word* b,
+                                         std::size_t nb) {
   assert(na >= nb && nb >= 1 && na <= kIfmaMaxWords);
   Halves x, y;
   x.Set(a, na, true);
@@ -273,9 +279,7 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) void ConvolveIfma(U128* c
 // and the squares a[m]^2 added at the even columns after. The rows of a
 // block run from max(0, k - (n - 1)) to (k + 6) / 2; from row (k + 1) / 2
 // on, lane j takes row i only when j > 2i - k, its other lanes masked off.
-__attribute__((target("avx512f,avx512dq,avx512ifma"))) void ConvolveSquareIfma(U128* c,
-                                                                               const Word* a,
-                                                                               std::size_t n) {
+CORVELANTH_IFMA_TARGET void ConvolveSquareIfma(U128* c, const Word* a, std::size_t n) {
   assert(n >= 1 && n <= kIfmaMaxWords);
   Halves x;
   x.Set(a, n, true);
@@ -301,20 +305,6 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) void ConvolveSquareIfma(U
 }
 
 namespace {
-
-#define CORVELANTH_IFMA_TARGET __attribute__((target("avx512f,avx512dq,avx512ifma")))
-
-// x >> n and x << n on every lane (masked forms: GCC 12 warns of the plain
-// ones' undefined source).
-CORVELANTH_IFMA_TARGET inline __m512i ShiftRight(__m512i x, unsigned n) {
-  return _mm512_maskz_srli_epi64(0xff, x, n);
-}
-CORVELANTH_IFMA_TARGET inline __m512i ShiftLeft(__m512i x, unsigned n) {
-  return _mm512_maskz_slli_epi64(0xff, x, n);
-}
-CORVELANTH_IFMA_TARGET inline __m512i Broadcast(Word x) {
-  return _mm512_set1_epi64(static_cast<long long>(x));
-}
 
 // floor(x m / 2^64) on every lane, from four products of 32-bit halves.
 CORVELANTH_IFMA_TARGET inline __m512i MulHighLanes(__m512i x, Word m) {

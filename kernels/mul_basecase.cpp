@@ -319,8 +319,8 @@ void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::s
   }
 }
 
-// By ConvolveSquareRows for a square (SquareColumnSum for a short one), else
-// by ConvolveRows.
+// By ConvolveSquare for a square (SquareColumnSum for a short one), else by
+// ConvolveProduct: the vector column sums where they run, else by rows.
 void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= nb && nb >= 1);
   if (a == b && na == nb) {
