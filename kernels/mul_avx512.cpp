@@ -188,8 +188,7 @@ CORVELANTH_IFMA_TARGET inline void StoreBlock(U128* c, const BlockSums& s, std::
 CORVELANTH_IFMA_TARGET inline void AddRowAt(BlockSums& s, const Word* al, const Word* ah,
                                             const Word* bl, const Word* bh, std::size_t k,
                                             std::size_t i) {
-  AddRow(s, _mm512_set1_epi64(static_cast<long long>(bl[i])),
-         _mm512_set1_epi64(static_cast<long long>(bh[i])), _mm512_loadu_si512(al + k - i),
+  AddRow(s, Broadcast(bl[i]), Broadcast(bh[i]), _mm512_loadu_si512(al + k - i),
          _mm512_loadu_si512(ah + k - i));
 }
 
@@ -206,8 +205,7 @@ CORVELANTH_IFMA_TARGET inline void AddAlignedRow(BlockSums& s, __m512i low_below
     yl = _mm512_maskz_alignr_epi64(0xff, low_at, low_below, 8 - kR);
     yh = _mm512_maskz_alignr_epi64(0xff, high_at, high_below, 8 - kR);
   }
-  AddRow(s, _mm512_set1_epi64(static_cast<long long>(bl[i0 + kR])),
-         _mm512_set1_epi64(static_cast<long long>(bh[i0 + kR])), yl, yh);
+  AddRow(s, Broadcast(bl[i0 + kR]), Broadcast(bh[i0 + kR]), yl, yh);
 }
 
 // The sums of columns k..k+7 of a * b (k a multiple of eight, al and ah
@@ -294,9 +292,7 @@ CORVELANTH_IFMA_TARGET void ConvolveSquareIfma(U128* c, const Word* a, std::size
     for (std::size_t i = std::max(first, full_end); i <= last; ++i) {
       const unsigned from = static_cast<unsigned>(2 * i - k + 1);  // 0 to 7
       const __mmask8 lanes = static_cast<__mmask8>(0xffu << from);
-      AddRow(s, _mm512_set1_epi64(static_cast<long long>(al[i])),
-             _mm512_set1_epi64(static_cast<long long>(ah[i])),
-             _mm512_maskz_loadu_epi64(lanes, al + k - i),
+      AddRow(s, Broadcast(al[i]), Broadcast(ah[i]), _mm512_maskz_loadu_epi64(lanes, al + k - i),
              _mm512_maskz_loadu_epi64(lanes, ah + k - i));
     }
     StoreBlock(c + k, s, std::min(kLanes, count - k), true);
