@@ -174,6 +174,8 @@ BENCHMARK(BM_WordSquare<MulWords>)
     ->Arg(55556)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WordProduct<MulWords>)
+    ->Arg(4)
+    ->Arg(20)
     ->Arg(28)
     ->Arg(56)
     ->Arg(96)

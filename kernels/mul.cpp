@@ -104,6 +104,11 @@ bool NttEstimatedFaster(std::size_t na, std::size_t nb, std::uint64_t numerator,
   return nb >= kNttMinWords && denominator * NttCost(na, nb) < numerator * KaratsubaCost(na, nb);
 }
 
+// `scalar` or `vector` by whether the column sums take their vector form.
+CostRatio ColumnSumsRatio(CostRatio scalar, CostRatio vector) {
+  return VectorColumnSums() ? vector : scalar;
+}
+
 }  // namespace
 
 // The Karatsuba estimate comes out kNttKaratsubaRatio times too high against
@@ -111,7 +116,7 @@ bool NttEstimatedFaster(std::size_t na, std::size_t nb, std::uint64_t numerator,
 // column sums take their vector form.
 bool NttPreferred(std::size_t na, std::size_t nb) {
   assert(na >= nb);
-  const CostRatio ratio = VectorColumnSums() ? kNttKaratsubaVectorRatio : kNttKaratsubaRatio;
+  const CostRatio ratio = ColumnSumsRatio(kNttKaratsubaRatio, kNttKaratsubaVectorRatio);
   return NttEstimatedFaster(na, nb, ratio.denominator, ratio.numerator);
 }
 
@@ -131,7 +136,7 @@ bool Ntt16Preferred(std::size_t la, std::size_t lb) {
   const std::size_t a16 = Words16ForDigits(la), b16 = Words16ForDigits(lb);
   if (wb < kNttMinWords || b16 > kNtt16MaxWords) return false;
   // Against the estimate of what MulWords takes.
-  const CostRatio ratio = VectorColumnSums() ? kNtt16KaratsubaVectorRatio : kNtt16KaratsubaRatio;
+  const CostRatio ratio = ColumnSumsRatio(kNtt16KaratsubaRatio, kNtt16KaratsubaVectorRatio);
   const std::uint64_t mul_words = NttPreferred(wa, wb)
                                       ? NttCost(wa, wb)
                                       : KaratsubaCost(wa, wb) * ratio.denominator / ratio.numerator;

@@ -14,6 +14,9 @@
 #include <cstdint>
 
 #include "kernels/column_split.h"
+
+// The attribute of every routine below that runs the vector instructions.
+#define CORVELANTH_IFMA_TARGET __attribute__((target("avx512f,avx512dq,avx512ifma")))
 #endif
 
 namespace corvelanth::internal {
@@ -21,6 +24,9 @@ namespace {
 
 #if defined(CORVELANTH_KERNELS_IFMA)
 bool ProcessorRunsIfma() noexcept {
+  // The processor's features may be asked before libgcc's constructor has
+  // read them (products during static initialisation): read them here.
+  __builtin_cpu_init();
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
          __builtin_cpu_supports("avx512ifma");
 }
@@ -28,17 +34,29 @@ bool ProcessorRunsIfma() noexcept {
 constexpr bool ProcessorRunsIfma() noexcept { return false; }
 #endif
 
-std::atomic<bool>& VectorSwitch() noexcept {
-  static std::atomic<bool> on{ProcessorRunsIfma()};
-  return on;
+// The processor's check, made once.
+bool ProcessorRunsIfmaOnce() noexcept {
+  static const bool runs = ProcessorRunsIfma();
+  return runs;
 }
 
 }  // namespace
 
-bool VectorColumnSums() noexcept { return VectorSwitch().load(std::memory_order_relaxed); }
+constinit std::atomic<signed char> vector_column_sums{kVectorUnknown};
+
+bool ResolveVectorColumnSums() noexcept {
+  signed char state = kVectorUnknown;
+  const signed char found = ProcessorRunsIfmaOnce() ? kVectorOn : kVectorOff;
+  // A switch set meanwhile by SetVectorColumnSums stands.
+  if (vector_column_sums.compare_exchange_strong(state, found, std::memory_order_relaxed))
+    return found == kVectorOn;
+  return state == kVectorOn;
+}
 
 bool SetVectorColumnSums(bool on) noexcept {
-  return VectorSwitch().exchange(on && ProcessorRunsIfma(), std::memory_order_relaxed);
+  const signed char state = on && ProcessorRunsIfmaOnce() ? kVectorOn : kVectorOff;
+  const signed char was = vector_column_sums.exchange(state, std::memory_order_relaxed);
+  return was == kVectorUnknown ? ProcessorRunsIfmaOnce() : was == kVectorOn;
 }
 
 #if defined(CORVELANTH_KERNELS_IFMA)
@@ -58,23 +76,29 @@ static_assert(2 * 3 * kIfmaMaxWords < (std::size_t{1} << 12),
               "the lanes' sums must stay below 2^64");
 
 // The halves of words below 2^64: x = high 2^52 + low, high below 2^12,
-// with kPad zeros below and above (low and high point at the first word).
+// with kPad zeros below and above when `padded` (low and high point at the
+// first word). The halves of the operand whose words are only broadcast,
+// one at a time, need no zeros around them.
 struct Halves {
   alignas(64) Word low_storage[kIfmaMaxWords + 2 * kPad];
   alignas(64) Word high_storage[kIfmaMaxWords + 2 * kPad];
   Word* low() { return low_storage + kPad; }
   Word* high() { return high_storage + kPad; }
 
-  void Set(const Word* x, std::size_t n) {
+  void Set(const Word* x, std::size_t n, bool padded) {
     assert(n <= kIfmaMaxWords);
-    std::fill(low_storage, low_storage + kPad, Word{0});
-    std::fill(high_storage, high_storage + kPad, Word{0});
+    if (padded) {
+      std::fill(low_storage, low_storage + kPad, Word{0});
+      std::fill(high_storage, high_storage + kPad, Word{0});
+    }
     for (std::size_t i = 0; i < n; ++i) {
       low()[i] = x[i] & kLowMask;
       high()[i] = x[i] >> 52;
     }
-    std::fill(low() + n, low() + n + kPad, Word{0});
-    std::fill(high() + n, high() + n + kPad, Word{0});
+    if (padded) {
+      std::fill(low() + n, low() + n + kPad, Word{0});
+      std::fill(high() + n, high() + n + kPad, Word{0});
+    }
   }
 };
 
@@ -88,9 +112,8 @@ struct BlockSums {
 
 // Adds the products of the word with halves (xl, xh), broadcast, and the
 // eight words with halves (yl, yh) lane by lane.
-__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void AddRow(BlockSums& s, __m512i xl,
-                                                                          __m512i xh, __m512i yl,
-                                                                          __m512i yh) {
+CORVELANTH_IFMA_TARGET inline void AddRow(BlockSums& s, __m512i xl, __m512i xh, __m512i yl,
+                                          __m512i yh) {
   s.ll_lo = _mm512_madd52lo_epu64(s.ll_lo, xl, yl);
   s.ll_hi = _mm512_madd52hi_epu64(s.ll_hi, xl, yl);
   s.hl_lo = _mm512_madd52lo_epu64(s.hl_lo, xh, yl);
@@ -100,26 +123,35 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void AddRow(BlockS
   s.hh_lo = _mm512_madd52lo_epu64(s.hh_lo, xh, yh);
 }
 
-__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline BlockSums ZeroSums() {
+CORVELANTH_IFMA_TARGET inline BlockSums ZeroSums() {
   const __m512i z = _mm512_setzero_si512();
   return {z, z, z, z, z, z, z};
 }
 
-__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline BlockSums Plus(const BlockSums& x,
-                                                                             const BlockSums& y) {
+CORVELANTH_IFMA_TARGET inline BlockSums Plus(const BlockSums& x, const BlockSums& y) {
   return {_mm512_add_epi64(x.ll_lo, y.ll_lo), _mm512_add_epi64(x.ll_hi, y.ll_hi),
           _mm512_add_epi64(x.hl_lo, y.hl_lo), _mm512_add_epi64(x.lh_lo, y.lh_lo),
           _mm512_add_epi64(x.hl_hi, y.hl_hi), _mm512_add_epi64(x.lh_hi, y.lh_hi),
           _mm512_add_epi64(x.hh_lo, y.hh_lo)};
 }
 
+// x >> n and x << n on every lane (masked forms: GCC 12 warns of the plain
+// ones' undefined source).
+CORVELANTH_IFMA_TARGET inline __m512i ShiftRight(__m512i x, unsigned n) {
+  return _mm512_maskz_srli_epi64(0xff, x, n);
+}
+CORVELANTH_IFMA_TARGET inline __m512i ShiftLeft(__m512i x, unsigned n) {
+  return _mm512_maskz_slli_epi64(0xff, x, n);
+}
+CORVELANTH_IFMA_TARGET inline __m512i Broadcast(Word x) {
+  return _mm512_set1_epi64(static_cast<long long>(x));
+}
+
 // c[k..k+m-1] = the block's eight lanes folded into 128 bits modulo 2^128
 // (the first m, 1 <= m <= 8), doubled when `twice`: low + mid 2^52 + top
 // 2^104 with low, mid and top the lanes' sums by weight (each below 2^64).
-__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void StoreBlock(U128* c,
-                                                                              const BlockSums& s,
-                                                                              std::size_t m,
-                                                                              bool twice) {
+CORVELANTH_IFMA_TARGET inline void StoreBlock(U128* c, const BlockSums& s, std::size_t m,
+                                              bool twice) {
   assert(m >= 1 && m <= kLanes);
   __m512i low = s.ll_lo;
   __m512i mid = _mm512_add_epi64(_mm512_add_epi64(s.ll_hi, s.hl_lo), s.lh_lo);
@@ -129,13 +161,10 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void StoreBlock(U1
     mid = _mm512_add_epi64(mid, mid);
     top = _mm512_add_epi64(top, top);
   }
-  // (The shifts masked: GCC 12 warns of the unmasked ones' undefined
-  // source.)
-  const __m512i lo = _mm512_add_epi64(low, _mm512_maskz_slli_epi64(0xff, mid, 52));
+  const __m512i lo = _mm512_add_epi64(low, ShiftLeft(mid, 52));
   const __mmask8 carry = _mm512_cmplt_epu64_mask(lo, low);
-  __m512i hi = _mm512_add_epi64(_mm512_maskz_srli_epi64(0xff, mid, 12),
-                                _mm512_maskz_slli_epi64(0xff, top, 40));
-  hi = _mm512_mask_add_epi64(hi, carry, hi, _mm512_set1_epi64(1));
+  __m512i hi = _mm512_add_epi64(ShiftRight(mid, 12), ShiftLeft(top, 40));
+  hi = _mm512_mask_add_epi64(hi, carry, hi, Broadcast(1));
   // U128 is (low word, high word) in memory, as the interleaving below.
   const __m512i first =
       _mm512_permutex2var_epi64(lo, _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0), hi);
@@ -156,11 +185,10 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void StoreBlock(U1
 
 // Adds row i of a block (the word with halves bl[i], bh[i] against the
 // eight words at al + k - i, ah + k - i, loaded as they fall).
-__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void AddRowAt(
-    BlockSums& s, const Word* al, const Word* ah, const Word* bl, const Word* bh, std::size_t k,
-    std::size_t i) {
-  AddRow(s, _mm512_set1_epi64(static_cast<long long>(bl[i])),
-         _mm512_set1_epi64(static_cast<long long>(bh[i])), _mm512_loadu_si512(al + k - i),
+CORVELANTH_IFMA_TARGET inline void AddRowAt(BlockSums& s, const Word* al, const Word* ah,
+                                            const Word* bl, const Word* bh, std::size_t k,
+                                            std::size_t i) {
+  AddRow(s, Broadcast(bl[i]), Broadcast(bh[i]), _mm512_loadu_si512(al + k - i),
          _mm512_loadu_si512(ah + k - i));
 }
 
@@ -169,16 +197,15 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void AddRowAt(
 // words from k - i0 - 8 and from k - i0), moved into place by valignq
 // instead of a load across two cache lines.
 template <int kR>
-__attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void AddAlignedRow(
-    BlockSums& s, __m512i low_below, __m512i low_at, __m512i high_below, __m512i high_at,
-    const Word* bl, const Word* bh, std::size_t i0) {
+CORVELANTH_IFMA_TARGET inline void AddAlignedRow(BlockSums& s, __m512i low_below, __m512i low_at,
+                                                 __m512i high_below, __m512i high_at,
+                                                 const Word* bl, const Word* bh, std::size_t i0) {
   __m512i yl = low_at, yh = high_at;
   if constexpr (kR != 0) {
     yl = _mm512_maskz_alignr_epi64(0xff, low_at, low_below, 8 - kR);
     yh = _mm512_maskz_alignr_epi64(0xff, high_at, high_below, 8 - kR);
   }
-  AddRow(s, _mm512_set1_epi64(static_cast<long long>(bl[i0 + kR])),
-         _mm512_set1_epi64(static_cast<long long>(bh[i0 + kR])), yl, yh);
+  AddRow(s, Broadcast(bl[i0 + kR]), Broadcast(bh[i0 + kR]), yl, yh);
 }
 
 // The sums of columns k..k+7 of a * b (k a multiple of eight, al and ah
@@ -188,7 +215,7 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) inline void AddAlignedRow
 // multiple of eight take their words of a from two aligned loads per eight
 // rows: the unaligned loads, two for each row across two cache lines, cost
 // a fifth of the time (BM_ColumnSums/320/1 22.7 against 18.3 us).
-__attribute__((target("avx512f,avx512dq,avx512ifma"), always_inline)) inline BlockSums SumBlock(
+CORVELANTH_IFMA_TARGET __attribute__((always_inline)) inline BlockSums SumBlock(
     const Word* al, const Word* ah, const Word* bl, const Word* bh, std::size_t k,
     std::size_t first, std::size_t last) {
   assert(k % kLanes == 0);
@@ -229,14 +256,12 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"), always_inline)) inline Blo
 // + j takes a[k + j - i] b[i] for the rows i with 0 <= k + j - i < na, the
 // lanes past a's ends loading the zeros around its halves. One block's
 // rows run from max(0, k - (na - 1)) to min(nb - 1, k + 7).
-__attribute__((target("avx512f,avx512dq,avx512ifma"))) void ConvolveIfma(U128* c, const Word* a,
-                                                                         std::size_t na,
-                                                                         const Word* b,
-                                                                         std::size_t nb) {
+CORVELANTH_IFMA_TARGET void ConvolveIfma(U128* c, const Word* a, std::size_t na, const Word* b,
+                                         std::size_t nb) {
   assert(na >= nb && nb >= 1 && na <= kIfmaMaxWords);
   Halves x, y;
-  x.Set(a, na);
-  y.Set(b, nb);
+  x.Set(a, na, true);
+  y.Set(b, nb, false);  // broadcast a word at a time
   const Word* al = x.low();
   const Word* ah = x.high();
   const std::size_t count = na + nb - 1;
@@ -252,12 +277,10 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) void ConvolveIfma(U128* c
 // and the squares a[m]^2 added at the even columns after. The rows of a
 // block run from max(0, k - (n - 1)) to (k + 6) / 2; from row (k + 1) / 2
 // on, lane j takes row i only when j > 2i - k, its other lanes masked off.
-__attribute__((target("avx512f,avx512dq,avx512ifma"))) void ConvolveSquareIfma(U128* c,
-                                                                               const Word* a,
-                                                                               std::size_t n) {
+CORVELANTH_IFMA_TARGET void ConvolveSquareIfma(U128* c, const Word* a, std::size_t n) {
   assert(n >= 1 && n <= kIfmaMaxWords);
   Halves x;
-  x.Set(a, n);
+  x.Set(a, n, true);
   const Word* al = x.low();
   const Word* ah = x.high();
   const std::size_t count = 2 * n - 1;
@@ -269,9 +292,7 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) void ConvolveSquareIfma(U
     for (std::size_t i = std::max(first, full_end); i <= last; ++i) {
       const unsigned from = static_cast<unsigned>(2 * i - k + 1);  // 0 to 7
       const __mmask8 lanes = static_cast<__mmask8>(0xffu << from);
-      AddRow(s, _mm512_set1_epi64(static_cast<long long>(al[i])),
-             _mm512_set1_epi64(static_cast<long long>(ah[i])),
-             _mm512_maskz_loadu_epi64(lanes, al + k - i),
+      AddRow(s, Broadcast(al[i]), Broadcast(ah[i]), _mm512_maskz_loadu_epi64(lanes, al + k - i),
              _mm512_maskz_loadu_epi64(lanes, ah + k - i));
     }
     StoreBlock(c + k, s, std::min(kLanes, count - k), true);
@@ -280,20 +301,6 @@ __attribute__((target("avx512f,avx512dq,avx512ifma"))) void ConvolveSquareIfma(U
 }
 
 namespace {
-
-#define CORVELANTH_IFMA_TARGET __attribute__((target("avx512f,avx512dq,avx512ifma")))
-
-// x >> n and x << n on every lane (masked forms: GCC 12 warns of the plain
-// ones' undefined source).
-CORVELANTH_IFMA_TARGET inline __m512i ShiftRight(__m512i x, unsigned n) {
-  return _mm512_maskz_srli_epi64(0xff, x, n);
-}
-CORVELANTH_IFMA_TARGET inline __m512i ShiftLeft(__m512i x, unsigned n) {
-  return _mm512_maskz_slli_epi64(0xff, x, n);
-}
-CORVELANTH_IFMA_TARGET inline __m512i Broadcast(Word x) {
-  return _mm512_set1_epi64(static_cast<long long>(x));
-}
 
 // floor(x m / 2^64) on every lane, from four products of 32-bit halves.
 CORVELANTH_IFMA_TARGET inline __m512i MulHighLanes(__m512i x, Word m) {

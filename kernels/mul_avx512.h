@@ -7,6 +7,7 @@
 #ifndef CORVELANTH_KERNELS_MUL_AVX512_H_
 #define CORVELANTH_KERNELS_MUL_AVX512_H_
 
+#include <atomic>
 #include <cstddef>
 
 #include "kernels/wide.h"
@@ -14,9 +15,27 @@
 
 namespace corvelanth::internal {
 
+// The switch of the vector column sums: kVectorUnknown until the first use
+// asks the processor (constant-initialised, so products run during the
+// static initialisation of other files find it), then kVectorOn or
+// kVectorOff. Read through VectorColumnSums.
+inline constexpr signed char kVectorUnknown = -1;
+inline constexpr signed char kVectorOff = 0;
+inline constexpr signed char kVectorOn = 1;
+extern constinit std::atomic<signed char> vector_column_sums;
+
+// Settles an unknown switch by the processor's check, once; returns whether
+// the vector column sums are on.
+bool ResolveVectorColumnSums() noexcept;
+
 // Whether the products take the vector column sums: built in, run by the
-// processor and not turned off.
-bool VectorColumnSums() noexcept;
+// processor and not turned off. One relaxed load after the first call.
+inline bool VectorColumnSums() noexcept {
+  const signed char state = vector_column_sums.load(std::memory_order_relaxed);
+  if (state == kVectorUnknown) [[unlikely]]
+    return ResolveVectorColumnSums();
+  return state == kVectorOn;
+}
 
 // Turns the vector column sums off (false) or back on where the processor
 // runs them, for all threads; returns whether they were on. For tests and

@@ -67,12 +67,14 @@ inline void CarryColumnRun(Word* r, const U128* c, std::size_t first, std::size_
 // Column k of na x nb words (na >= nb) has min(k + 1, nb, na + nb - 1 - k)
 // products: the first and last kShortColumn columns are short, and with
 // more than kShortColumn words of b all those between them long, so that
-// the three runs need no test of a column's length.
-inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t nb) {
+// the three runs need no test of a column's length. `vector`: the value of
+// VectorColumnSums, read once by the caller for the sums and the carry.
+inline void CarryColumnsInto(Word* r, const U128* c, std::size_t na, std::size_t nb,
+                             [[maybe_unused]] bool vector) {
   assert(na >= nb && nb >= 1);
   const std::size_t count = na + nb - 1;
 #if defined(CORVELANTH_KERNELS_IFMA)
-  if (VectorColumnSums()) {
+  if (vector) {
     CarryColumnsIfma(r, c, count);
     return;
   }
@@ -192,10 +194,12 @@ static_assert(kIfmaMaxWords >= kColumnRows, "the vector column sums take every s
 #endif
 
 // c = the column sums of a * b (na >= nb >= 1) as ConvolveRows, by the
-// vector form where it runs (up to kIfmaMaxWords words), else by rows.
-inline void ConvolveProduct(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+// vector form where it runs (`vector`, up to kIfmaMaxWords words), else by
+// rows.
+inline void ConvolveProduct(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                            [[maybe_unused]] bool vector) {
 #if defined(CORVELANTH_KERNELS_IFMA)
-  if (na <= kIfmaMaxWords && VectorColumnSums()) {
+  if (na <= kIfmaMaxWords && vector) {
     ConvolveIfma(c, a, na, b, nb);
     return;
   }
@@ -204,10 +208,10 @@ inline void ConvolveProduct(U128* c, const Word* a, std::size_t na, const Word* 
 }
 
 // c = the column sums of a * a (n >= 1) as ConvolveSquareRows, by the
-// vector form where it runs.
-inline void ConvolveSquare(U128* c, const Word* a, std::size_t n) {
+// vector form where it runs (`vector`).
+inline void ConvolveSquare(U128* c, const Word* a, std::size_t n, [[maybe_unused]] bool vector) {
 #if defined(CORVELANTH_KERNELS_IFMA)
-  if (n <= kIfmaMaxWords && VectorColumnSums()) {
+  if (n <= kIfmaMaxWords && vector) {
     ConvolveSquareIfma(c, a, n);
     return;
   }
@@ -224,13 +228,15 @@ inline void ConvolveSquare(U128* c, const Word* a, std::size_t n) {
 [[gnu::noinline]] void MulRows(Word* r, const Word* a, std::size_t na, const Word* b,
                                std::size_t nb) {
   U128 columns[2 * kColumnRows];
-  ConvolveProduct(columns, a, na, b, nb);
-  CarryColumnsInto(r, columns, na, nb);
+  const bool vector = VectorColumnSums();
+  ConvolveProduct(columns, a, na, b, nb, vector);
+  CarryColumnsInto(r, columns, na, nb, vector);
 }
 [[gnu::noinline]] void SquareRows(Word* r, const Word* a, std::size_t n) {
   U128 columns[2 * kColumnRows];
-  ConvolveSquare(columns, a, n);
-  CarryColumnsInto(r, columns, n, n);
+  const bool vector = VectorColumnSums();
+  ConvolveSquare(columns, a, n, vector);
+  CarryColumnsInto(r, columns, n, n, vector);
 }
 
 // r[0..na+nb-1] = a[0..na-1] * b[0..nb-1] for na >= nb, 1 <= nb <=
@@ -313,25 +319,25 @@ void MulSchoolbook(Word* r, const Word* a, std::size_t na, const Word* b, std::s
   }
 }
 
-// By ConvolveSquareRows for a square (SquareColumnSum for a short one), else
-// by ConvolveRows.
+// By ConvolveSquare for a square (SquareColumnSum for a short one), else by
+// ConvolveProduct: the vector column sums where they run, else by rows.
 void ConvolveWords(U128* c, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= nb && nb >= 1);
   if (a == b && na == nb) {
     if (na >= kSquareRowsMinWords) {
-      ConvolveSquare(c, a, na);
+      ConvolveSquare(c, a, na, VectorColumnSums());
     } else {
       for (std::size_t k = 0; k <= 2 * na - 2; ++k)
         c[k] = SquareColumnSum(a, k, k < na ? 0 : k - (na - 1));
     }
     return;
   }
-  ConvolveProduct(c, a, na, b, nb);
+  ConvolveProduct(c, a, na, b, nb, VectorColumnSums());
 }
 
 void CarryColumns(Word* r, const U128* c, std::size_t na, std::size_t nb) {
   assert(na >= nb && nb >= 1 && nb <= kColumnRows);
-  CarryColumnsInto(r, c, na, nb);
+  CarryColumnsInto(r, c, na, nb, VectorColumnSums());
 }
 
 }  // namespace corvelanth::internal
