@@ -583,6 +583,21 @@ __attribute__((target("avx512f,avx512dq"))) void ScaleLanes(U64* f, std::size_t 
   for (; i < n; ++i) f[i] = c.Mul(f[i], s);
 }
 
+// f[i] = MulRoot(MulMont(f[i], g[i]), s) for i < n (f may be g): the two
+// passes above in one, the same products in the same order.
+__attribute__((target("avx512f,avx512dq"))) void MulPointwiseScaledLanes(U64* f, const U64* g,
+                                                                         std::size_t n, Root s,
+                                                                         const RootConstants c) {
+  const Lanes l = LanesOf(c);
+  const Roots r{_mm512_set1_epi64(s.w), _mm512_set1_epi64(s.q)};
+  std::size_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    const V x = MulBy<true>(Load(f + i), Roots{Load(g + i), l.p}, l);
+    Store(f + i, MulBy<false>(x, r, l));
+  }
+  for (; i < n; ++i) f[i] = c.Mul(c.MulMont(f[i], g[i]), s);
+}
+
 // f[i] from [0, 4p) to [0, p) for i < n.
 __attribute__((target("avx512f"))) void ReduceLanes(U64* f, std::size_t n, const RootConstants c) {
   const Lanes l = LanesOf(c);
@@ -641,6 +656,10 @@ void MulPointwise(U64* f, const U64* g, std::size_t n, const RootConstants c) {
 }
 
 void Scale(U64* f, std::size_t n, Root s, const RootConstants c) { ScaleLanes(f, n, s, c); }
+
+void MulPointwiseScaled(U64* f, const U64* g, std::size_t n, Root s, const RootConstants c) {
+  MulPointwiseScaledLanes(f, g, n, s, c);
+}
 
 void ReduceToResidues(U64* f, std::size_t n, const RootConstants c) { ReduceLanes(f, n, c); }
 
