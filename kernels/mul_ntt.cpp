@@ -191,8 +191,7 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
     // scaled by R / n after, in [0, 2p) as the products below.
     ntt::Forward(fa, n, m, roots, r3, c, threads);
     ForRanges(ranges, [fa, c, scale](std::size_t begin, std::size_t end) {
-      ntt::MulPointwise(fa + begin, fa + begin, end - begin, c);
-      ntt::Scale(fa + begin, end - begin, scale, c);
+      ntt::MulPointwiseScaled(fa + begin, fa + begin, end - begin, scale, c);
     });
   } else {
     LoadCoefficients<Source>(fb, b, nb, mod, fb_over_words ? whole : ranges, &scale);

@@ -330,10 +330,12 @@ void Inverse(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix
 
 // The passes of the products over n values (f may be g), on vectors where
 // the transforms take them: f[i] = MulMont(f[i], g[i]) (the pointwise
-// products, f[i] g[i] < 2^64 p), f[i] = c.Mul(f[i], s) (in [0, 2p)), and
+// products, f[i] g[i] < 2^64 p), f[i] = c.Mul(f[i], s) (in [0, 2p)), the
+// two in one pass (f[i] = c.Mul(MulMont(f[i], g[i]), s), in [0, 2p)), and
 // f[i] from [0, 4p) to [0, p).
 void MulPointwise(U64* f, const U64* g, std::size_t n, RootConstants c);
 void Scale(U64* f, std::size_t n, Root s, RootConstants c);
+void MulPointwiseScaled(U64* f, const U64* g, std::size_t n, Root s, RootConstants c);
 void ReduceToResidues(U64* f, std::size_t n, RootConstants c);
 
 // --- Products (kernels/mul_ntt.cpp) -----------------------------------------

@@ -174,13 +174,20 @@ __attribute__((target("avx512f,avx512dq"))) void ForwardLevelPairLanes(U64* x, s
     for (std::size_t row = 0; row < h; row += cols.width) {
       const std::size_t end = row + cols.end;
       for (std::size_t j = row + cols.begin; j < end; j += kLanes) {
-        U64 b0 = x0s[j], b1 = x1s[j], b2 = x2s[j], b3 = x3s[j];
         const V x0 = Load(x0s + j), x1 = Load(x1s + j), x2 = Load(x2s + j), x3 = Load(x3s + j);
         const V y0 = Reduce(Add(x0, x2), l.p2);
         const V y2 = MulBy<kTop>(Sub(Add(x0, l.p2), x2), RootsUp<kTop>(r2h, j), l);
         const V y1 = Reduce(Add(x1, x3), l.p2);
         const V y3 = MulBy<kTop>(Sub(Add(x1, l.p2), x3), RootsUp<kTop>(r2h, j + h), l);
         const Roots w = RootsUp<false>(rh, j);
+        // The first butterfly's four values, read before the stores.
+        U64 b0 = 0, b1 = 0, b2 = 0, b3 = 0;
+        if (j == 0) {
+          b0 = x0s[0];
+          b1 = x1s[0];
+          b2 = x2s[0];
+          b3 = x3s[0];
+        }
         Store(x0s + j, Reduce(Add(y0, y1), l.p2));
         Store(x1s + j, MulBy<false>(Sub(Add(y0, l.p2), y1), w, l));
         Store(x2s + j, Reduce(Add(y2, y3), l.p2));
@@ -244,8 +251,6 @@ __attribute__((target("avx512f,avx512dq"))) void InverseLevelPairLanes(U64* x, s
       const std::size_t end = row + cols.end;
       for (std::size_t j = row + cols.begin; j < end; j += kLanes) {
         const bool first = j == 0;
-        U64 b0 = ntt::Reduce(x0s[j], p2), b1 = ntt::Reduce(x1s[j], p2);
-        U64 b2 = ntt::Reduce(x2s[j], p2), b3 = ntt::Reduce(x3s[j], p2);
         // Each v is the negative of the product with the inverse root.
         const Roots w = RootsDown<false>(rh, h - j, first);
         const V x0 = Reduce(Load(x0s + j), l.p2), x2 = Reduce(Load(x2s + j), l.p2);
@@ -255,6 +260,14 @@ __attribute__((target("avx512f,avx512dq"))) void InverseLevelPairLanes(U64* x, s
         const V y1 = Reduce(Add(x0, v1), l.p2);
         const V v2 = MulBy<kTop>(Sub(Add(x2, l.p2), v3), RootsDown<kTop>(r2h, 2 * h - j, first), l);
         const V v3b = MulBy<kTop>(Add(x2, v3), RootsDown<kTop>(r2h, h - j, false), l);
+        // The first butterfly's four values, read before the stores.
+        U64 b0 = 0, b1 = 0, b2 = 0, b3 = 0;
+        if (first) {
+          b0 = ntt::Reduce(x0s[0], p2);
+          b1 = ntt::Reduce(x1s[0], p2);
+          b2 = ntt::Reduce(x2s[0], p2);
+          b3 = ntt::Reduce(x3s[0], p2);
+        }
         Store(x0s + j, Sub(Add(y0, l.p2), v2));
         Store(x2s + j, Add(y0, v2));
         Store(x1s + j, Sub(Add(y1, l.p2), v3b));
@@ -583,6 +596,21 @@ __attribute__((target("avx512f,avx512dq"))) void ScaleLanes(U64* f, std::size_t 
   for (; i < n; ++i) f[i] = c.Mul(f[i], s);
 }
 
+// f[i] = MulRoot(MulMont(f[i], g[i]), s) for i < n (f may be g): the two
+// passes above in one, the same products in the same order.
+__attribute__((target("avx512f,avx512dq"))) void MulPointwiseScaledLanes(U64* f, const U64* g,
+                                                                         std::size_t n, Root s,
+                                                                         const RootConstants c) {
+  const Lanes l = LanesOf(c);
+  const Roots r{_mm512_set1_epi64(s.w), _mm512_set1_epi64(s.q)};
+  std::size_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    const V x = MulBy<true>(Load(f + i), Roots{Load(g + i), l.p}, l);
+    Store(f + i, MulBy<false>(x, r, l));
+  }
+  for (; i < n; ++i) f[i] = c.Mul(c.MulMont(f[i], g[i]), s);
+}
+
 // f[i] from [0, 4p) to [0, p) for i < n.
 __attribute__((target("avx512f"))) void ReduceLanes(U64* f, std::size_t n, const RootConstants c) {
   const Lanes l = LanesOf(c);
@@ -641,6 +669,10 @@ void MulPointwise(U64* f, const U64* g, std::size_t n, const RootConstants c) {
 }
 
 void Scale(U64* f, std::size_t n, Root s, const RootConstants c) { ScaleLanes(f, n, s, c); }
+
+void MulPointwiseScaled(U64* f, const U64* g, std::size_t n, Root s, const RootConstants c) {
+  MulPointwiseScaledLanes(f, g, n, s, c);
+}
 
 void ReduceToResidues(U64* f, std::size_t n, const RootConstants c) { ReduceLanes(f, n, c); }
 

@@ -39,9 +39,10 @@ void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r, RootCo
 void RootRuns(U64* out, const U64* from, std::size_t count, Root step, const Modulus& m);
 
 // The passes over n values (any n) of kernels/ntt_transform.cpp's
-// MulPointwise, Scale and ReduceToResidues.
+// MulPointwise, Scale, MulPointwiseScaled and ReduceToResidues.
 void MulPointwise(U64* f, const U64* g, std::size_t n, RootConstants c);
 void Scale(U64* f, std::size_t n, Root s, RootConstants c);
+void MulPointwiseScaled(U64* f, const U64* g, std::size_t n, Root s, RootConstants c);
 void ReduceToResidues(U64* f, std::size_t n, RootConstants c);
 
 // The radix-3 stage of a transform of length 3m, m >= 16 (ForwardRadix3

@@ -480,6 +480,13 @@ void Scale(U64* f, std::size_t n, const Root s, const RootConstants c) {
   for (std::size_t i = 0; i < n; ++i) f[i] = c.Mul(f[i], s);
 }
 
+void MulPointwiseScaled(U64* f, const U64* g, std::size_t n, const Root s, const RootConstants c) {
+#if defined(CORVELANTH_NTT_AVX512)
+  if (VectorTransforms()) return avx512::MulPointwiseScaled(f, g, n, s, c);
+#endif
+  for (std::size_t i = 0; i < n; ++i) f[i] = c.Mul(c.MulMont(f[i], g[i]), s);
+}
+
 void ReduceToResidues(U64* f, std::size_t n, const RootConstants c) {
 #if defined(CORVELANTH_NTT_AVX512)
   if (VectorTransforms()) return avx512::ReduceToResidues(f, n, c);

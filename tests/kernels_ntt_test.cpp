@@ -291,7 +291,7 @@ TEST(VectorTransformTest, PassesAgreeWithTheScalarOnes) {
       const std::vector<ntt::U64> g = ValuesOfKind(rng, n, ValueKind::kRandom, mod.p);
       std::vector<ntt::U64> four(n);  // [0, 4p)
       for (ntt::U64& v : four) v = rng() % 2 == 0 ? 4 * mod.p - 1 - rng() % 3 : rng() % (4 * mod.p);
-      std::vector<ntt::U64> results[2][4];
+      std::vector<ntt::U64> results[2][5];
       for (int vector = 0; vector < 2; ++vector) {
         ntt::SetVectorTransforms(vector == 1);
         std::vector<ntt::U64>* r = results[vector];
@@ -303,9 +303,15 @@ TEST(VectorTransformTest, PassesAgreeWithTheScalarOnes) {
         ntt::Scale(r[2].data(), n, s, c);
         r[3] = four;
         ntt::ReduceToResidues(r[3].data(), n, c);
+        // The fused square and scale gives what its two passes give.
+        r[4] = f;
+        ntt::MulPointwiseScaled(r[4].data(), r[4].data(), n, s, c);
+        std::vector<ntt::U64> two_passes = r[1];
+        ntt::Scale(two_passes.data(), n, s, c);
+        EXPECT_EQ(r[4], two_passes) << vector;
         ntt::SetVectorTransforms(true);
       }
-      for (int pass = 0; pass < 4; ++pass) EXPECT_EQ(results[1][pass], results[0][pass]) << pass;
+      for (int pass = 0; pass < 5; ++pass) EXPECT_EQ(results[1][pass], results[0][pass]) << pass;
       for (std::size_t i = 0; i < n; ++i) {
         EXPECT_EQ(
             results[0][0][i] % mod.p,
