@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <type_traits>
 
 namespace corvelanth::internal::ntt::avx512 {
 
@@ -688,44 +689,39 @@ void InverseRadix3(U64* x, std::size_t m, const Radix3Roots& r, const RootConsta
   InverseRadix3Lanes(x, m, r, c, cols);
 }
 
+// f(std::true_type) for a level on the top row of a table with a compact
+// top row, f(std::false_type) for any other.
+template <class F>
+void ByRow(bool top, const F& f) {
+  if (top) {
+    f(std::true_type{});
+  } else {
+    f(std::false_type{});
+  }
+}
+
 void ForwardLevel(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
                   const Columns cols, bool top) {
   assert(LanesFit(h, cols));
-  if (top) {
-    ForwardLevelLanes<true>(x, n, h, r, c, cols);
-  } else {
-    ForwardLevelLanes<false>(x, n, h, r, c, cols);
-  }
+  ByRow(top, [&](auto k) { ForwardLevelLanes<k()>(x, n, h, r, c, cols); });
 }
 
 void ForwardLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
                       const Columns cols, bool top) {
   assert(LanesFit(h, cols));
-  if (top) {
-    ForwardLevelPairLanes<true>(x, n, h, r, c, cols);
-  } else {
-    ForwardLevelPairLanes<false>(x, n, h, r, c, cols);
-  }
+  ByRow(top, [&](auto k) { ForwardLevelPairLanes<k()>(x, n, h, r, c, cols); });
 }
 
 void InverseLevel(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
                   const Columns cols, bool top) {
   assert(LanesFit(h, cols));
-  if (top) {
-    InverseLevelLanes<true>(x, n, h, r, c, cols);
-  } else {
-    InverseLevelLanes<false>(x, n, h, r, c, cols);
-  }
+  ByRow(top, [&](auto k) { InverseLevelLanes<k()>(x, n, h, r, c, cols); });
 }
 
 void InverseLevelPair(U64* x, std::size_t n, std::size_t h, const U64* r, const RootConstants c,
                       const Columns cols, bool top) {
   assert(LanesFit(h, cols));
-  if (top) {
-    InverseLevelPairLanes<true>(x, n, h, r, c, cols);
-  } else {
-    InverseLevelPairLanes<false>(x, n, h, r, c, cols);
-  }
+  ByRow(top, [&](auto k) { InverseLevelPairLanes<k()>(x, n, h, r, c, cols); });
 }
 
 void ForwardTail(U64* x, std::size_t n, const U64* r, const RootConstants c, bool span8) {
