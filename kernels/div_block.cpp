@@ -101,8 +101,7 @@ Word SubBlockProduct(Word* w, const Word* q, std::size_t kb, const Word* v, std:
 // than (kb + 1) b^2 b^(kb-2) b / (b - 1) < b^(kb+1), so that leaving them
 // out lowers the words above kb by at most a unit.
 void TopProduct(Word* e, const Word* a, const Word* x, std::size_t kb) {
-  ColumnParts words;
-  Word carry = 0;
+  ColumnCarry words;
   for (std::size_t i = kb - 1; i <= 2 * kb + 1; ++i) {
     U128 column = 0;
     if (i <= 2 * kb) {
@@ -110,10 +109,8 @@ void TopProduct(Word* e, const Word* a, const Word* x, std::size_t kb) {
       const std::size_t end = std::min(i, kb);
       for (std::size_t j = first; j <= end; ++j) column += MulWide(a[j], x[i - j]);
     }
-    const Word v = words.Next(column) + carry;
-    carry = static_cast<Word>(v >= kWordBase) + static_cast<Word>(v >= 2 * kWordBase) +
-            static_cast<Word>(v >= 3 * kWordBase);
-    if (i > kb) e[i - (kb + 1)] = v - carry * kWordBase;
+    const Word v = words.Next(SplitColumn<true>(column));
+    if (i > kb) e[i - (kb + 1)] = v;
   }
 }
 

@@ -19,35 +19,6 @@ namespace {
 // A column of kColumnRows products below 10^36 stays below 2^128.
 static_assert(kColumnRows * 1e36 < 340.28e36, "column sums must stay below 2^128");
 
-// The words of successive column sums, from the lowest column: each sum is
-// split into three words (SplitColumn), its low word stays in its column,
-// the next goes to the column above and the rest to the one above that,
-// and the small carry (0 to 3) of the word sums, each below 3 10^18 + 2^10
-// (a low word, a mid word below 2 10^18, a high word below kColumnRows and
-// the carry), runs from column to column.
-class ColumnCarry {
- public:
-  // The word of the next column, given its three words.
-  [[gnu::always_inline]] Word Next(const ColumnWords& w) {
-    const Word v = w.low + next_ + carry_;
-    carry_ = static_cast<Word>(v >= kWordBase) + static_cast<Word>(v >= 2 * kWordBase) +
-             static_cast<Word>(v >= 3 * kWordBase);
-    next_ = w.mid + pending_;
-    pending_ = w.high;
-    return v - carry_ * kWordBase;
-  }
-  // The word above the last column; nothing may reach beyond it.
-  Word Top() const {
-    assert(pending_ == 0 && next_ + carry_ < kWordBase);
-    return next_ + carry_;
-  }
-
- private:
-  Word next_ = 0;     // the words of earlier columns that go to the next column
-  Word pending_ = 0;  // the rest of the last column, for the one after next
-  Word carry_ = 0;
-};
-
 // The split and carry of columns c[first..end-1], two at a time, so that
 // the chains of products of their splits run side by side.
 template <bool kShort>
