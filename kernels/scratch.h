@@ -18,12 +18,22 @@
 
 namespace corvelanth::internal {
 
+// The most words an arena takes, whatever it is asked for: a block 8 KiB
+// under 32 MiB. The heaps keep a freed block of up to about that size for
+// the next one (glibc hands a block of its own pages back to the system as
+// it is freed, and serves blocks up to that size from the heap after; its
+// largest such size is 32 MiB, a block of exactly 32 MiB with its header
+// passing it), so a computation run again takes the same pages instead of
+// fresh ones from the system, zeroed, for every run. The arrays past it
+// come from the heap. The sizes asked for are bounds: a balanced division
+// of 10^7 by 5 10^6 digits asks for 7.8 M words and takes 3.3 M at most.
+inline constexpr std::size_t kArenaMaxWords = (std::size_t{32} << 20) / 8 - 1024;
+
 // One block of words for the calling thread's temporary arrays, from
-// construction to destruction. While an arena is set up on the thread, a
-// second one sets up nothing (the first keeps serving), so routines that
-// may be called on their own or from a longer computation can each make
-// one. An arena of no words sets up nothing either. Construction allocates
-// (std::bad_alloc when it cannot).
+// construction to destruction, of at most kArenaMaxWords words. While an arena is set up on the
+// thread, a second one sets up nothing (the first keeps serving), so routines that may be called on
+// their own or from a longer computation can each make one. An arena of no words sets up nothing
+// either. Construction allocates (std::bad_alloc when it cannot).
 class ScratchArena {
  public:
   explicit ScratchArena(std::size_t words);

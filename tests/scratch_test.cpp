@@ -66,6 +66,21 @@ TEST(ScratchArenaTest, InnerArenasAndEmptyOnesSetUpNothing) {
   EXPECT_EQ(third.data(), first.data() + 8);
 }
 
+// An arena asked for more than kArenaMaxWords takes that many: the arrays
+// past them come from the heap. (The words are not touched: no pages.)
+TEST(ScratchArenaTest, ArenasTakeAtMostTheLargestBlock) {
+  ScratchArena arena(kArenaMaxWords + 1000);
+  const long before = LiveAllocations();
+  {
+    WordBuffer<1> all(kArenaMaxWords);
+    EXPECT_EQ(LiveAllocations(), before);
+    EXPECT_EQ(ScratchArena::Take(1), nullptr);
+    WordBuffer<1> past(1000);  // from the heap
+    EXPECT_EQ(LiveAllocations(), before + 1);
+  }
+  EXPECT_EQ(arena.peak(), kArenaMaxWords);
+}
+
 TEST(ScratchArenaTest, UnwindingGivesTheWordsBack) {
   ScratchArena arena(64);
   std::uint64_t* start = nullptr;
