@@ -486,14 +486,18 @@ U64 ModWide(U128 x, const WideDivisor& p) {
 
 // Where ConvolveResidues takes the last prime's transform of the second
 // operand: past the roots in its own space (kSpace), over the operands'
-// words (kOverWords: they hold n words or more and are lost), or nowhere,
-// for a square (kSquare).
-enum class LastTransform { kSpace, kOverWords, kSquare };
+// words (kOverWords: they hold n words or more and are lost), in words of
+// the caller's that overlap neither operand (kInWords: the product's, n
+// words or more, not yet written), or nowhere, for a square (kSquare).
+enum class LastTransform { kSpace, kOverWords, kInWords, kSquare };
 
 // The words of working space ConvolveResidues needs for `primes` primes and
 // transforms of length n: the residues, the tables of roots and, for
 // kSpace, the last prime's second transform (the others are in the last
-// prime's residues, which are made last).
+// prime's residues, which are made last). For a product of 10^7 digits
+// (three primes, n = 786,432) the second transform is 6 MB of the 38: it
+// takes the block above 32 MiB, past which the heap hands every block to
+// the system when it is freed and takes fresh pages for the next.
 std::size_t ResidueWords(int primes, std::size_t n, LastTransform last = LastTransform::kSpace) {
   const std::size_t m = n % 3 == 0 ? n / 3 : n;
   return primes * n + ntt::RootTableWords(m) + (n != m ? 4 * m : 0) +
@@ -515,7 +519,8 @@ LastTransform LastOverWords(std::size_t words, std::size_t n) {
 // words; those past primes n are clobbered. The second operand's transform
 // of every prime but the last is in the last prime's residues; the last
 // one's as `last` says (with kOverWords, `words` holds a and b and at least
-// n words, and is clobbered). On up to `threads` threads.
+// n words, and is clobbered; with kInWords, `words` has n words, overlaps
+// neither operand and is clobbered). On up to `threads` threads.
 template <class Source>
 void ConvolveResidues(U64* residues, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                       int first, int primes, std::size_t n, unsigned threads,
@@ -524,13 +529,16 @@ void ConvolveResidues(U64* residues, const Word* a, std::size_t na, const Word* 
   assert(static_cast<U64>(m) <= (U64{1} << kMaxLog));
   assert(last != LastTransform::kSquare || (a == b && na == nb));
   assert(last != LastTransform::kOverWords || (words != nullptr && words <= a && words <= b));
+  assert(last != LastTransform::kInWords || words != nullptr);
   U64* roots = residues + primes * n;  // the table of m roots
   U64* roots3 = roots + ntt::RootTableWords(m);
   U64* space = roots3 + (n != m ? 4 * m : 0);
   for (int k = 0; k < primes; ++k) {
     const bool final = k == primes - 1;
-    U64* fb =
-        !final ? residues + (primes - 1) * n : (last == LastTransform::kOverWords ? words : space);
+    U64* fb = !final
+                  ? residues + (primes - 1) * n
+                  : (last == LastTransform::kOverWords || last == LastTransform::kInWords ? words
+                                                                                          : space);
     ConvolveModulo<Source>(residues + k * n, fb, a, na, b, nb, n, m, roots, roots3,
                            kModuli[first + k], threads, final && last == LastTransform::kOverWords);
   }
@@ -559,6 +567,16 @@ LastTransform LastOf(const Word* a, std::size_t na, const Word* b, std::size_t n
   return a == b && na == nb ? LastTransform::kSquare : LastTransform::kSpace;
 }
 
+// The last transform of a product of na x nb words by transforms of length
+// n whose words r[0..words-1] overlap neither operand and are written only
+// after the convolutions: none for a square, else in r when it holds n
+// words (kInWords), else in the working space.
+LastTransform LastInProduct(const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                            std::size_t words, std::size_t n) {
+  const LastTransform last = LastOf(a, na, b, nb);
+  return last == LastTransform::kSpace && words >= n ? LastTransform::kInWords : last;
+}
+
 // ntt::MulWordValues into r, or, with `over`, over the operands' words: r
 // holds a and b (na + nb words) and receives the product.
 void WordValueProduct(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
@@ -566,7 +584,8 @@ void WordValueProduct(Word* r, const Word* a, std::size_t na, const Word* b, std
   assert(na >= 1 && nb >= 1);
   const std::size_t count = na + nb - 1;
   const std::size_t n = NttLength(count);
-  const LastTransform last = over ? LastOverWords(na + nb, n) : LastOf(a, na, b, nb);
+  const LastTransform last =
+      over ? LastOverWords(na + nb, n) : LastInProduct(a, na, b, nb, na + nb, n);
   WordBuffer<1> residues(ResidueWords(3, n, last));
   ConvolveResidues<WordValues>(residues.data(), a, na, b, nb, 0, 3, n, ThreadsForLength(n), last,
                                r);
@@ -634,7 +653,16 @@ ChunkPlan PlanChunks(std::size_t na, std::size_t nb) {
 // the product wraps around, the first coefficients also by the product of
 // the low chunks (first: with `over`, the main product loses the words),
 // and the wrapped ones as the differences. Into r, or, with `over`, over
-// the operands' words: r holds a and b (na + nb words).
+// the operands' words: r holds a and b (na + nb words). Without `over`, r
+// holds each product's last transform while it fits (LastInProduct).
+//
+// The chunks go over the residues as they are made: chunk i's low part at
+// i, its high part past the three primes' residues (at 3n + i), over the
+// tables of roots, no longer needed. RecombineChunks reads the residues of
+// a coefficient before it writes its chunk; the low parts from n on fall on
+// the second prime's first `wrapped` residues, read only for the
+// differences, before; the one at count, on its residue `wrapped`, is
+// written after all the others are read.
 void ChunkProduct(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                   bool over) {
   assert(na >= 1 && nb >= 1 && std::min(ChunksForWords(na), ChunksForWords(nb)) <= kMaxChunks);
@@ -642,22 +670,19 @@ void ChunkProduct(Word* r, const Word* a, std::size_t na, const Word* b, std::si
   const std::size_t count = ca + cb - 1;
   const ChunkPlan plan = PlanChunks(na, nb);
   const std::size_t n = plan.n;
+  assert(count <= n + plan.wrapped);
   const unsigned threads = ThreadsForLength(n);
-  const std::size_t low_words =
-      plan.wrapped > 0 ? ResidueWords(3, plan.n_low, LastOf(a, plan.wa, b, plan.wb)) : 0;
+  const LastTransform low_last = over ? LastOf(a, plan.wa, b, plan.wb)
+                                      : LastInProduct(a, plan.wa, b, plan.wb, na + nb, plan.n_low);
+  const std::size_t low_words = plan.wrapped > 0 ? ResidueWords(3, plan.n_low, low_last) : 0;
   WordBuffer<1> wrapped(plan.wrapped > 0 ? low_words + 3 * plan.wrapped : 0);
   if (plan.wrapped > 0) {
     ConvolveResidues<ChunkValues>(wrapped.data(), a, plan.wa, b, plan.wb, 0, 3, plan.n_low,
-                                  plan.n_low >= kNttThreadsMinLength ? threads : 1,
-                                  LastOf(a, plan.wa, b, plan.wb));
+                                  plan.n_low >= kNttThreadsMinLength ? threads : 1, low_last, r);
   }
-  const LastTransform last = over ? LastOverWords(na + nb, n) : LastOf(a, na, b, nb);
-  // The chunks go over the first two primes' residues when they hold them
-  // (RecombineChunks reads the residues of a coefficient before it writes its
-  // chunk at the same place), else past the residues.
-  const bool chunks_over = plan.wrapped == 0 && count + 1 <= n;
-  WordBuffer<1> residues(chunks_over ? ResidueWords(3, n, last)
-                                     : std::max(ResidueWords(3, n, last), 3 * n + 2 * (count + 1)));
+  const LastTransform last =
+      over ? LastOverWords(na + nb, n) : LastInProduct(a, na, b, nb, na + nb, n);
+  WordBuffer<1> residues(std::max(ResidueWords(3, n, last), 3 * n + count + 1));
   ConvolveResidues<ChunkValues>(residues.data(), a, na, b, nb, 0, 3, n, threads, last, r);
   ChunkResidues c{residues.data(), n};
   if (plan.wrapped > 0) {
@@ -674,8 +699,8 @@ void ChunkProduct(Word* r, const Word* a, std::size_t na, const Word* b, std::si
     c.high = high;
     c.wrapped = plan.wrapped;
   }
-  U64* low = residues.data() + (chunks_over ? 0 : 3 * n);
-  U64* high = chunks_over ? residues.data() + n : low + count + 1;
+  U64* low = residues.data();
+  U64* high = residues.data() + 3 * n;
   RecombineChunks(low, high, c, count, threads);
   // Four words from every three chunks: ranges of whole groups.
   ForRanges(threads, na + nb, 4 * kValueAlign, [&](std::size_t begin, std::size_t end) {
@@ -917,9 +942,9 @@ void MulNtt16(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t
   const std::size_t wrapped = count > n ? count - n : 0;
   assert(n >= na && n >= nb && wrapped < std::min(na, nb));
   const unsigned threads = ThreadsForLength(n);
-  const LastTransform last = LastOf(a, na, b, nb);
+  const LastTransform last = LastInProduct(a, na, b, nb, na + nb, n);
   WordBuffer<1> residues(ResidueWords(2, n, last));
-  ConvolveResidues<WordValues>(residues.data(), a, na, b, nb, 1, 2, n, threads, last);
+  ConvolveResidues<WordValues>(residues.data(), a, na, b, nb, 1, 2, n, threads, last, r);
   std::vector<U128> low(wrapped);
   std::vector<U64> high(2 * wrapped);
   const WideDivisor p2(kModuli[1].p), p3(kModuli[2].p);

@@ -14,6 +14,7 @@ thread_local ScratchArena* current_arena = nullptr;
 
 ScratchArena::ScratchArena(std::size_t words) {
   if (current_arena != nullptr || words == 0) return;
+  words = ArenaWords(words);
   block_.reset(new std::uint64_t[words]);
   top_ = block_.get();
   end_ = top_ + words;

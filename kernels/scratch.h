@@ -12,18 +12,40 @@
 #ifndef CORVELANTH_KERNELS_SCRATCH_H_
 #define CORVELANTH_KERNELS_SCRATCH_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 namespace corvelanth::internal {
 
+// The words of the largest arena taken as asked for less: a block 8 KiB
+// under 32 MiB. The heaps keep a freed block of up to about that size for
+// the next one (glibc hands a block of its own pages back to the system as
+// it is freed, and serves blocks up to that size from the heap after; its
+// largest such size is 32 MiB, which a block of exactly 32 MiB passes with
+// its header), so a computation run again takes the same pages instead of
+// fresh ones from the system, zeroed, for every run.
+inline constexpr std::size_t kArenaMaxWords = (std::size_t{32} << 20) / 8 - 1024;
+
+// The words of an arena asked for `words`. The sizes asked for are bounds:
+// a balanced division of 10^7 by 5 10^6 digits asks for 7.8 M words and
+// takes 3.3 M at most, so up to twice kArenaMaxWords an arena takes
+// kArenaMaxWords, and the arrays past them, if any, come from the heap.
+// Past that the arena takes what it is asked for: the computation takes
+// more than the heap keeps whatever its blocks, and arrays from the heap
+// beside an arena whose pages were touched before would add to the peak
+// (the 10^8 by 5 10^7-digit division's rose from 526 to 540 MiB).
+constexpr std::size_t ArenaWords(std::size_t words) {
+  return words <= 2 * kArenaMaxWords ? std::min(words, kArenaMaxWords) : words;
+}
+
 // One block of words for the calling thread's temporary arrays, from
-// construction to destruction. While an arena is set up on the thread, a
-// second one sets up nothing (the first keeps serving), so routines that
-// may be called on their own or from a longer computation can each make
-// one. An arena of no words sets up nothing either. Construction allocates
-// (std::bad_alloc when it cannot).
+// construction to destruction, of ArenaWords(words) words. While an arena
+// is set up on the thread, a second one sets up nothing (the first keeps
+// serving), so routines that may be called on their own or from a longer
+// computation can each make one. An arena of no words sets up nothing
+// either. Construction allocates (std::bad_alloc when it cannot).
 class ScratchArena {
  public:
   explicit ScratchArena(std::size_t words);

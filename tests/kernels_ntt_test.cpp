@@ -372,9 +372,11 @@ TEST(ChunkedProductTest, AgreesWithWordValuesAroundThreshold) {
 }
 
 // Products a little longer than a transform length (12288 chunks, before
-// 16384): the first coefficients wrap around and are taken from the product
-// of the low chunks, from one wrapped coefficient to many, balanced and with
-// the longer factor as long as the transform, all words at the top too.
+// 16384, and 16384, before 24576, whose tables of roots, under the chunks'
+// high parts, are the shorter): the first coefficients wrap around and are
+// taken from the product of the low chunks, from one wrapped coefficient to
+// many, balanced and with the longer factor as long as the transform, all
+// words at the top too.
 TEST(ChunkedProductTest, WrappedCoefficientsAgree) {
   std::mt19937_64 rng(103);
   auto words_for_chunks = [](std::size_t chunks) {
@@ -382,26 +384,29 @@ TEST(ChunkedProductTest, WrappedCoefficientsAgree) {
     while (ntt::ChunksForWords(n) < chunks) ++n;
     return n;
   };
-  const std::size_t shorter = 12288;
-  for (std::size_t wrapped : {1, 2, 3, 4, 100, 1001}) {
-    const std::size_t total = shorter + wrapped + 1;  // ca + cb
-    for (std::size_t ca : {total / 2, total - total / 2 + 1, shorter}) {
-      const std::size_t na = words_for_chunks(ca), nb = words_for_chunks(total - ca);
-      for (bool all_top : {false, true}) {
-        SCOPED_TRACE(ShapeName(na, nb, all_top));
-        const WordVector a = RandomWords(rng, na, all_top);
-        const WordVector b = RandomWords(rng, nb, all_top);
-        WordVector expected(na + nb), ab(na + nb), ba(na + nb);
-        ntt::MulWordValues(expected.data(), a.data(), na, b.data(), nb);
-        ntt::MulChunks(ab.data(), a.data(), na, b.data(), nb);
-        ntt::MulChunks(ba.data(), b.data(), nb, a.data(), na);
-        EXPECT_EQ(ab, expected);
-        EXPECT_EQ(ba, expected);
-        if (na == nb) {
-          WordVector square(2 * na), square_words(2 * na);
-          ntt::MulWordValues(square_words.data(), a.data(), na, a.data(), na);
-          ntt::MulChunks(square.data(), a.data(), na, a.data(), na);
-          EXPECT_EQ(square, square_words) << "square";
+  for (std::size_t shorter : {12288, 16384}) {
+    for (std::size_t wrapped : {1, 2, 3, 4, 100, 1001}) {
+      const std::size_t total = shorter + wrapped + 1;  // ca + cb
+      for (std::size_t ca : {total / 2, total - total / 2 + 1, shorter}) {
+        const std::size_t na = words_for_chunks(ca), nb = words_for_chunks(total - ca);
+        for (bool all_top : {false, true}) {
+          SCOPED_TRACE(ShapeName(na, nb, all_top));
+          // The shorter transform and the low chunks' product.
+          EXPECT_LT(ntt::ChunkedTransformSize(na, nb), ntt::TransformSize(NttLength(total - 1)));
+          const WordVector a = RandomWords(rng, na, all_top);
+          const WordVector b = RandomWords(rng, nb, all_top);
+          WordVector expected(na + nb), ab(na + nb), ba(na + nb);
+          ntt::MulWordValues(expected.data(), a.data(), na, b.data(), nb);
+          ntt::MulChunks(ab.data(), a.data(), na, b.data(), nb);
+          ntt::MulChunks(ba.data(), b.data(), nb, a.data(), na);
+          EXPECT_EQ(ab, expected);
+          EXPECT_EQ(ba, expected);
+          if (na == nb) {
+            WordVector square(2 * na), square_words(2 * na);
+            ntt::MulWordValues(square_words.data(), a.data(), na, a.data(), na);
+            ntt::MulChunks(square.data(), a.data(), na, a.data(), na);
+            EXPECT_EQ(square, square_words) << "square";
+          }
         }
       }
     }

@@ -66,6 +66,32 @@ TEST(ScratchArenaTest, InnerArenasAndEmptyOnesSetUpNothing) {
   EXPECT_EQ(third.data(), first.data() + 8);
 }
 
+// Arenas take what they are asked for up to kArenaMaxWords, that many up to
+// twice as many, and what they are asked for past that.
+TEST(ScratchArenaTest, ArenaWordsKeepToTheLargestBlockUpToTwiceIt) {
+  const std::size_t k = kArenaMaxWords;
+  const std::size_t sizes[][2] = {
+      {0, 0}, {100, 100}, {k, k}, {k + 1, k}, {2 * k, k}, {2 * k + 1, 2 * k + 1}, {5 * k, 5 * k}};
+  for (const auto& size : sizes) EXPECT_EQ(ArenaWords(size[0]), size[1]) << size[0];
+  EXPECT_LT(kArenaMaxWords * 8 + 4096, std::size_t{32} << 20);
+}
+
+// An arena asked for more than kArenaMaxWords (up to twice as many) takes
+// that many: the arrays past them come from the heap. (The words are not
+// touched: no pages.)
+TEST(ScratchArenaTest, ArenasTakeAtMostTheLargestBlock) {
+  ScratchArena arena(kArenaMaxWords + 1000);
+  const long before = LiveAllocations();
+  {
+    WordBuffer<1> all(kArenaMaxWords);
+    EXPECT_EQ(LiveAllocations(), before);
+    EXPECT_EQ(ScratchArena::Take(1), nullptr);
+    WordBuffer<1> past(1000);  // from the heap
+    EXPECT_EQ(LiveAllocations(), before + 1);
+  }
+  EXPECT_EQ(arena.peak(), kArenaMaxWords);
+}
+
 TEST(ScratchArenaTest, UnwindingGivesTheWordsBack) {
   ScratchArena arena(64);
   std::uint64_t* start = nullptr;
