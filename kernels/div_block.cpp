@@ -8,6 +8,7 @@
 #include "kernels/div.h"
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
+#include "kernels/mul_avx512.h"
 #include "kernels/scratch.h"
 #include "kernels/wide.h"
 #include "kernels/words.h"
@@ -77,19 +78,33 @@ Word SubColumns(Word* w, const U128* c, std::size_t count) {
 // b^(n+kb) and 1 <= kb <= kDivisionBlockMaxWords: returns the borrow out.
 // The column sums by ConvolveWords, in strips of kStripWords words of v,
 // each strip's product subtracted from its place and its borrow taken on
-// through the words above.
+// through the words above. With the vector column sums the strip's
+// product is carried into words by the vector splits (CarryColumns) and
+// subtracted after; otherwise its columns are split and subtracted in one
+// pass (SubColumns). BM_BlockQuotient with blocks of 12 (one run, builds
+// alternated, best of 15, core 2): 0.92, 0.95, 0.88 and 0.95 of the time
+// with SubColumns at 26, 28, 40 and 55 words.
 Word SubBlockProduct(Word* w, const Word* q, std::size_t kb, const Word* v, std::size_t n) {
   assert(kb >= 1 && kb <= kDivisionBlockMaxWords);
   U128 columns[kStripWords + kDivisionBlockMaxWords];
+  Word product[kStripWords + kDivisionBlockMaxWords];
+  const bool vector = VectorColumnSums();
   Word borrow = 0;
   for (std::size_t s = 0; s < n; s += kStripWords) {
     const std::size_t len = std::min(kStripWords, n - s);
+    const std::size_t longer = std::max(len, kb), shorter = std::min(len, kb);
     if (len >= kb) {
       ConvolveWords(columns, v + s, len, q, kb);
     } else {
       ConvolveWords(columns, q, kb, v + s, len);
     }
-    Word out = SubColumns(w + s, columns, len + kb);
+    Word out;
+    if (vector) {
+      CarryColumns(product, columns, longer, shorter);
+      out = SubWords(w + s, w + s, len + kb, product, len + kb);
+    } else {
+      out = SubColumns(w + s, columns, len + kb);
+    }
     if (out != 0) out = SubWordInPlace(w + s + len + kb, n - s - len, out);
     borrow += out;
   }

@@ -16,6 +16,7 @@
 #include "kernels/div.h"
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
+#include "kernels/mul_avx512.h"
 #include "kernels/parallel.h"
 #include "kernels/quotient.h"
 #include "kernels/scratch.h"
@@ -549,7 +550,26 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
 // as it is, not normalised: divisors whose top word is 1 or 10^17 over
 // random words, and 1 over k zero words over words of 10^18 - 1 (the top
 // words b^k, whose reciprocal b^(k+1) is lowered by one to fit its words).
-TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
+// The tests of the block division, whose products and their splits have
+// two forms, run once with the vector column sums (skipped where the
+// processor lacks them) and once with the scalar ones.
+class BlockPathTest : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    was_on_ = SetVectorColumnSums(GetParam());
+    if (GetParam() && !VectorColumnSums()) GTEST_SKIP() << "no vector column sums here";
+  }
+  void TearDown() override { SetVectorColumnSums(was_on_); }
+
+ private:
+  bool was_on_ = false;
+};
+INSTANTIATE_TEST_SUITE_P(Paths, BlockPathTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Vector" : "Scalar");
+                         });
+
+TEST_P(BlockPathTest, BlocksAgreeWithSchoolbook) {
   std::mt19937_64 rng(19);
   enum Dividend { kRandom, kAllTop, kMultiple, kMultipleLess, kMultiplePlus, kNinesPlus };
   enum Divisor {
@@ -635,7 +655,7 @@ TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
 // ones. Divisors also with the top word 1 or 10^18 - 1, and 10^18 / 2 over
 // zeros over words of 10^18 - 1 (the reciprocal's words exact, the
 // estimate one over the quotient at its largest remainder, variant 4).
-TEST(WordDivisionTest, BlockQuotientSettlesOrDefers) {
+TEST_P(BlockPathTest, BlockQuotientSettlesOrDefers) {
   std::mt19937_64 rng(23);
   const std::size_t lo = kBlockDivisionWords, hi = kRecursiveDivisionWords - 1;
   const std::size_t shapes[][2] = {{2 * lo, lo}, {2 * lo + 1, lo}, {lo + 1, lo},
