@@ -531,13 +531,33 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
   }
 }
 
+// Runs `check` with the scalar column sums and again with the vector ones
+// where the processor has them: the block division's products and splits
+// have both forms.
+template <typename Check>
+void OnBothColumnForms(Check check) {
+  const bool was_on = SetVectorColumnSums(false);
+  {
+    SCOPED_TRACE("scalar column sums");
+    check();
+  }
+  SetVectorColumnSums(true);
+  if (VectorColumnSums()) {
+    SCOPED_TRACE("vector column sums");
+    check();
+  }
+  SetVectorColumnSums(was_on);
+}
+
 // The division in blocks of quotient words (BlockDivide) against the
 // schoolbook method, word for word, and against the product: for every
 // block length, around the block length (divisors of k + 1 words, quotients
 // shorter than a block, of one block, of one word more, of several blocks
 // and of some left over, which take a reciprocal of fewer words than the
 // block length), at kBlockDivisionWords and at the recursive division's
-// leaves, and dividends as long as the divisor (the quotient zero or one;
+// leaves, a divisor longer than the products' strips of 128 words (the
+// last strip shorter than the longer blocks), and dividends as long as the
+// divisor (the quotient zero or one;
 // the multiples there as random dividends). Dividends: random, every word 10^18 - 1, c b
 // (remainder zero; with the divisor's low words zero the block's estimate
 // comes out one short), c b - 1 and c b + b - 1 (the remainder at its
@@ -550,26 +570,7 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
 // as it is, not normalised: divisors whose top word is 1 or 10^17 over
 // random words, and 1 over k zero words over words of 10^18 - 1 (the top
 // words b^k, whose reciprocal b^(k+1) is lowered by one to fit its words).
-// The tests of the block division, whose products and their splits have
-// two forms, run once with the vector column sums (skipped where the
-// processor lacks them) and once with the scalar ones.
-class BlockPathTest : public testing::TestWithParam<bool> {
- protected:
-  void SetUp() override {
-    was_on_ = SetVectorColumnSums(GetParam());
-    if (GetParam() && !VectorColumnSums()) GTEST_SKIP() << "no vector column sums here";
-  }
-  void TearDown() override { SetVectorColumnSums(was_on_); }
-
- private:
-  bool was_on_ = false;
-};
-INSTANTIATE_TEST_SUITE_P(Paths, BlockPathTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "Vector" : "Scalar");
-                         });
-
-TEST_P(BlockPathTest, BlocksAgreeWithSchoolbook) {
+void ExpectBlocksAgreeWithSchoolbook() {
   std::mt19937_64 rng(19);
   enum Dividend { kRandom, kAllTop, kMultiple, kMultipleLess, kMultiplePlus, kNinesPlus };
   enum Divisor {
@@ -594,6 +595,7 @@ TEST_P(BlockPathTest, BlocksAgreeWithSchoolbook) {
         {2 * kBlockDivisionWords, kBlockDivisionWords},
         {2 * kRecursiveDivisionWords, kRecursiveDivisionWords + block / 2},
         {200, 41},
+        {300, 140},
         {block + 1, block + 1},
         {kBlockDivisionWords, kBlockDivisionWords},
     };
@@ -645,6 +647,9 @@ TEST_P(BlockPathTest, BlocksAgreeWithSchoolbook) {
     }
   }
 }
+TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
+  OnBothColumnForms(ExpectBlocksAgreeWithSchoolbook);
+}
 
 // The quotient alone from blocks with the last one only estimated
 // (DivideWordsBlockQuotient), at the ends of the divisors' lengths that take
@@ -655,7 +660,7 @@ TEST_P(BlockPathTest, BlocksAgreeWithSchoolbook) {
 // ones. Divisors also with the top word 1 or 10^18 - 1, and 10^18 / 2 over
 // zeros over words of 10^18 - 1 (the reciprocal's words exact, the
 // estimate one over the quotient at its largest remainder, variant 4).
-TEST_P(BlockPathTest, BlockQuotientSettlesOrDefers) {
+void ExpectBlockQuotientSettlesOrDefers() {
   std::mt19937_64 rng(23);
   const std::size_t lo = kBlockDivisionWords, hi = kRecursiveDivisionWords - 1;
   const std::size_t shapes[][2] = {{2 * lo, lo}, {2 * lo + 1, lo}, {lo + 1, lo},
@@ -751,6 +756,9 @@ TEST_P(BlockPathTest, BlockQuotientSettlesOrDefers) {
       EXPECT_EQ(alone, q);
     }
   }
+}
+TEST(WordDivisionTest, BlockQuotientSettlesOrDefers) {
+  OnBothColumnForms(ExpectBlockQuotientSettlesOrDefers);
 }
 
 // The quotient word estimated from the top two words of the remainder and the
