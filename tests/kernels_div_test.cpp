@@ -14,6 +14,7 @@
 
 #include "kernels/digits.h"
 #include "kernels/div.h"
+#include "kernels/div_block_avx512.h"
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
 #include "kernels/mul_avx512.h"
@@ -650,6 +651,39 @@ void ExpectBlocksAgreeWithSchoolbook() {
 TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
   OnBothColumnForms(ExpectBlocksAgreeWithSchoolbook);
 }
+
+#if defined(CORVELANTH_KERNELS_IFMA)
+// The vector subtraction of words (SubWordsIfma) against SubWords, for
+// lengths around the eight lanes, with borrows that run through whole
+// steps (words equal on both sides, zeros less 10^18 - 1), none, and
+// random words.
+TEST(WordDivisionTest, VectorSubtractionAgreesWithSubWords) {
+  if (!VectorColumnSums()) GTEST_SKIP() << "no vector column sums here";
+  std::mt19937_64 rng(29);
+  enum Shape { kRandom, kEqual, kZerosLessNines, kNoBorrow, kEqualOverBorrow };
+  for (std::size_t n : {1, 2, 7, 8, 9, 15, 16, 17, 26, 40}) {
+    for (int shape = kRandom; shape <= kEqualOverBorrow; ++shape) {
+      SCOPED_TRACE(std::to_string(n) + " words, shape " + std::to_string(shape));
+      WordVector w = RandomWords(rng, n, false), p = RandomWords(rng, n, false);
+      if (shape == kEqual) p = w;
+      if (shape == kZerosLessNines) {
+        std::fill(w.begin(), w.end(), Word{0});
+        std::fill(p.begin(), p.end(), kWordBase - 1);
+      }
+      if (shape == kNoBorrow) std::fill(p.begin(), p.end(), Word{0});
+      if (shape == kEqualOverBorrow) {
+        p = w;
+        w[0] = 0;
+        p[0] = 1;  // a borrow from the lowest word through all the equal ones
+      }
+      WordVector expected(n);
+      const Word borrow = SubWords(expected.data(), w.data(), n, p.data(), n);
+      EXPECT_EQ(SubWordsIfma(w.data(), p.data(), n), borrow);
+      EXPECT_EQ(w, expected);
+    }
+  }
+}
+#endif
 
 // The quotient alone from blocks with the last one only estimated
 // (DivideWordsBlockQuotient), at the ends of the divisors' lengths that take
