@@ -651,6 +651,26 @@ BENCHMARK(BM_BalancedQuotient)
     ->Arg(5556)
     ->Unit(benchmark::kMicrosecond);
 
+// The quotient alone in blocks (DivideWordsBlockQuotient) of the same
+// shapes, by block length (second argument), the vector column sums on (1)
+// or off (0, third argument).
+void BM_BlockQuotient(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const std::size_t block = static_cast<std::size_t>(state.range(1));
+  const bool was = SetVectorColumnSums(state.range(2) != 0);
+  WordVector a = Words(2 * n, 7), b = Words(n, 8), q(n + 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        DivideWordsBlockQuotient(q.data(), a.data(), 2 * n, b.data(), n, block));
+    benchmark::DoNotOptimize(q.data());
+  }
+  SetVectorColumnSums(was);
+}
+BENCHMARK(BM_BlockQuotient)
+    ->ArgsProduct({{26, 28, 40, 55}, {6, 8, 10, 12, 16}, {1}})
+    ->ArgsProduct({{28}, {12}, {0}})
+    ->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_BalancedDivision)
     ->Arg(28)
     ->Arg(278)

@@ -6,8 +6,10 @@
 
 #include "kernels/column_split.h"
 #include "kernels/div.h"
+#include "kernels/div_block_avx512.h"
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
+#include "kernels/mul_avx512.h"
 #include "kernels/scratch.h"
 #include "kernels/wide.h"
 #include "kernels/words.h"
@@ -73,23 +75,50 @@ Word SubColumns(Word* w, const U128* c, std::size_t count) {
   return 4 - carry;
 }
 
+// w[0..n-1] -= p[0..n-1] modulo b^n, returning the borrow out: by
+// SubWordsIfma where it is built (its callers run only with the vector
+// column sums), else by SubWords.
+inline Word SubProductWords(Word* w, const Word* p, std::size_t n) {
+#if defined(CORVELANTH_KERNELS_IFMA)
+  return SubWordsIfma(w, p, n);
+#else
+  return SubWords(w, w, n, p, n);
+#endif
+}
+
 // w[0..n+kb-1] -= q[0..kb-1] v[0..n-1] modulo b^(n+kb), for a product below
 // b^(n+kb) and 1 <= kb <= kDivisionBlockMaxWords: returns the borrow out.
 // The column sums by ConvolveWords, in strips of kStripWords words of v,
 // each strip's product subtracted from its place and its borrow taken on
-// through the words above.
+// through the words above. With the vector column sums the strip's
+// product is carried into words by the vector splits (CarryColumns) and
+// subtracted after; otherwise its columns are split and subtracted in one
+// pass (SubColumns). BM_BlockQuotient with blocks of 12 (one run, builds
+// alternated, best of 15, core 2): 0.92, 0.95, 0.88 and 0.95 of the time
+// with SubColumns at 26, 28, 40 and 55 words; the words then subtracted
+// by the vector lanes (SubWordsIfma) rather than one by one, 0.99, 0.96,
+// 0.94 and 0.93 of that (the same way, best of 24).
 Word SubBlockProduct(Word* w, const Word* q, std::size_t kb, const Word* v, std::size_t n) {
   assert(kb >= 1 && kb <= kDivisionBlockMaxWords);
   U128 columns[kStripWords + kDivisionBlockMaxWords];
+  Word product[kStripWords + kDivisionBlockMaxWords];
+  const bool vector = VectorColumnSums();
   Word borrow = 0;
   for (std::size_t s = 0; s < n; s += kStripWords) {
     const std::size_t len = std::min(kStripWords, n - s);
+    const std::size_t longer = std::max(len, kb), shorter = std::min(len, kb);
     if (len >= kb) {
       ConvolveWords(columns, v + s, len, q, kb);
     } else {
       ConvolveWords(columns, q, kb, v + s, len);
     }
-    Word out = SubColumns(w + s, columns, len + kb);
+    Word out;
+    if (vector) {
+      CarryColumns(product, columns, longer, shorter);
+      out = SubProductWords(w + s, product, len + kb);
+    } else {
+      out = SubColumns(w + s, columns, len + kb);
+    }
     if (out != 0) out = SubWordInPlace(w + s + len + kb, n - s - len, out);
     borrow += out;
   }

@@ -248,6 +248,16 @@ inline constexpr std::size_t kRecursiveDivisionWords = 56;
 // blocks of 6, 8, 12 and 16 words at 28 words 1.64, 1.60, 1.62, 1.88 us, at
 // 48 words 3.90, 3.56, 3.27, 3.29 us; blocks of 12 at 16, 24 and 28 words
 // 0.87, 1.37, 1.61 us against 0.73, 1.41, 2.07 one word at a time.
+// With the vector column sums and the blocks' products subtracted by the
+// vector splits (BM_BlockQuotient, one run, core 2, best of 18): blocks of
+// 8, 12 and 16 at 28 words 0.98, 0.94, 1.18 us, at 40 words 1.42, 1.42,
+// 1.42, at 55 words 2.02, 1.90, 1.93. Tried there and left out (the held
+// quotient at 28 words, builds alternated): the reciprocal of 11 words by
+// the block division itself, with blocks of half its length, 1.15 times
+// the time of its schoolbook division; the estimates' short products by
+// the vector column sums 1.02, their columns carried by the vector splits
+// 0.98, and unrolled for each block length 0.97 to 1.10 (within the
+// machine's noise).
 inline constexpr std::size_t kDivisionBlockMaxWords = 16;
 inline constexpr std::size_t kDivisionBlockWords = 12;
 inline constexpr std::size_t kBlockDivisionWords = 26;

@@ -14,8 +14,10 @@
 
 #include "kernels/digits.h"
 #include "kernels/div.h"
+#include "kernels/div_block_avx512.h"
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
+#include "kernels/mul_avx512.h"
 #include "kernels/parallel.h"
 #include "kernels/quotient.h"
 #include "kernels/scratch.h"
@@ -530,13 +532,33 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
   }
 }
 
+// Runs `check` with the scalar column sums and again with the vector ones
+// where the processor has them: the block division's products and splits
+// have both forms.
+template <typename Check>
+void OnBothColumnForms(Check check) {
+  const bool was_on = SetVectorColumnSums(false);
+  {
+    SCOPED_TRACE("scalar column sums");
+    check();
+  }
+  SetVectorColumnSums(true);
+  if (VectorColumnSums()) {
+    SCOPED_TRACE("vector column sums");
+    check();
+  }
+  SetVectorColumnSums(was_on);
+}
+
 // The division in blocks of quotient words (BlockDivide) against the
 // schoolbook method, word for word, and against the product: for every
 // block length, around the block length (divisors of k + 1 words, quotients
 // shorter than a block, of one block, of one word more, of several blocks
 // and of some left over, which take a reciprocal of fewer words than the
 // block length), at kBlockDivisionWords and at the recursive division's
-// leaves, and dividends as long as the divisor (the quotient zero or one;
+// leaves, a divisor longer than the products' strips of 128 words (the
+// last strip shorter than the longer blocks), and dividends as long as the
+// divisor (the quotient zero or one;
 // the multiples there as random dividends). Dividends: random, every word 10^18 - 1, c b
 // (remainder zero; with the divisor's low words zero the block's estimate
 // comes out one short), c b - 1 and c b + b - 1 (the remainder at its
@@ -549,7 +571,7 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
 // as it is, not normalised: divisors whose top word is 1 or 10^17 over
 // random words, and 1 over k zero words over words of 10^18 - 1 (the top
 // words b^k, whose reciprocal b^(k+1) is lowered by one to fit its words).
-TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
+void ExpectBlocksAgreeWithSchoolbook() {
   std::mt19937_64 rng(19);
   enum Dividend { kRandom, kAllTop, kMultiple, kMultipleLess, kMultiplePlus, kNinesPlus };
   enum Divisor {
@@ -574,6 +596,7 @@ TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
         {2 * kBlockDivisionWords, kBlockDivisionWords},
         {2 * kRecursiveDivisionWords, kRecursiveDivisionWords + block / 2},
         {200, 41},
+        {300, 140},
         {block + 1, block + 1},
         {kBlockDivisionWords, kBlockDivisionWords},
     };
@@ -625,6 +648,42 @@ TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
     }
   }
 }
+TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
+  OnBothColumnForms(ExpectBlocksAgreeWithSchoolbook);
+}
+
+#if defined(CORVELANTH_KERNELS_IFMA)
+// The vector subtraction of words (SubWordsIfma) against SubWords, for
+// lengths around the eight lanes, with borrows that run through whole
+// steps (words equal on both sides, zeros less 10^18 - 1), none, and
+// random words.
+TEST(WordDivisionTest, VectorSubtractionAgreesWithSubWords) {
+  if (!VectorColumnSums()) GTEST_SKIP() << "no vector column sums here";
+  std::mt19937_64 rng(29);
+  enum Shape { kRandom, kEqual, kZerosLessNines, kNoBorrow, kEqualOverBorrow };
+  for (std::size_t n : {1, 2, 7, 8, 9, 15, 16, 17, 26, 40}) {
+    for (int shape = kRandom; shape <= kEqualOverBorrow; ++shape) {
+      SCOPED_TRACE(std::to_string(n) + " words, shape " + std::to_string(shape));
+      WordVector w = RandomWords(rng, n, false), p = RandomWords(rng, n, false);
+      if (shape == kEqual) p = w;
+      if (shape == kZerosLessNines) {
+        std::fill(w.begin(), w.end(), Word{0});
+        std::fill(p.begin(), p.end(), kWordBase - 1);
+      }
+      if (shape == kNoBorrow) std::fill(p.begin(), p.end(), Word{0});
+      if (shape == kEqualOverBorrow) {
+        p = w;
+        w[0] = 0;
+        p[0] = 1;  // a borrow from the lowest word through all the equal ones
+      }
+      WordVector expected(n);
+      const Word borrow = SubWords(expected.data(), w.data(), n, p.data(), n);
+      EXPECT_EQ(SubWordsIfma(w.data(), p.data(), n), borrow);
+      EXPECT_EQ(w, expected);
+    }
+  }
+}
+#endif
 
 // The quotient alone from blocks with the last one only estimated
 // (DivideWordsBlockQuotient), at the ends of the divisors' lengths that take
@@ -635,7 +694,7 @@ TEST(WordDivisionTest, BlocksAgreeWithSchoolbook) {
 // ones. Divisors also with the top word 1 or 10^18 - 1, and 10^18 / 2 over
 // zeros over words of 10^18 - 1 (the reciprocal's words exact, the
 // estimate one over the quotient at its largest remainder, variant 4).
-TEST(WordDivisionTest, BlockQuotientSettlesOrDefers) {
+void ExpectBlockQuotientSettlesOrDefers() {
   std::mt19937_64 rng(23);
   const std::size_t lo = kBlockDivisionWords, hi = kRecursiveDivisionWords - 1;
   const std::size_t shapes[][2] = {{2 * lo, lo}, {2 * lo + 1, lo}, {lo + 1, lo},
@@ -731,6 +790,9 @@ TEST(WordDivisionTest, BlockQuotientSettlesOrDefers) {
       EXPECT_EQ(alone, q);
     }
   }
+}
+TEST(WordDivisionTest, BlockQuotientSettlesOrDefers) {
+  OnBothColumnForms(ExpectBlockQuotientSettlesOrDefers);
 }
 
 // The quotient word estimated from the top two words of the remainder and the

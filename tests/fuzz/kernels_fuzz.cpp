@@ -426,9 +426,15 @@ void CheckWordDivision(Input& in) {
   if (q != q2 || r != r2) Fail("DivideWords", Sizes(na, nb));
   // In blocks of any length against it.
   WordVector q3(na - nb + 1), r3(nb);
-  DivideWordsBlock(q3.data(), r3.data(), a.data(), na, b.data(), nb,
-                   1 + in.Byte() % kDivisionBlockMaxWords);
+  const std::size_t block = 1 + in.Byte() % kDivisionBlockMaxWords;
+  DivideWordsBlock(q3.data(), r3.data(), a.data(), na, b.data(), nb, block);
   if (q3 != q2 || r3 != r2) Fail("DivideWordsBlock", Sizes(na, nb));
+  if (VectorColumnSums()) {  // the blocks' scalar products and splits too
+    SetVectorColumnSums(false);
+    DivideWordsBlock(q3.data(), r3.data(), a.data(), na, b.data(), nb, block);
+    SetVectorColumnSums(true);
+    if (q3 != q2 || r3 != r2) Fail("DivideWordsBlock, scalar column sums", Sizes(na, nb));
+  }
   // The quotient alone from blocks, the last only estimated, where it settles.
   WordVector q4(na - nb + 1);
   if (DivideWordsBlockQuotient(q4.data(), a.data(), na, b.data(), nb,
