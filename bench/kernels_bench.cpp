@@ -559,6 +559,53 @@ BENCHMARK(BM_NewtonQuotientBlocks)
     ->ArgsProduct({{1200, 1389, 2000, 2778, 4000, 5556, 10000, 27778}, {1, 2, 3, 4}})
     ->Unit(benchmark::kMicrosecond);
 
+// NewtonQuotient at the block division's lengths, in 1 or 2 blocks (the
+// second argument), its reciprocal by Newton's steps from `base` words (the
+// third), beside BM_BalancedQuotient.
+void BM_NewtonQuotientBase(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const std::size_t blocks = static_cast<std::size_t>(state.range(1));
+  const std::size_t base = static_cast<std::size_t>(state.range(2));
+  NewtonShape shape(n);
+  shape.u.insert(shape.u.begin(), Word{0});
+  shape.work.resize(shape.u.size());
+  shape.q.resize(n + 2);
+  for (auto _ : state) {
+    NewtonQuotient(shape.q.data(), shape.Dividend(), 2 * n + 2, shape.v.data(), n, base, blocks);
+    benchmark::DoNotOptimize(shape.q.data());
+  }
+}
+BENCHMARK(BM_NewtonQuotientBase)
+    ->ArgsProduct({{28, 48, 64, 96, 120}, {1, 2}, {3, 4, 6, 10, 16, 250}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The balanced divisions by multiplying (DivideWordsQuotientByMultiplying,
+// first argument 0, and DivideWordsByMultiplying, 1) of 2N by N random
+// words in 1 or 2 blocks (the third argument), the reciprocal's steps from
+// `base` words (the fourth), beside BM_BalancedQuotient and
+// BM_BalancedDivision.
+void BM_MultiplyDivision(benchmark::State& state) {
+  const bool remainder = state.range(0) != 0;
+  const std::size_t n = static_cast<std::size_t>(state.range(1));
+  const std::size_t blocks = static_cast<std::size_t>(state.range(2));
+  const std::size_t base = static_cast<std::size_t>(state.range(3));
+  WordVector a = Words(2 * n, 7), b = Words(n, 8), q(n + 1), r(n);
+  for (auto _ : state) {
+    if (remainder) {
+      DivideWordsByMultiplying(q.data(), r.data(), a.data(), 2 * n, b.data(), n, base, blocks);
+    } else {
+      DivideWordsQuotientByMultiplying(q.data(), a.data(), 2 * n, b.data(), n, base, blocks);
+    }
+    benchmark::DoNotOptimize(q.data());
+  }
+}
+BENCHMARK(BM_MultiplyDivision)
+    ->ArgsProduct({{0, 1},
+                   {26, 28, 40, 48, 56, 64, 96, 120, 160, 200, 278, 400, 556, 800, 1000},
+                   {1, 2, 3},
+                   {3, 6, 10, 16}})
+    ->Unit(benchmark::kMicrosecond);
+
 // NewtonDivide with the reciprocal found by one division below the given
 // words (kNewtonReciprocalWords), the second argument.
 void BM_NewtonReciprocalBase(benchmark::State& state) {
@@ -641,7 +688,14 @@ void BM_BalancedQuotient(benchmark::State& state) {
 BENCHMARK(BM_BalancedQuotient)
     ->Arg(26)
     ->Arg(28)
+    ->Arg(40)
     ->Arg(48)
+    ->Arg(56)
+    ->Arg(64)
+    ->Arg(96)
+    ->Arg(120)
+    ->Arg(160)
+    ->Arg(200)
     ->Arg(278)
     ->Arg(1000)
     ->Arg(1389)
@@ -662,6 +716,18 @@ BENCHMARK(BM_BalancedDivision)
     ->Arg(27778)
     ->Arg(277778)
     ->Unit(benchmark::kMillisecond);
+// Around the divisions by multiplying (kMultiplyDivisionMinWords, kMultiplyMaxWords).
+BENCHMARK(BM_BalancedDivision)
+    ->Arg(26)
+    ->Arg(40)
+    ->Arg(48)
+    ->Arg(56)
+    ->Arg(64)
+    ->Arg(96)
+    ->Arg(120)
+    ->Arg(160)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -254,6 +254,23 @@ inline constexpr std::size_t kBlockDivisionWords = 26;
 static_assert(kDivisionBlockWords <= kDivisionBlockMaxWords &&
               kBlockDivisionWords > kDivisionBlockWords);
 
+// Balanced divisions (dividends of at most twice the divisor's words, the
+// quotient at least two thirds of the divisor's) of divisors from
+// kMultiplyQuotientMinWords words (the quotient alone) or
+// kMultiplyDivisionMinWords (with the remainder) up to
+// kMultiplyMaxWords are divided by multiplying (kernels/div_multiply.cpp):
+// Newton's division in kMultiplyBlocks blocks with its reciprocal by
+// Newton's steps from kMultiplyReciprocalWords words.
+inline constexpr std::size_t kMultiplyReciprocalWords = 6;
+inline constexpr std::size_t kMultiplyBlocks = 2;
+inline constexpr std::size_t kMultiplyQuotientMinWords = 40;
+inline constexpr std::size_t kMultiplyDivisionMinWords = 56;
+inline constexpr std::size_t kMultiplyMaxWords = 200;
+static_assert(kMultiplyReciprocalWords < kBlockDivisionWords,
+              "the reciprocal's one division must not come back by multiplying");
+static_assert(kMultiplyDivisionMinWords >= kRecursiveDivisionWords,
+              "the remainders' route is chosen among the normalised divisions");
+
 // Divisors of kNewtonDivisionWords words or more, with a quotient of at
 // most one word more than the divisor, are divided by a reciprocal from
 // Newton's iteration (kernels/div_newton.cpp); reciprocals of fewer than
