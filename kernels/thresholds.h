@@ -257,15 +257,33 @@ static_assert(kDivisionBlockWords <= kDivisionBlockMaxWords &&
 // Balanced divisions (dividends of at most twice the divisor's words, the
 // quotient at least two thirds of the divisor's) of divisors from
 // kMultiplyQuotientMinWords words (the quotient alone) or
-// kMultiplyDivisionMinWords (with the remainder) up to
-// kMultiplyMaxWords are divided by multiplying (kernels/div_multiply.cpp):
-// Newton's division in kMultiplyBlocks blocks with its reciprocal by
-// Newton's steps from kMultiplyReciprocalWords words.
-inline constexpr std::size_t kMultiplyReciprocalWords = 6;
+// kMultiplyDivisionMinWords (with the remainder) up to kMultiplyMaxWords
+// are divided by multiplying (kernels/div_multiply.cpp): Newton's division
+// in kMultiplyBlocks blocks with its reciprocal by Newton's steps from
+// kMultiplyReciprocalWords words. Measured 2N / N random words, one core
+// pinned, a loaded machine (15 cores, five jobs), the old and new builds
+// alternated three times, best of the medians of three, new over old:
+// the quotient alone (BM_BalancedQuotient; the blocks' quotient below 56
+// words, the recursive division's estimate from 56) 0.94 at 28 words (not
+// routed: the noise), 0.95 at 40, 1.13 at 48, 0.77 at 56, 0.80 at 64, 0.61
+// at 96 and 120, 0.75 at 160, 0.76 at 200 and 278; with the remainder
+// (BM_BalancedDivision against the recursive division) 1.03 at 56, 0.88
+// at 64, 0.80 at 96, 0.79 at 120, 0.89 at 160, 0.85 at 200; against
+// BM_RecursiveBase at base 56 in one run (interleaved, medians of five)
+// 28.3 / 30.2 us (three / two blocks) against 34.2 at 278 words, 89.6 /
+// 98.7 against 90.8 at 556, 246 / 262 against 220 at 1,000. At 28 words
+// (the held values' 1,000 / 500 digits) the blocks stay faster: 1.38 to
+// 1.45 us in two blocks against 1.04 to 1.20 (one run, BM_MultiplyDivision),
+// the small products' column splits (about 2.5 ns a column) and the
+// reciprocal's one division taking most of the time. Two blocks against one
+// and three, and reciprocals from 3, 6, 10 and 16 words
+// (BM_MultiplyDivision): two blocks from 10 words the fastest or within
+// the noise from 40 to 278 words.
+inline constexpr std::size_t kMultiplyReciprocalWords = 10;
 inline constexpr std::size_t kMultiplyBlocks = 2;
-inline constexpr std::size_t kMultiplyQuotientMinWords = 40;
+inline constexpr std::size_t kMultiplyQuotientMinWords = 56;
 inline constexpr std::size_t kMultiplyDivisionMinWords = 56;
-inline constexpr std::size_t kMultiplyMaxWords = 200;
+inline constexpr std::size_t kMultiplyMaxWords = 400;
 static_assert(kMultiplyReciprocalWords < kBlockDivisionWords,
               "the reciprocal's one division must not come back by multiplying");
 static_assert(kMultiplyDivisionMinWords >= kRecursiveDivisionWords,
