@@ -540,29 +540,11 @@ BENCHMARK(BM_NewtonBlocks)
 
 // NewtonQuotient (the quotient alone, the last block's remainder left out)
 // on the same shapes with a guard word below the dividend, as
-// DivideWordsQuotient gives them, in 1, 2, 3 or 4 blocks
-// (kNewtonQuotientThreeBlockWords, kNewtonQuotientTwoBlockWords).
+// DivideWordsQuotient gives them, in 1, 2, 3 or 4 blocks (the second
+// argument; kNewtonQuotientThreeBlockWords, kNewtonQuotientTwoBlockWords),
+// the reciprocal by one division below `base` words (the third), and at
+// the block division's lengths with Newton's steps from a few words.
 void BM_NewtonQuotientBlocks(benchmark::State& state) {
-  const std::size_t n = static_cast<std::size_t>(state.range(0));
-  const std::size_t blocks = static_cast<std::size_t>(state.range(1));
-  NewtonShape shape(n);
-  shape.u.insert(shape.u.begin(), Word{0});
-  shape.work.resize(shape.u.size());
-  shape.q.resize(n + 2);
-  for (auto _ : state) {
-    NewtonQuotient(shape.q.data(), shape.Dividend(), 2 * n + 2, shape.v.data(), n,
-                   kNewtonReciprocalWords, blocks);
-    benchmark::DoNotOptimize(shape.q.data());
-  }
-}
-BENCHMARK(BM_NewtonQuotientBlocks)
-    ->ArgsProduct({{1200, 1389, 2000, 2778, 4000, 5556, 10000, 27778}, {1, 2, 3, 4}})
-    ->Unit(benchmark::kMicrosecond);
-
-// NewtonQuotient at the block division's lengths, in 1 or 2 blocks (the
-// second argument), its reciprocal by Newton's steps from `base` words (the
-// third), beside BM_BalancedQuotient.
-void BM_NewtonQuotientBase(benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
   const std::size_t blocks = static_cast<std::size_t>(state.range(1));
   const std::size_t base = static_cast<std::size_t>(state.range(2));
@@ -575,13 +557,18 @@ void BM_NewtonQuotientBase(benchmark::State& state) {
     benchmark::DoNotOptimize(shape.q.data());
   }
 }
-BENCHMARK(BM_NewtonQuotientBase)
+BENCHMARK(BM_NewtonQuotientBlocks)
+    ->ArgsProduct({{1200, 1389, 2000, 2778, 4000, 5556, 10000, 27778},
+                   {1, 2, 3, 4},
+                   {static_cast<std::int64_t>(kNewtonReciprocalWords)}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewtonQuotientBlocks)
     ->ArgsProduct({{28, 48, 64, 96, 120}, {1, 2}, {3, 4, 6, 10, 16, 250}})
     ->Unit(benchmark::kMicrosecond);
 
 // The balanced divisions by multiplying (DivideWordsQuotientByMultiplying,
 // first argument 0, and DivideWordsByMultiplying, 1) of 2N by N random
-// words in 1 or 2 blocks (the third argument), the reciprocal's steps from
+// words in 1 to 3 blocks (the third argument), the reciprocal's steps from
 // `base` words (the fourth), beside BM_BalancedQuotient and
 // BM_BalancedDivision.
 void BM_MultiplyDivision(benchmark::State& state) {
@@ -685,18 +672,14 @@ void BM_BalancedQuotient(benchmark::State& state) {
     benchmark::DoNotOptimize(q.data());
   }
 }
+// The divisors' lengths around the blocks (kBlockDivisionWords) and the
+// divisions by multiplying (kMultiplyQuotientMinWords,
+// kMultiplyDivisionMinWords, kMultiplyMaxWords).
+void AroundMultiplyDivision(benchmark::internal::Benchmark* b) {
+  for (int n : {26, 28, 40, 48, 56, 64, 96, 120, 160, 200, 278, 399, 400}) b->Arg(n);
+}
 BENCHMARK(BM_BalancedQuotient)
-    ->Arg(26)
-    ->Arg(28)
-    ->Arg(40)
-    ->Arg(48)
-    ->Arg(56)
-    ->Arg(64)
-    ->Arg(96)
-    ->Arg(120)
-    ->Arg(160)
-    ->Arg(200)
-    ->Arg(278)
+    ->Apply(AroundMultiplyDivision)
     ->Arg(1000)
     ->Arg(1389)
     ->Arg(2000)
@@ -706,8 +689,6 @@ BENCHMARK(BM_BalancedQuotient)
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_BalancedDivision)
-    ->Arg(28)
-    ->Arg(278)
     ->Arg(1000)
     ->Arg(1389)
     ->Arg(2778)
@@ -716,18 +697,7 @@ BENCHMARK(BM_BalancedDivision)
     ->Arg(27778)
     ->Arg(277778)
     ->Unit(benchmark::kMillisecond);
-// Around the divisions by multiplying (kMultiplyDivisionMinWords, kMultiplyMaxWords).
-BENCHMARK(BM_BalancedDivision)
-    ->Arg(26)
-    ->Arg(40)
-    ->Arg(48)
-    ->Arg(56)
-    ->Arg(64)
-    ->Arg(96)
-    ->Arg(120)
-    ->Arg(160)
-    ->Arg(200)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BalancedDivision)->Apply(AroundMultiplyDivision)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
