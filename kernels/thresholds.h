@@ -278,7 +278,14 @@ static_assert(kDivisionBlockWords <= kDivisionBlockMaxWords &&
 // reciprocal's one division taking most of the time. Two blocks against one
 // and three, and reciprocals from 3, 6, 10 and 16 words
 // (BM_MultiplyDivision): two blocks from 10 words the fastest or within
-// the noise from 40 to 278 words.
+// the noise from 40 to 278 words. Again with the thresholds as they are,
+// five alternations, best of the medians of three: the quotient alone 0.72
+// at 56 words, 0.74 at 64, 0.77 at 278; with the remainder 0.78 at 56 and
+// 0.83 at 64 (the lengths not routed, 28 and 48 words, 0.97 to 1.02).
+// The held values' 10,000 / 5,000 digits (556 / 278 words, the quotient
+// alone; bench/decimal_side_by_side.py --targets, core 3, the old and new
+// builds alternated twice, fastest of three rounds): 22.0 and 22.3 us
+// against 26.1 and 27.1, 0.77 times GMP's mpz_tdiv_q against 0.87 and 0.91.
 inline constexpr std::size_t kMultiplyReciprocalWords = 10;
 inline constexpr std::size_t kMultiplyBlocks = 2;
 inline constexpr std::size_t kMultiplyQuotientMinWords = 56;

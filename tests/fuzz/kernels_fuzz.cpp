@@ -385,8 +385,9 @@ void CheckQuotientRun(Input& in) {
 // schoolbook division costs about (na - nb) nb word steps, capped at two
 // million.
 void CheckWordDivision(Input& in) {
-  const std::initializer_list<std::size_t> marks = {1,  2,  3,  12, 13, 19, 20, 21, 25, 26,  27,
-                                                    39, 40, 41, 55, 56, 57, 60, 80, 81, 160, 161};
+  const std::initializer_list<std::size_t> marks = {1,  2,  3,  12, 13,  19,  20,  21,
+                                                    25, 26, 27, 39, 40,  41,  55,  56,
+                                                    57, 60, 80, 81, 160, 161, 399, 400};
   std::size_t nb = Length(in, marks, 600);
   std::size_t extra;
   switch (in.Byte() % 6) {
