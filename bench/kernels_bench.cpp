@@ -540,23 +540,57 @@ BENCHMARK(BM_NewtonBlocks)
 
 // NewtonQuotient (the quotient alone, the last block's remainder left out)
 // on the same shapes with a guard word below the dividend, as
-// DivideWordsQuotient gives them, in 1, 2, 3 or 4 blocks
-// (kNewtonQuotientThreeBlockWords, kNewtonQuotientTwoBlockWords).
+// DivideWordsQuotient gives them, in 1, 2, 3 or 4 blocks (the second
+// argument; kNewtonQuotientThreeBlockWords, kNewtonQuotientTwoBlockWords),
+// the reciprocal by one division below `base` words (the third), and at
+// the block division's lengths with Newton's steps from a few words.
 void BM_NewtonQuotientBlocks(benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
   const std::size_t blocks = static_cast<std::size_t>(state.range(1));
+  const std::size_t base = static_cast<std::size_t>(state.range(2));
   NewtonShape shape(n);
   shape.u.insert(shape.u.begin(), Word{0});
   shape.work.resize(shape.u.size());
   shape.q.resize(n + 2);
   for (auto _ : state) {
-    NewtonQuotient(shape.q.data(), shape.Dividend(), 2 * n + 2, shape.v.data(), n,
-                   kNewtonReciprocalWords, blocks);
+    NewtonQuotient(shape.q.data(), shape.Dividend(), 2 * n + 2, shape.v.data(), n, base, blocks);
     benchmark::DoNotOptimize(shape.q.data());
   }
 }
 BENCHMARK(BM_NewtonQuotientBlocks)
-    ->ArgsProduct({{1200, 1389, 2000, 2778, 4000, 5556, 10000, 27778}, {1, 2, 3, 4}})
+    ->ArgsProduct({{1200, 1389, 2000, 2778, 4000, 5556, 10000, 27778},
+                   {1, 2, 3, 4},
+                   {static_cast<std::int64_t>(kNewtonReciprocalWords)}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewtonQuotientBlocks)
+    ->ArgsProduct({{28, 48, 64, 96, 120}, {1, 2}, {3, 4, 6, 10, 16, 250}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The balanced divisions by multiplying (DivideWordsQuotientByMultiplying,
+// first argument 0, and DivideWordsByMultiplying, 1) of 2N by N random
+// words in 1 to 3 blocks (the third argument), the reciprocal's steps from
+// `base` words (the fourth), beside BM_BalancedQuotient and
+// BM_BalancedDivision.
+void BM_MultiplyDivision(benchmark::State& state) {
+  const bool remainder = state.range(0) != 0;
+  const std::size_t n = static_cast<std::size_t>(state.range(1));
+  const std::size_t blocks = static_cast<std::size_t>(state.range(2));
+  const std::size_t base = static_cast<std::size_t>(state.range(3));
+  WordVector a = Words(2 * n, 7), b = Words(n, 8), q(n + 1), r(n);
+  for (auto _ : state) {
+    if (remainder) {
+      DivideWordsByMultiplying(q.data(), r.data(), a.data(), 2 * n, b.data(), n, base, blocks);
+    } else {
+      DivideWordsQuotientByMultiplying(q.data(), a.data(), 2 * n, b.data(), n, base, blocks);
+    }
+    benchmark::DoNotOptimize(q.data());
+  }
+}
+BENCHMARK(BM_MultiplyDivision)
+    ->ArgsProduct({{0, 1},
+                   {26, 28, 40, 48, 56, 64, 96, 120, 160, 200, 278, 400, 556, 800, 1000},
+                   {1, 2, 3},
+                   {3, 6, 10, 16}})
     ->Unit(benchmark::kMicrosecond);
 
 // NewtonDivide with the reciprocal found by one division below the given
@@ -638,11 +672,14 @@ void BM_BalancedQuotient(benchmark::State& state) {
     benchmark::DoNotOptimize(q.data());
   }
 }
+// The divisors' lengths around the blocks (kBlockDivisionWords) and the
+// divisions by multiplying (kMultiplyQuotientMinWords,
+// kMultiplyDivisionMinWords, kMultiplyMaxWords).
+void AroundMultiplyDivision(benchmark::internal::Benchmark* b) {
+  for (int n : {26, 28, 40, 48, 56, 64, 96, 120, 160, 200, 278, 399, 400}) b->Arg(n);
+}
 BENCHMARK(BM_BalancedQuotient)
-    ->Arg(26)
-    ->Arg(28)
-    ->Arg(48)
-    ->Arg(278)
+    ->Apply(AroundMultiplyDivision)
     ->Arg(1000)
     ->Arg(1389)
     ->Arg(2000)
@@ -672,8 +709,6 @@ BENCHMARK(BM_BlockQuotient)
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_BalancedDivision)
-    ->Arg(28)
-    ->Arg(278)
     ->Arg(1000)
     ->Arg(1389)
     ->Arg(2778)
@@ -682,6 +717,7 @@ BENCHMARK(BM_BalancedDivision)
     ->Arg(27778)
     ->Arg(277778)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BalancedDivision)->Apply(AroundMultiplyDivision)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

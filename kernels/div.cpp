@@ -171,11 +171,15 @@ void DivideShifted(Word* q, std::size_t z, Word* r, const Word* v, std::size_t n
 // q[0..m-n-1] = u / v with the remainder in u[0..n-1], for v of n >=
 // kRecursiveDivisionWords words normalised and u[m-n..m-1] < v: Newton's
 // division for long divisors and quotients (kNewtonDivisionWords,
-// kNewtonShortQuotientWords), the recursive one otherwise.
+// kNewtonShortQuotientWords) and, with its reciprocal from a few words and
+// in kMultiplyBlocks blocks, for the balanced shapes of divisors that
+// TakesMultiplyDivision takes; the recursive one otherwise.
 void DivideNormalised(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n) {
   assert(n >= kRecursiveDivisionWords && m > n && v[n - 1] >= kWordBase / 2);
   const std::size_t nq = m - n;
-  if (TakesNewton(n, nq)) {
+  if (TakesMultiplyDivision(m - 1, n)) {
+    NewtonDivide(q, u, m, v, n, kMultiplyReciprocalWords, kMultiplyBlocks);
+  } else if (TakesNewton(n, nq)) {
     NewtonDivide(q, u, m, v, n);
   } else {
     RecursiveDivide(q, u, m, v, n, false);

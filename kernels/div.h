@@ -100,6 +100,41 @@ inline bool TakesBlockQuotient(std::size_t nb) {
 // divisors. q overlaps neither operand.
 void DivideWordsQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
+// Whether DivideWordsByMultiplying and DivideWordsQuotientByMultiplying
+// take na by nb words: a dividend of at most 2 nb words, a quotient of at
+// least two thirds of the divisor's words, nb >= 3.
+inline bool TakesMultiplyShape(std::size_t na, std::size_t nb) {
+  return nb >= 3 && na >= nb && na <= 2 * nb && 3 * (na - nb + 1) >= 2 * nb;
+}
+
+// Whether DivideWords (with the remainder) and DivideWordsQuotient divide
+// na by nb words by multiplying: balanced shapes of divisors from
+// kMultiplyDivisionMinWords and kMultiplyQuotientMinWords words, below
+// kMultiplyMaxWords.
+inline bool TakesMultiplyDivision(std::size_t na, std::size_t nb) {
+  return nb >= kMultiplyDivisionMinWords && nb < kMultiplyMaxWords && TakesMultiplyShape(na, nb);
+}
+inline bool TakesMultiplyQuotient(std::size_t na, std::size_t nb) {
+  return nb >= kMultiplyQuotientMinWords && nb < kMultiplyMaxWords && TakesMultiplyShape(na, nb);
+}
+
+// q and r as DivideWords gives them, for TakesMultiplyShape(na, nb): the
+// operands normalised and divided by Newton's division (NewtonDivide) in
+// `blocks` blocks, its reciprocal by Newton's steps from `base` words
+// (below kBlockDivisionWords) down, and so by products of the divisor's
+// length and shorter. O(M(nb)).
+void DivideWordsByMultiplying(Word* q, Word* r, const Word* a, std::size_t na, const Word* b,
+                              std::size_t nb, std::size_t base = kMultiplyReciprocalWords,
+                              std::size_t blocks = kMultiplyBlocks);
+
+// q[0..na-nb] = floor(a / b) as DivideWordsQuotient gives it, for
+// TakesMultiplyShape(na, nb), as DivideWordsByMultiplying with a guard word
+// below the dividend (NewtonQuotient): without the last block's remainder
+// but in about one case in 10^18 and for quotients that end in a zero word.
+void DivideWordsQuotientByMultiplying(Word* q, const Word* a, std::size_t na, const Word* b,
+                                      std::size_t nb, std::size_t base = kMultiplyReciprocalWords,
+                                      std::size_t blocks = kMultiplyBlocks);
+
 }  // namespace corvelanth::internal
 
 #endif  // CORVELANTH_KERNELS_DIV_H_

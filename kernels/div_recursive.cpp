@@ -200,6 +200,10 @@ Word DivideWordsEstimate(Word* q, const Word* a, std::size_t na, const Word* b, 
 void DivideWordsQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
   assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
   const std::size_t nq = na - nb + 1;
+  if (TakesMultiplyQuotient(na, nb)) {
+    DivideWordsQuotientByMultiplying(q, a, na, b, nb);
+    return;
+  }
   if (TakesNewton(nb, nq)) {
     ScratchArena arena(DivisionScratchWords(na + 1, nb));
     Normalised n(a, na, b, nb, 1);  // a f b, one word more on top

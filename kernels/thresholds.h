@@ -264,6 +264,48 @@ inline constexpr std::size_t kBlockDivisionWords = 26;
 static_assert(kDivisionBlockWords <= kDivisionBlockMaxWords &&
               kBlockDivisionWords > kDivisionBlockWords);
 
+// Balanced divisions (dividends of at most twice the divisor's words, the
+// quotient at least two thirds of the divisor's) of divisors from
+// kMultiplyQuotientMinWords words (the quotient alone) or
+// kMultiplyDivisionMinWords (with the remainder) up to kMultiplyMaxWords
+// are divided by multiplying (kernels/div_multiply.cpp): Newton's division
+// in kMultiplyBlocks blocks with its reciprocal by Newton's steps from
+// kMultiplyReciprocalWords words. Measured 2N / N random words, one core
+// pinned, a loaded machine (15 cores, five jobs), the old and new builds
+// alternated three times, best of the medians of three, new over old:
+// the quotient alone (BM_BalancedQuotient; the blocks' quotient below 56
+// words, the recursive division's estimate from 56) 0.94 at 28 words (not
+// routed: the noise), 0.95 at 40, 1.13 at 48, 0.77 at 56, 0.80 at 64, 0.61
+// at 96 and 120, 0.75 at 160, 0.76 at 200 and 278; with the remainder
+// (BM_BalancedDivision against the recursive division) 1.03 at 56, 0.88
+// at 64, 0.80 at 96, 0.79 at 120, 0.89 at 160, 0.85 at 200; against
+// BM_RecursiveBase at base 56 in one run (interleaved, medians of five)
+// 28.3 / 30.2 us (three / two blocks) against 34.2 at 278 words, 89.6 /
+// 98.7 against 90.8 at 556, 246 / 262 against 220 at 1,000. At 28 words
+// (the held values' 1,000 / 500 digits) the blocks stay faster: 1.38 to
+// 1.45 us in two blocks against 1.04 to 1.20 (one run, BM_MultiplyDivision),
+// the small products' column splits (about 2.5 ns a column) and the
+// reciprocal's one division taking most of the time. Two blocks against one
+// and three, and reciprocals from 3, 6, 10 and 16 words
+// (BM_MultiplyDivision): two blocks from 10 words the fastest or within
+// the noise from 40 to 278 words. Again with the thresholds as they are,
+// five alternations, best of the medians of three: the quotient alone 0.72
+// at 56 words, 0.74 at 64, 0.77 at 278; with the remainder 0.78 at 56 and
+// 0.83 at 64 (the lengths not routed, 28 and 48 words, 0.97 to 1.02).
+// The held values' 10,000 / 5,000 digits (556 / 278 words, the quotient
+// alone; bench/decimal_side_by_side.py --targets, core 3, the old and new
+// builds alternated twice, fastest of three rounds): 22.0 and 22.3 us
+// against 26.1 and 27.1, 0.77 times GMP's mpz_tdiv_q against 0.87 and 0.91.
+inline constexpr std::size_t kMultiplyReciprocalWords = 10;
+inline constexpr std::size_t kMultiplyBlocks = 2;
+inline constexpr std::size_t kMultiplyQuotientMinWords = 56;
+inline constexpr std::size_t kMultiplyDivisionMinWords = 56;
+inline constexpr std::size_t kMultiplyMaxWords = 400;
+static_assert(kMultiplyReciprocalWords < kBlockDivisionWords,
+              "the reciprocal's one division must not come back by multiplying");
+static_assert(kMultiplyDivisionMinWords >= kRecursiveDivisionWords,
+              "the remainders' route is chosen among the normalised divisions");
+
 // Divisors of kNewtonDivisionWords words or more, with a quotient of at
 // most one word more than the divisor, are divided by a reciprocal from
 // Newton's iteration (kernels/div_newton.cpp); reciprocals of fewer than

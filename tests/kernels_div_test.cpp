@@ -506,6 +506,9 @@ TEST(WordDivisionTest, RoutesAgreeAndCheckOut) {
       {56, 28},
       {3 * kRecursiveDivisionWords, kRecursiveDivisionWords - 1},
       {90, 2 * kBlockDivisionWords + 1},
+      {2 * kMultiplyQuotientMinWords, kMultiplyQuotientMinWords},
+      {2 * kMultiplyMaxWords - 2, kMultiplyMaxWords - 1},
+      {2 * kMultiplyMaxWords, kMultiplyMaxWords},
   };
   for (const auto& size : sizes) {
     for (int variant = 0; variant < 8; ++variant) {
@@ -793,6 +796,81 @@ void ExpectBlockQuotientSettlesOrDefers() {
 }
 TEST(WordDivisionTest, BlockQuotientSettlesOrDefers) {
   OnBothColumnForms(ExpectBlockQuotientSettlesOrDefers);
+}
+
+// The balanced divisions by multiplying (DivideWordsByMultiplying, and the
+// quotient alone of DivideWordsQuotientByMultiplying) against the schoolbook
+// division, at the ends of the shapes they take (a dividend of twice the
+// divisor's words, one fewer, and the shortest quotient, two thirds of the
+// divisor's words) and of the divisors' lengths routed to them, with the
+// reciprocal's steps from 3 words and from kMultiplyReciprocalWords, in one
+// to three blocks. Dividends: HardDivision's (random, every word 10^18 - 1,
+// a small divisor over zeros, exact multiples c b, whose guard word comes
+// out zero and the estimate one below it, b - 1, so that the last block's
+// remainder settles it; c b + b - 1, the remainder at its largest and the
+// estimates at the low end of their bound; c b + 1), c b - 1 just below a
+// multiple; divisors also with the top word 1 (the largest normalising
+// factor) or 10^18 - 1; and dividends whose top words are the divisor's,
+// one less or one more (the quotient's top word 1 or 0, found or not).
+TEST(WordDivisionTest, ByMultiplyingAgreesWithSchoolbook) {
+  std::mt19937_64 rng(29);
+  std::vector<std::pair<std::size_t, std::size_t>> shapes;
+  for (std::size_t nb : {std::size_t{3}, std::size_t{8}, std::size_t{28}, kMultiplyQuotientMinWords,
+                         kMultiplyDivisionMinWords, kMultiplyMaxWords - 1}) {
+    shapes.emplace_back(2 * nb, nb);
+    shapes.emplace_back(2 * nb - 1, nb);
+    shapes.emplace_back(nb + (2 * nb + 2) / 3 - 1, nb);
+  }
+  const std::size_t settings[][2] = {
+      {3, 1}, {3, 2}, {kMultiplyReciprocalWords, kMultiplyBlocks}, {10, 3}};
+  for (const auto& [na, nb] : shapes) {
+    ASSERT_TRUE(TakesMultiplyShape(na, nb)) << na << " / " << nb;
+    const std::size_t nq = na - nb + 1;
+    for (int variant = 0; variant < 10; ++variant) {
+      for (int top = 0; top < 3; ++top) {
+        auto [a, b] = HardDivision(rng, na, nb, std::min(variant, 5));
+        if (top != 0) b[nb - 1] = top == 1 ? 1 : kWordBase - 1;
+        if (variant == 6) {
+          HardDividend(rng, a, b, 3);  // c b - 1
+          if (SignificantWords(a.data(), na) != 0) SubWordInPlace(a.data(), na, 1);
+        } else if (variant >= 7) {
+          std::copy(b.begin(), b.end(), a.end() - nb);
+          const Word low = a[na - nb];
+          a[na - nb] = variant == 7   ? low - (low != 0)
+                       : variant == 8 ? low
+                                      : low + (low + 1 < kWordBase);
+        } else if (top != 0) {
+          HardDividend(rng, a, b, variant);  // over the new divisor
+        }
+        WordVector q(nq), r(nb);
+        DivideWordsSchoolbook(q.data(), r.data(), a.data(), na, b.data(), nb);
+        for (const auto& [base, blocks] : settings) {
+          SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
+                       std::to_string(variant) + ", top " + std::to_string(top) + ", base " +
+                       std::to_string(base) + ", blocks " + std::to_string(blocks));
+          WordVector q2(nq + 1, Word{7}), r2(nb + 1, Word{7}), alone(nq + 1, Word{7});
+          DivideWordsByMultiplying(q2.data(), r2.data(), a.data(), na, b.data(), nb, base, blocks);
+          DivideWordsQuotientByMultiplying(alone.data(), a.data(), na, b.data(), nb, base, blocks);
+          EXPECT_EQ(q2[nq], Word{7});
+          EXPECT_EQ(r2[nb], Word{7});
+          EXPECT_EQ(alone[nq], Word{7});
+          q2.resize(nq);
+          r2.resize(nb);
+          alone.resize(nq);
+          EXPECT_EQ(q2, q);
+          EXPECT_EQ(r2, r);
+          EXPECT_EQ(alone, q);
+        }
+        // The routes by the sizes.
+        WordVector q3(nq), r3(nb), alone3(nq);
+        DivideWords(q3.data(), r3.data(), a.data(), na, b.data(), nb);
+        DivideWordsQuotient(alone3.data(), a.data(), na, b.data(), nb);
+        EXPECT_EQ(q3, q);
+        EXPECT_EQ(r3, r);
+        EXPECT_EQ(alone3, q);
+      }
+    }
+  }
 }
 
 // The quotient word estimated from the top two words of the remainder and the

@@ -25,7 +25,9 @@
 //   DivideWordsEstimate between q and q plus its bound; NewtonDivide with
 //   small reciprocal bases in one to four blocks on the balanced shapes,
 //   the remainders by full products or modulo 10^D - 1, and NewtonQuotient
-//   on the same dividend with a guard word below it;
+//   on the same dividend with a guard word below it; the divisions by
+//   multiplying (DivideWordsByMultiplying, its quotient alone) on the
+//   balanced shapes from the operands as they are;
 // - CarryColumns, the split of column sums into words, on sums built from
 //   their words, on, just below and just above multiples of 10^36;
 //   the products and splits with the vector column sums (where the
@@ -383,8 +385,9 @@ void CheckQuotientRun(Input& in) {
 // schoolbook division costs about (na - nb) nb word steps, capped at two
 // million.
 void CheckWordDivision(Input& in) {
-  const std::initializer_list<std::size_t> marks = {1,  2,  3,  12, 13, 19, 20, 21, 25, 26,  27,
-                                                    39, 40, 41, 55, 56, 57, 60, 80, 81, 160, 161};
+  const std::initializer_list<std::size_t> marks = {1,  2,  3,  12, 13,  19,  20,  21,
+                                                    25, 26, 27, 39, 40,  41,  55,  56,
+                                                    57, 60, 80, 81, 160, 161, 399, 400};
   std::size_t nb = Length(in, marks, 600);
   std::size_t extra;
   switch (in.Byte() % 6) {
@@ -492,6 +495,17 @@ void CheckWordDivision(Input& in) {
         (SignificantWords(r.data(), nb) == 0 && qg[0] != 0)) {
       Fail("NewtonQuotient", Sizes(na, nb));
     }
+  }
+  // The balanced divisions by multiplying, from the operands as they are
+  // (normalised inside, the quotient's top word found only when not zero),
+  // with the same bases and blocks.
+  if (TakesMultiplyShape(na, nb)) {
+    WordVector qm(na - nb + 1), rm(nb), qa(na - nb + 1);
+    const std::size_t base = 3 + in.Byte() % 8, blocks = 1 + in.Byte() % 3;
+    DivideWordsByMultiplying(qm.data(), rm.data(), a.data(), na, b.data(), nb, base, blocks);
+    if (qm != q || rm != r) Fail("DivideWordsByMultiplying", Sizes(na, nb));
+    DivideWordsQuotientByMultiplying(qa.data(), a.data(), na, b.data(), nb, base, blocks);
+    if (qa != q) Fail("DivideWordsQuotientByMultiplying", Sizes(na, nb));
   }
 }
 
