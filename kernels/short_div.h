@@ -43,23 +43,53 @@ inline U128 ShiftWordLeft(Word x, int s) { return MakeU128((x >> 1) >> (63 - s),
 // A divisor of one binary word, 0 < d < 2^64, for quotient words of the
 // decimal base: the state is the shifted remainder. Serves the divisors of
 // one decimal word and those of two below 2^64.
+//
+// The step is written on 64-bit halves with the divisor's fields copied
+// into the object: built from halves (MakeU128), the 128-bit sums went
+// through the stack, a store and a load on the chain of each step.
 class OneWordDivisor {
  public:
   using State = Word;
-  explicit OneWordDivisor(Word d) : by_(d) {}
+  explicit OneWordDivisor(Word d)
+      : by_(d), dn_(by_.normalized()), inverse_(by_.reciprocal()), shift_(by_.shift()) {}
 
   // q = floor((R 10^18 + a) / d) for the remainder R < d held in `rs`,
   // which becomes (R 10^18 + a) mod d, shifted; q < 10^18 as R < d.
+  //
+  // (u1, u0) = Rs 10^18 + a 2^s, u1 < dn as R < d; then the 2/1 step of
+  // WideDivisor::DivRemShifted: (q1, q0) = v u1 + (u1 + 1, u0), the
+  // remainder u0 - q1 dn modulo 2^64, corrected once with a mask and rarely
+  // once more.
   Word Step(State& rs, Word a) const {
-    const U128 n = MulWide(rs, kWordBase) + ShiftWordLeft(a, by_.shift());
-    return by_.DivRemShifted(n, &rs);
+    const U128 p = MulWide(rs, kWordBase);
+    const Word u0 = Lo(p) + (a << shift_);
+    const Word u1 = Hi(p) + ((a >> 1) >> (63 - shift_)) + static_cast<Word>(u0 < Lo(p));
+    assert(u1 < dn_);
+    const U128 t = MulWide(inverse_, u1);
+    const Word q0 = Lo(t) + u0;
+    Word q1 = Hi(t) + u1 + 1 + static_cast<Word>(q0 < Lo(t));
+    Word r = u0 - q1 * dn_;
+    // The estimate one too large: a compare, a borrow and a conditional
+    // move (the mask of DivRemShifted costs four more steps on the chain).
+    const bool over = r > q0;
+    q1 -= static_cast<Word>(over);
+    r = over ? r + dn_ : r;
+    if (r >= dn_) [[unlikely]] {
+      ++q1;
+      r -= dn_;
+    }
+    rs = r;
+    return q1;
   }
-  State Shifted(Word x) const { return x << by_.shift(); }
-  Word Unshifted(State rs) const { return rs >> by_.shift(); }
+  State Shifted(Word x) const { return x << shift_; }
+  Word Unshifted(State rs) const { return rs >> shift_; }
   const WideDivisor& divisor() const { return by_; }
 
  private:
   WideDivisor by_;
+  Word dn_;
+  Word inverse_;
+  int shift_;
 };
 
 // A divisor of two binary words, 2^64 <= D < 2^128 (two decimal words,
@@ -213,7 +243,10 @@ class WordFolder {
 // mod d from e_0 = R, by folding (WordFolder, about a quarter of a step a
 // word), then the runs' quotient words from those, in Chains chains.
 template <std::size_t Chains>
-Word DivideRuns(Word* q, const Word* a, std::size_t n, Word rs, const OneWordDivisor& by) {
+Word DivideRuns(Word* q, const Word* a, std::size_t n, Word rs, const OneWordDivisor& divisor) {
+  // A copy whose fields stay in registers: the stores to q could reach the
+  // caller's.
+  const OneWordDivisor by = divisor;
   const std::size_t length = n / Chains;
   if (length == 0) {
     for (std::size_t i = n; i-- > 0;) q[i] = by.Step(rs, a[i]);
