@@ -196,12 +196,20 @@ class WordFolder {
   // chain of about log2 upto divisions, upto - 1 of them in all. A folder
   // made for fewer than k words serves only dividends of at most `upto`
   // words (DivideRuns' short runs, for which the table is most of the cost).
+  //
+  // The products are divided shifted (c_(j/2) times c_(j - j/2) 2^s, the
+  // factor below d 2^s < 2^64), which spares the shifts of the 128-bit
+  // product; c_1 = 10^18 2^s mod d 2^s, shifted back, also for d = 1.
   explicit WordFolder(const WideDivisor& by, std::size_t upto = kFold) : by_(by), upto_(upto) {
     assert(by.divisor() < kWordBase && upto >= 1 && upto <= kFold);
+    const int shift = by_.shift();
+    Word rs;
     c_[0] = 1;
-    by_.DivRem(MulWide(1 % by.divisor(), kWordBase), &c_[1]);
+    by_.DivRemShifted(MulWide(kWordBase, Word{1} << shift), &rs);
+    c_[1] = rs >> shift;
     for (std::size_t j = 2; j <= upto; ++j) {
-      by_.DivRem(MulWide(c_[j / 2], c_[j - j / 2]), &c_[j]);
+      by_.DivRemShifted(MulWide(c_[j / 2], c_[j - j / 2] << shift), &rs);
+      c_[j] = rs >> shift;
     }
   }
 
