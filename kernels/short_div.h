@@ -37,16 +37,41 @@ inline U128 ShiftRightWide(U128 x, int s) {
   return MakeU128(Hi(x) >> s, (Lo(x) >> s) | (Hi(x) << (64 - s)));
 }
 
-// x 2^s for x < 2^64 and 0 <= s < 64, without a branch on s.
-inline U128 ShiftWordLeft(Word x, int s) { return MakeU128((x >> 1) >> (63 - s), x << s); }
+// floor((u1 2^64 + u0) / dn) for dn with its top bit set and u1 < dn, with
+// v = floor((2^128 - 1) / dn) - 2^64; the remainder to *r. The 2/1 step of
+// WideDivisor::DivRemShifted written on 64-bit halves: built from halves
+// (MakeU128), its 128-bit sums went through the stack, a store and a load
+// on the chain of every division. (q1, q0) = v u1 + (u1 + 1, u0), the
+// remainder u0 - q1 dn modulo 2^64, corrected once by a conditional move
+// (the mask of DivRemShifted costs four more steps on the chain) and
+// rarely once more.
+inline Word DivRemHalves(Word u1, Word u0, Word dn, Word v, Word* r) {
+  assert((dn >> 63) != 0 && u1 < dn);
+  const U128 t = MulWide(v, u1);
+  const Word q0 = Lo(t) + u0;
+  Word q1 = Hi(t) + u1 + 1 + static_cast<Word>(q0 < Lo(t));
+  Word x = u0 - q1 * dn;
+  const bool over = x > q0;
+  q1 -= static_cast<Word>(over);
+  x = over ? x + dn : x;
+  if (x >= dn) [[unlikely]] {
+    ++q1;
+    x -= dn;
+  }
+  *r = x;
+  return q1;
+}
+
+// The high word of x 2^s for 0 <= s < 64, without a branch on s (the low
+// word is x << s).
+inline Word ShiftedHigh(Word x, int s) { return (x >> 1) >> (63 - s); }
 
 // A divisor of one binary word, 0 < d < 2^64, for quotient words of the
 // decimal base: the state is the shifted remainder. Serves the divisors of
 // one decimal word and those of two below 2^64.
 //
-// The step is written on 64-bit halves with the divisor's fields copied
-// into the object: built from halves (MakeU128), the 128-bit sums went
-// through the stack, a store and a load on the chain of each step.
+// The divisor's fields are copied into the object, for the steps to keep
+// them in registers.
 class OneWordDivisor {
  public:
   using State = Word;
@@ -54,32 +79,13 @@ class OneWordDivisor {
       : by_(d), dn_(by_.normalized()), inverse_(by_.reciprocal()), shift_(by_.shift()) {}
 
   // q = floor((R 10^18 + a) / d) for the remainder R < d held in `rs`,
-  // which becomes (R 10^18 + a) mod d, shifted; q < 10^18 as R < d.
-  //
-  // (u1, u0) = Rs 10^18 + a 2^s, u1 < dn as R < d; then the 2/1 step of
-  // WideDivisor::DivRemShifted: (q1, q0) = v u1 + (u1 + 1, u0), the
-  // remainder u0 - q1 dn modulo 2^64, corrected once with a mask and rarely
-  // once more.
+  // which becomes (R 10^18 + a) mod d, shifted; q < 10^18 as R < d:
+  // (u1, u0) = Rs 10^18 + a 2^s, u1 < dn as R < d, by DivRemHalves.
   Word Step(State& rs, Word a) const {
     const U128 p = MulWide(rs, kWordBase);
     const Word u0 = Lo(p) + (a << shift_);
-    const Word u1 = Hi(p) + ((a >> 1) >> (63 - shift_)) + static_cast<Word>(u0 < Lo(p));
-    assert(u1 < dn_);
-    const U128 t = MulWide(inverse_, u1);
-    const Word q0 = Lo(t) + u0;
-    Word q1 = Hi(t) + u1 + 1 + static_cast<Word>(q0 < Lo(t));
-    Word r = u0 - q1 * dn_;
-    // The estimate one too large: a compare, a borrow and a conditional
-    // move (the mask of DivRemShifted costs four more steps on the chain).
-    const bool over = r > q0;
-    q1 -= static_cast<Word>(over);
-    r = over ? r + dn_ : r;
-    if (r >= dn_) [[unlikely]] {
-      ++q1;
-      r -= dn_;
-    }
-    rs = r;
-    return q1;
+    const Word u1 = Hi(p) + ShiftedHigh(a, shift_) + static_cast<Word>(u0 < Lo(p));
+    return DivRemHalves(u1, u0, dn_, inverse_, &rs);
   }
   State Shifted(Word x) const { return x << shift_; }
   Word Unshifted(State rs) const { return rs >> shift_; }
@@ -205,10 +211,12 @@ class WordFolder {
     const int shift = by_.shift();
     Word rs;
     c_[0] = 1;
-    by_.DivRemShifted(MulWide(kWordBase, Word{1} << shift), &rs);
+    const U128 b = MulWide(kWordBase, Word{1} << shift);
+    DivRemHalves(Hi(b), Lo(b), by_.normalized(), by_.reciprocal(), &rs);
     c_[1] = rs >> shift;
     for (std::size_t j = 2; j <= upto; ++j) {
-      by_.DivRemShifted(MulWide(c_[j / 2], c_[j - j / 2] << shift), &rs);
+      const U128 p = MulWide(c_[j / 2], c_[j - j / 2] << shift);
+      DivRemHalves(Hi(p), Lo(p), by_.normalized(), by_.reciprocal(), &rs);
       c_[j] = rs >> shift;
     }
   }
@@ -222,17 +230,26 @@ class WordFolder {
       const Word* block = a + (i - kFold);
       U128 s = MulWide(r, c_[kFold]);
       for (std::size_t j = 0; j < kFold; ++j) s += MulWide(block[j], c_[j]);
-      by_.DivRem(s, &r);
+      r = Reduce(s);
     }
     if (i > 0) {  // the lowest i < k words: S = R c_i + sum a[j] c_j
       U128 s = MulWide(r, c_[i]);
       for (std::size_t j = 0; j < i; ++j) s += MulWide(a[j], c_[j]);
-      by_.DivRem(s, &r);
+      r = Reduce(s);
     }
     return r;
   }
 
  private:
+  // s mod d for s < d 2^64, by DivRemHalves on s 2^s.
+  Word Reduce(U128 s) const {
+    const int shift = by_.shift();
+    Word r;
+    DivRemHalves((Hi(s) << shift) | ShiftedHigh(Lo(s), shift), Lo(s) << shift, by_.normalized(),
+                 by_.reciprocal(), &r);
+    return r >> shift;
+  }
+
   WideDivisor by_;
   std::size_t upto_;
   Word c_[kFold + 1];
