@@ -400,10 +400,14 @@ inline constexpr std::size_t kShiftedOneWordChains = 8;
 // remainders entering the runs folded (WordFolder), the same sizes remeasured
 // (one run, alternating builds): runs from 24 words 0.186 us at 32 words
 // against 0.143 one word at a time, even at 64 and above; twelve chains
-// 0.29 us at 64 words and 0.44 at 128 against eight's 0.26 and 0.41.
+// 0.29 us at 64 words and 0.44 at 128 against eight's 0.26 and 0.41. With
+// the steps on 64-bit halves and their first correction by a conditional
+// move (a shorter chain, no stores), four chains beat eight (the best of
+// seven alternated runs, one core): 128 words 525 -> 487 ns, 1,024 words
+// 3.54 -> 3.33 us, 55,556 words 193 -> 180 us.
 inline constexpr std::size_t kShortDivisionRunWords = 128;
 inline constexpr std::size_t kShortDivisionBlockWords = 2048;
-inline constexpr std::size_t kOneWordDivisionChains = 8;
+inline constexpr std::size_t kOneWordDivisionChains = 4;
 
 // Below kShortDivisionRunWords, from kShortDivisionFewRunsWords words on,
 // the dividend is divided in kShortDivisionFewChains runs at once (one
