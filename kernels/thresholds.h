@@ -383,8 +383,11 @@ inline constexpr std::size_t kThinProductWords = 18;
 // words or more at the bottom of the dividend are found in
 // kShiftedOneWordChains runs at once (BM_ZeroTailDivision: 2.2 times faster
 // for 556 zero words, even at 32, slower at 16; four runs gave 1.8 times).
+// With the steps of OneWordDivisor (shifted remainders, 64-bit halves),
+// four runs are the better (the best of five alternated runs, one core):
+// 556 zero words 1.28 -> 1.24 us, 64 words 235 -> 218 ns.
 inline constexpr std::size_t kShiftedOneWordZeros = 48;
-inline constexpr std::size_t kShiftedOneWordChains = 8;
+inline constexpr std::size_t kShiftedOneWordChains = 4;
 
 // Dividends of kShortDivisionRunWords words or more by a divisor of one
 // word (DivWord, kernels/short_div.h) are divided in blocks of
