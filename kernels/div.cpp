@@ -8,6 +8,7 @@
 #include "kernels/div_steps.h"
 #include "kernels/mul.h"
 #include "kernels/scratch.h"
+#include "kernels/short_div.h"
 #include "kernels/thresholds.h"
 #include "kernels/wide.h"
 
@@ -48,20 +49,23 @@ Word DivideWordShifted(Word* q, std::size_t z, Word r, Word d) {
     if (e & 1) step = mul_mod(step, base);
     base = mul_mod(base, base);
   }
+  // The steps on the shifted remainders (OneWordDivisor, a zero word each).
+  const OneWordDivisor steps(d);
   Word s[kChains];
-  s[0] = r;
-  for (std::size_t j = 1; j < kChains; ++j) s[j] = mul_mod(s[j - 1], step);
+  Word e = r;
+  s[0] = steps.Shifted(e);
+  for (std::size_t j = 1; j < kChains; ++j) {
+    e = mul_mod(e, step);
+    s[j] = steps.Shifted(e);
+  }
   // Run j writes q[top_j - 1] down to q[top_j - length], top_j = z - j length.
   for (std::size_t k = 1; k <= length; ++k) {
-    for (std::size_t j = 0; j < kChains; ++j) {
-      q[z - j * length - k] = by.DivRem(MulWide(s[j], kWordBase), &s[j]);
-    }
+#pragma GCC unroll 16
+    for (std::size_t j = 0; j < kChains; ++j) q[z - j * length - k] = steps.Step(s[j], 0);
   }
   Word last = s[kChains - 1];
-  for (std::size_t i = z - kChains * length; i-- > 0;) {
-    q[i] = by.DivRem(MulWide(last, kWordBase), &last);
-  }
-  return last;
+  for (std::size_t i = z - kChains * length; i-- > 0;) q[i] = steps.Step(last, 0);
+  return steps.Unshifted(last);
 }
 
 // kBySize: by the sizes; kDirect: the same without the zero tails found in

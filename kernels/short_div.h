@@ -37,29 +37,65 @@ inline U128 ShiftRightWide(U128 x, int s) {
   return MakeU128(Hi(x) >> s, (Lo(x) >> s) | (Hi(x) << (64 - s)));
 }
 
-// x 2^s for x < 2^64 and 0 <= s < 64, without a branch on s.
-inline U128 ShiftWordLeft(Word x, int s) { return MakeU128((x >> 1) >> (63 - s), x << s); }
+// floor((u1 2^64 + u0) / dn) for dn with its top bit set and u1 < dn, with
+// v = floor((2^128 - 1) / dn) - 2^64; the remainder to *r. The 2/1 step of
+// WideDivisor::DivRemShifted written on 64-bit halves: built from halves
+// (MakeU128), its 128-bit sums went through the stack, a store and a load
+// on the chain of every division. (q1, q0) = v u1 + (u1 + 1, u0), the
+// remainder u0 - q1 dn modulo 2^64, corrected once by a conditional move
+// (the mask of DivRemShifted costs four more steps on the chain) and
+// rarely once more.
+inline Word DivRemHalves(Word u1, Word u0, Word dn, Word v, Word* r) {
+  assert((dn >> 63) != 0 && u1 < dn);
+  const U128 t = MulWide(v, u1);
+  const Word q0 = Lo(t) + u0;
+  Word q1 = Hi(t) + u1 + 1 + static_cast<Word>(q0 < Lo(t));
+  Word x = u0 - q1 * dn;
+  const bool over = x > q0;
+  q1 -= static_cast<Word>(over);
+  x = over ? x + dn : x;
+  if (x >= dn) [[unlikely]] {
+    ++q1;
+    x -= dn;
+  }
+  *r = x;
+  return q1;
+}
+
+// The high word of x 2^s for 0 <= s < 64, without a branch on s (the low
+// word is x << s).
+inline Word ShiftedHigh(Word x, int s) { return (x >> 1) >> (63 - s); }
 
 // A divisor of one binary word, 0 < d < 2^64, for quotient words of the
 // decimal base: the state is the shifted remainder. Serves the divisors of
 // one decimal word and those of two below 2^64.
+//
+// The divisor's fields are copied into the object, for the steps to keep
+// them in registers.
 class OneWordDivisor {
  public:
   using State = Word;
-  explicit OneWordDivisor(Word d) : by_(d) {}
+  explicit OneWordDivisor(Word d)
+      : by_(d), dn_(by_.normalized()), inverse_(by_.reciprocal()), shift_(by_.shift()) {}
 
   // q = floor((R 10^18 + a) / d) for the remainder R < d held in `rs`,
-  // which becomes (R 10^18 + a) mod d, shifted; q < 10^18 as R < d.
+  // which becomes (R 10^18 + a) mod d, shifted; q < 10^18 as R < d:
+  // (u1, u0) = Rs 10^18 + a 2^s, u1 < dn as R < d, by DivRemHalves.
   Word Step(State& rs, Word a) const {
-    const U128 n = MulWide(rs, kWordBase) + ShiftWordLeft(a, by_.shift());
-    return by_.DivRemShifted(n, &rs);
+    const U128 p = MulWide(rs, kWordBase);
+    const Word u0 = Lo(p) + (a << shift_);
+    const Word u1 = Hi(p) + ShiftedHigh(a, shift_) + static_cast<Word>(u0 < Lo(p));
+    return DivRemHalves(u1, u0, dn_, inverse_, &rs);
   }
-  State Shifted(Word x) const { return x << by_.shift(); }
-  Word Unshifted(State rs) const { return rs >> by_.shift(); }
+  State Shifted(Word x) const { return x << shift_; }
+  Word Unshifted(State rs) const { return rs >> shift_; }
   const WideDivisor& divisor() const { return by_; }
 
  private:
   WideDivisor by_;
+  Word dn_;
+  Word inverse_;
+  int shift_;
 };
 
 // A divisor of two binary words, 2^64 <= D < 2^128 (two decimal words,
@@ -129,6 +165,8 @@ class TwoWordDivisor {
     const Word r1 = n1 - q1 * d1_;
     U128 rem = MakeU128(r1, n0) - MulWide(d0_, q1) - dn_;
     // mask is all ones when the estimate was one too large, else zero.
+    // (Conditional moves instead, 22% faster for some divisors, became a
+    // branch for others, taken about half the time: 20% slower.)
     const Word mask = 0 - static_cast<Word>(Hi(rem) >= q0);
     q1 += 1 + mask;
     rem += MakeU128(d1_ & mask, d0_ & mask);
@@ -166,12 +204,22 @@ class WordFolder {
   // chain of about log2 upto divisions, upto - 1 of them in all. A folder
   // made for fewer than k words serves only dividends of at most `upto`
   // words (DivideRuns' short runs, for which the table is most of the cost).
+  //
+  // The products are divided shifted (c_(j/2) times c_(j - j/2) 2^s, the
+  // factor below d 2^s < 2^64), which spares the shifts of the 128-bit
+  // product; c_1 = 10^18 2^s mod d 2^s, shifted back, also for d = 1.
   explicit WordFolder(const WideDivisor& by, std::size_t upto = kFold) : by_(by), upto_(upto) {
     assert(by.divisor() < kWordBase && upto >= 1 && upto <= kFold);
+    const int shift = by_.shift();
+    Word rs;
     c_[0] = 1;
-    by_.DivRem(MulWide(1 % by.divisor(), kWordBase), &c_[1]);
+    const U128 b = MulWide(kWordBase, Word{1} << shift);
+    DivRemHalves(Hi(b), Lo(b), by_.normalized(), by_.reciprocal(), &rs);
+    c_[1] = rs >> shift;
     for (std::size_t j = 2; j <= upto; ++j) {
-      by_.DivRem(MulWide(c_[j / 2], c_[j - j / 2]), &c_[j]);
+      const U128 p = MulWide(c_[j / 2], c_[j - j / 2] << shift);
+      DivRemHalves(Hi(p), Lo(p), by_.normalized(), by_.reciprocal(), &rs);
+      c_[j] = rs >> shift;
     }
   }
 
@@ -184,17 +232,26 @@ class WordFolder {
       const Word* block = a + (i - kFold);
       U128 s = MulWide(r, c_[kFold]);
       for (std::size_t j = 0; j < kFold; ++j) s += MulWide(block[j], c_[j]);
-      by_.DivRem(s, &r);
+      r = Reduce(s);
     }
     if (i > 0) {  // the lowest i < k words: S = R c_i + sum a[j] c_j
       U128 s = MulWide(r, c_[i]);
       for (std::size_t j = 0; j < i; ++j) s += MulWide(a[j], c_[j]);
-      by_.DivRem(s, &r);
+      r = Reduce(s);
     }
     return r;
   }
 
  private:
+  // s mod d for s < d 2^64, by DivRemHalves on s 2^s.
+  Word Reduce(U128 s) const {
+    const int shift = by_.shift();
+    Word r;
+    DivRemHalves((Hi(s) << shift) | ShiftedHigh(Lo(s), shift), Lo(s) << shift, by_.normalized(),
+                 by_.reciprocal(), &r);
+    return r >> shift;
+  }
+
   WideDivisor by_;
   std::size_t upto_;
   Word c_[kFold + 1];
@@ -213,7 +270,10 @@ class WordFolder {
 // mod d from e_0 = R, by folding (WordFolder, about a quarter of a step a
 // word), then the runs' quotient words from those, in Chains chains.
 template <std::size_t Chains>
-Word DivideRuns(Word* q, const Word* a, std::size_t n, Word rs, const OneWordDivisor& by) {
+Word DivideRuns(Word* q, const Word* a, std::size_t n, Word rs, const OneWordDivisor& divisor) {
+  // A copy whose fields stay in registers: the stores to q could reach the
+  // caller's.
+  const OneWordDivisor by = divisor;
   const std::size_t length = n / Chains;
   if (length == 0) {
     for (std::size_t i = n; i-- > 0;) q[i] = by.Step(rs, a[i]);

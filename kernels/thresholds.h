@@ -435,8 +435,11 @@ inline constexpr std::size_t kThinProductWords = 18;
 // words or more at the bottom of the dividend are found in
 // kShiftedOneWordChains runs at once (BM_ZeroTailDivision: 2.2 times faster
 // for 556 zero words, even at 32, slower at 16; four runs gave 1.8 times).
+// With the steps of OneWordDivisor (shifted remainders, 64-bit halves),
+// four runs are the better (the best of five alternated runs, one core):
+// 556 zero words 1.28 -> 1.24 us, 64 words 235 -> 218 ns.
 inline constexpr std::size_t kShiftedOneWordZeros = 48;
-inline constexpr std::size_t kShiftedOneWordChains = 8;
+inline constexpr std::size_t kShiftedOneWordChains = 4;
 
 // Dividends of kShortDivisionRunWords words or more by a divisor of one
 // word (DivWord, kernels/short_div.h) are divided in blocks of
@@ -452,10 +455,14 @@ inline constexpr std::size_t kShiftedOneWordChains = 8;
 // remainders entering the runs folded (WordFolder), the same sizes remeasured
 // (one run, alternating builds): runs from 24 words 0.186 us at 32 words
 // against 0.143 one word at a time, even at 64 and above; twelve chains
-// 0.29 us at 64 words and 0.44 at 128 against eight's 0.26 and 0.41.
+// 0.29 us at 64 words and 0.44 at 128 against eight's 0.26 and 0.41. With
+// the steps on 64-bit halves and their first correction by a conditional
+// move (a shorter chain, no stores), four chains beat eight (the best of
+// seven alternated runs, one core): 128 words 525 -> 487 ns, 1,024 words
+// 3.54 -> 3.33 us, 55,556 words 193 -> 180 us.
 inline constexpr std::size_t kShortDivisionRunWords = 128;
 inline constexpr std::size_t kShortDivisionBlockWords = 2048;
-inline constexpr std::size_t kOneWordDivisionChains = 8;
+inline constexpr std::size_t kOneWordDivisionChains = 4;
 
 // Below kShortDivisionRunWords, from kShortDivisionFewRunsWords words on,
 // the dividend is divided in kShortDivisionFewChains runs at once (one

@@ -1247,8 +1247,13 @@ TEST(ShortDivisionTest, OneWordDivisorsAgreeWithWordByWord) {
                                block + 1,
                                2 * block + 13};
   std::vector<Word> divisors = {1, 2, 3, 7, 10, 1'000'000'007, kWordBase / 2, kWordBase - 1};
-  for (int k : {32, 59}) {
+  // Around powers of two (each shift of the reciprocal, 2^59 the largest
+  // below 10^18) and of ten (10^17 one digit short of a word).
+  for (int k : {4, 32, 33, 58, 59}) {
     for (Word delta : {Word{0}, Word{1}, Word{2}}) divisors.push_back((Word{1} << k) - 1 + delta);
+  }
+  for (Word power : {Word{10}, Word{1'000'000'000}, kWordBase / 10}) {
+    for (Word delta : {Word{0}, Word{1}, Word{2}}) divisors.push_back(power - 1 + delta);
   }
   for (int i = 0; i < 3; ++i) divisors.push_back(1 + rng() % (kWordBase - 1));
   for (std::size_t n : sizes) {
@@ -1280,9 +1285,16 @@ TEST(ShortDivisionTest, OneWordDivisorsAgreeWithWordByWord) {
 // words as a fraction's do.
 TEST(ShortDivisionTest, TwoWordDivisorsAgreeWithSchoolbook) {
   std::mt19937_64 rng(22);
-  std::vector<U128> divisors = {MakeU128(0, kWordBase), MakeU128(0, kWordBase + 1),
+  // 10^18 and 10^36 - 1 (the ends), half the largest, 10^19 - 1 and 10^19
+  // (binary words with their top bit set: the one-word divisor unshifted)
+  // and 10^27 + 1.
+  std::vector<U128> divisors = {MakeU128(0, kWordBase),
+                                MakeU128(0, kWordBase + 1),
                                 MulWide(kWordBase - 1, kWordBase) + (kWordBase - 1),
-                                MulWide(kWordBase / 2, kWordBase)};
+                                MulWide(kWordBase / 2, kWordBase),
+                                MulWide(9, kWordBase) + (kWordBase - 1),
+                                MulWide(10, kWordBase),
+                                MulWide(1'000'000'000, kWordBase) + 1};
   for (int k : {64, 65, 96, 100, 119}) {
     const U128 power = MakeU128(std::uint64_t{1} << (k - 64), 0);
     for (int delta = -2; delta <= 2; ++delta) {
