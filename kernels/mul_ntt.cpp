@@ -135,16 +135,24 @@ Root InverseLengthScale(std::size_t n, const Modulus& mod) {
 // The coefficients of w[0..nw-1] (Source::Count(nw) values below p) into
 // f[0..n-1], zero past them, each times *scale when given (values in
 // [0, 2p) then), by the ranges given (one range when f lies over words
-// still to be read: coefficient k reads words from k on).
+// still to be read: coefficient k reads words from k on). A value read in
+// costs many times a zero written, and the zeros are often half of f: task
+// k takes range k of the values and range k of the zeros.
 template <class Source>
 void LoadCoefficients(U64* f, const Word* w, std::size_t nw, const Modulus& mod,
                       const Ranges& ranges, const Root* scale) {
-  const std::size_t values = Source::Count(nw);
-  ForRanges(ranges, [&, f](std::size_t begin, std::size_t end) {
-    const std::size_t loaded = std::clamp(values, begin, end);
-    Source::Load(f, w, nw, mod, begin, loaded);
-    if (scale != nullptr) ntt::Scale(f + begin, loaded - begin, *scale, RootConstants(mod));
-    std::fill(f + loaded, f + end, U64{0});
+  const std::size_t n = ranges.n;
+  const std::size_t values = std::min(Source::Count(nw), n);
+  const unsigned parts = static_cast<unsigned>(ranges.parts);
+  const Ranges loads(parts, values, ranges.align);
+  const Ranges zeros(parts, n - values, ranges.align);
+  RunTasks(parts, parts, [&, f](std::size_t k) {
+    if (k < loads.parts) {
+      const std::size_t begin = loads.Begin(k), end = loads.End(k);
+      Source::Load(f, w, nw, mod, begin, end);
+      if (scale != nullptr) ntt::Scale(f + begin, end - begin, *scale, RootConstants(mod));
+    }
+    if (k < zeros.parts) std::fill(f + values + zeros.Begin(k), f + values + zeros.End(k), U64{0});
   });
 }
 

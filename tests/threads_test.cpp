@@ -149,6 +149,32 @@ TEST(RangesTest, CutsIntoAlignedRangesThatCoverTheWhole) {
 }
 
 // ---------------------------------------------------------------------------
+// The tables of roots on every count: every row is cut into ranges (the
+// rows below the top one from the top one), at lengths whose rows end
+// inside a range and with and without the radix-3 roots.
+TEST(ThreadedTablesTest, RootTablesAreTheSameOnEveryCount) {
+  for (std::size_t m :
+       {std::size_t{4}, std::size_t{64}, std::size_t{1} << 12, std::size_t{1} << 15}) {
+    for (std::size_t n : {m, 3 * m}) {
+      for (const ntt::Modulus& mod : ntt::kModuli) {
+        auto tables = [&](unsigned threads) {
+          std::vector<ntt::U64> roots(ntt::RootTableWords(m), 0), roots3(4 * m, 0);
+          ntt::Radix3Roots r3;
+          if (n != m) ntt::BuildRadix3Roots(r3, m, mod, roots3.data(), threads);
+          ntt::BuildRoots(roots.data(), m, mod, n != m ? &r3 : nullptr, threads);
+          roots.insert(roots.end(), roots3.begin(), roots3.end());
+          return roots;
+        };
+        const std::vector<ntt::U64> one = tables(1);
+        for (unsigned threads : kCounts) {
+          ASSERT_EQ(tables(threads), one) << "length " << n << " on " << threads << " threads";
+        }
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Products, squares and divisions on every count.
 
 WordVector RandomWords(std::mt19937_64& rng, std::size_t n, Word base = kWordBase) {
