@@ -174,6 +174,40 @@ TEST(ThreadedTablesTest, RootTablesAreTheSameOnEveryCount) {
   }
 }
 
+// The transforms on every count, at lengths whose rows of columns are taken
+// in groups smaller than a thread's range (and ranges that end inside a
+// group): the same values, and the inverse of the forward transform n x.
+TEST(ThreadedTablesTest, TransformsAreTheSameOnEveryCountAndInvert) {
+  std::mt19937_64 rng(19);
+  for (std::size_t n : {std::size_t{1} << 18, std::size_t{3} << 17}) {
+    const std::size_t m = n % 3 == 0 ? n / 3 : n;
+    const ntt::Modulus& mod = ntt::kModuli[1];
+    const ntt::RootConstants c(mod);
+    std::vector<ntt::U64> roots(ntt::RootTableWords(m)), roots3(n != m ? 4 * m : 0);
+    ntt::Radix3Roots r3;
+    if (n != m) ntt::BuildRadix3Roots(r3, m, mod, roots3.data(), 1);
+    ntt::BuildRoots(roots.data(), m, mod, n != m ? &r3 : nullptr, 1);
+    std::vector<ntt::U64> x(n);
+    for (ntt::U64& v : x) v = rng() % mod.p;
+    auto forward = [&](unsigned threads) {
+      std::vector<ntt::U64> y = x;
+      ntt::Forward(y.data(), n, m, roots.data(), r3, c, threads);
+      return y;
+    };
+    const std::vector<ntt::U64> one = forward(1);
+    for (unsigned threads : kCounts) {
+      std::vector<ntt::U64> y = forward(threads);
+      ASSERT_EQ(y, one) << "length " << n << " on " << threads << " threads";
+      ntt::Inverse(y.data(), n, m, roots.data(), r3, c, threads);
+      const ntt::Root length = ntt::MakeRoot(n % mod.p, mod);
+      for (std::size_t i = 0; i < n; ++i) {
+        ASSERT_EQ(y[i] % mod.p, ntt::Reduce(ntt::MulRoot(x[i], length, mod.p), mod.p) % mod.p)
+            << "length " << n << " at " << i << " on " << threads << " threads";
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Products, squares and divisions on every count.
 
