@@ -203,6 +203,16 @@ inline constexpr std::size_t kNttCacheBlock = 2048;
 // product of 10^7 digits then peaked at 110.5 MiB instead of 86.4 (the kept
 // block beside the result's text), so the block is freed after each
 // product.
+//
+// With the loading's values and zeros cut apart, the root tables' rows on
+// the workers, the top levels by column groups and the pool's 1 ms look for
+// work (cores 6-9, the builds alternated five times, medians), 4 threads
+// took 0.88 times the time before for the 10^7-digit product (51.1 ms
+// against 58.3; one thread 118.5), 0.85 for its square and 0.90 for the
+// division of 10^7 by 5 10^6 digits; the one-thread times within the noise
+// (0.99 and 0.98 over twelve pairs on one core). With the working block kept
+// (the experiment above) the product took 90.0 ms on one thread and 34.1 on
+// four in one run (2.64 times).
 inline constexpr std::size_t kNttThreadsMinLength = 1 << 13;
 
 // Digit text to words and words to digit text (kernels/digits.cpp) and the
