@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "corvelanth/decimal.h"
@@ -277,6 +278,30 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ThreadedProductTest, ::testing::ValuesIn(kProduc
                            std::replace(name.begin(), name.end(), ' ', '_');
                            return name;
                          });
+
+// The product over the factors' words on every count: the second factor's
+// coefficients loaded on the threads when its words lie past them (na >= nb)
+// and in one pass when they are the first (na < nb).
+TEST(ThreadedProductTest, ProductsOverTheWordsAreTheSameOnEveryCount) {
+  std::mt19937_64 rng(23);
+  for (const auto& [na, nb] : {std::pair{kWordsAtThreshold + 5, kWordsAtThreshold + 5},
+                               std::pair{3 * kWordsAtThreshold, kWordsAtThreshold + 1},
+                               std::pair{kWordsAtThreshold + 1, 3 * kWordsAtThreshold}}) {
+    const WordVector a = RandomWords(rng, na), b = RandomWords(rng, nb);
+    WordVector words(na + nb);
+    auto product = [&] {
+      std::copy(a.begin(), a.end(), words.begin());
+      std::copy(b.begin(), b.end(), words.begin() + na);
+      ntt::MulNttOver(words.data(), na, nb);
+      return words;
+    };
+    const WordVector one = Product(MulNtt, a, b, false);
+    for (unsigned threads : kCounts) {
+      ThreadCountScope scope(threads);
+      ASSERT_EQ(product(), one) << na << " x " << nb << " words on " << threads << " threads";
+    }
+  }
+}
 
 // Carries across the ranges of the recombination: factors of all nines give
 // coefficients whose words carry through long runs.
