@@ -134,17 +134,38 @@ Root InverseLengthScale(std::size_t n, const Modulus& mod) {
 
 // The coefficients of w[0..nw-1] (Source::Count(nw) values below p) into
 // f[0..n-1], zero past them, each times *scale when given (values in
-// [0, 2p) then), by the ranges given (one range when f lies over words
-// still to be read: coefficient k reads words from k on).
+// [0, 2p) then), by the ranges given. A value read in costs many times a
+// zero written, and the zeros are often half of f: task k takes range k of
+// the values and range k of the zeros. With over_words, f may lie over the
+// words (coefficient k reads words from k on): when the words read begin
+// below the last value, one ascending range; else the values on the ranges
+// first and the zeros, which overwrite the words, after them all.
 template <class Source>
 void LoadCoefficients(U64* f, const Word* w, std::size_t nw, const Modulus& mod,
-                      const Ranges& ranges, const Root* scale) {
-  const std::size_t values = Source::Count(nw);
-  ForRanges(ranges, [&, f](std::size_t begin, std::size_t end) {
-    const std::size_t loaded = std::clamp(values, begin, end);
-    Source::Load(f, w, nw, mod, begin, loaded);
-    if (scale != nullptr) ntt::Scale(f + begin, loaded - begin, *scale, RootConstants(mod));
-    std::fill(f + loaded, f + end, U64{0});
+                      const Ranges& ranges, const Root* scale, bool over_words = false) {
+  const std::size_t n = ranges.n;
+  const std::size_t values = std::min(Source::Count(nw), n);
+  const bool serial = over_words && w < f + values;
+  const unsigned parts = serial ? 1 : static_cast<unsigned>(ranges.parts);
+  const Ranges loads(parts, values, ranges.align);
+  const Ranges zeros(parts, n - values, ranges.align);
+  auto load = [&, f](std::size_t k) {
+    if (k >= loads.parts) return;
+    const std::size_t begin = loads.Begin(k), end = loads.End(k);
+    Source::Load(f, w, nw, mod, begin, end);
+    if (scale != nullptr) ntt::Scale(f + begin, end - begin, *scale, RootConstants(mod));
+  };
+  auto zero = [&, f](std::size_t k) {
+    if (k < zeros.parts) std::fill(f + values + zeros.Begin(k), f + values + zeros.End(k), U64{0});
+  };
+  if (over_words) {
+    RunTasks(parts, parts, load);
+    RunTasks(parts, parts, zero);
+    return;
+  }
+  RunTasks(parts, parts, [&](std::size_t k) {
+    load(k);
+    zero(k);
   });
 }
 
@@ -166,10 +187,11 @@ void InverseToResidues(U64* f, std::size_t n, std::size_t m, const U64* roots,
 // forward transform instead of two, and leaves fb alone. Each pass on up to
 // `threads` threads. With fb_over_words, fb is the start of the words that
 // hold both operands (n words or more) and the shorter operand's transform
-// is loaded over them, in one ascending pass after the longer operand is
-// loaded into fa: coefficient k is written at k and reads words from k on
-// (at most four words make three coefficients), so nothing is overwritten
-// before it is read. The operands' words are lost.
+// is loaded over them after the longer operand is loaded into fa: in one
+// ascending pass when the shorter operand's words are the first (coefficient
+// k is written at k and reads words from k on: at most four words make
+// three coefficients, so nothing is overwritten before it is read), on the
+// threads when they lie past its coefficients. The operands' words are lost.
 template <class Source>
 void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                     std::size_t n, std::size_t m, U64* roots, U64* roots3, const Modulus& mod,
@@ -184,7 +206,6 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
     std::swap(na, nb);
   }
   const Ranges ranges(threads, n, kValueAlign);
-  const Ranges whole(1, n, kValueAlign);
   LoadCoefficients<Source>(fa, a, na, mod, ranges, nullptr);
   if (a == b && na == nb) {
     // A square: one forward transform, each value squared (x^2 / R) and
@@ -194,7 +215,7 @@ void ConvolveModulo(U64* fa, U64* fb, const Word* a, std::size_t na, const Word*
       ntt::MulPointwiseScaled(fa + begin, fa + begin, end - begin, scale, c);
     });
   } else {
-    LoadCoefficients<Source>(fb, b, nb, mod, fb_over_words ? whole : ranges, &scale);
+    LoadCoefficients<Source>(fb, b, nb, mod, ranges, &scale, fb_over_words);
     ntt::Forward(fa, n, m, roots, r3, c, threads);
     ntt::Forward(fb, n, m, roots, r3, c, threads);
     // Both in [0, 2p): the product is below 4p^2 < 2^64 p.

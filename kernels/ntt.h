@@ -294,8 +294,8 @@ inline std::size_t RootTableWords(std::size_t n) { return CompactTopRow(n) ? n +
 // n-th root); the rows below take every other root of the row above. With a
 // compact top row, the row below it is computed, and the top row from it:
 // the even roots converted, the odd ones times the primitive root. The
-// inverse transforms use the same table (InverseLevel). The top row on up
-// to `threads` threads.
+// inverse transforms use the same table (InverseLevel). The rows on up to
+// `threads` threads.
 void BuildRoots(U64* r, std::size_t n, const Modulus& m, const Radix3Roots* thirds,
                 unsigned threads);
 

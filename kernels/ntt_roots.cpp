@@ -1,6 +1,7 @@
 // The tables of roots of unity of the transforms, and powers in Montgomery
 // form.
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 
@@ -98,9 +99,15 @@ void BuildRoots(U64* r, std::size_t n, const Modulus& m, const Radix3Roots* thir
       }
     });
   }
-  for (std::size_t h = first / 2; h >= 1; h /= 2) {
-    for (std::size_t j = 0; j < h; ++j) SetRoot(r, h + j, RootAt(r, 2 * h + 2 * j));
-  }
+  // The rows below: root j of row h is root j first / h of the row of
+  // `first`, which this pass only reads; ranges of the positions 1 to
+  // first - 1 of all of them.
+  ForRanges(threads, first, kRootAlign, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = std::max<std::size_t>(begin, 1); i < end; ++i) {
+      const std::size_t h = std::bit_floor(i);
+      SetRoot(r, i, RootAt(row, (i - h) * (first / h)));
+    }
+  });
 }
 
 // The powers W^k for k < m are multiplied out, and W^(m + k) = w W^k for

@@ -10,6 +10,7 @@
 // kNttCacheBlock values, and each thread takes a range of blocks.
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 
@@ -448,6 +449,26 @@ void InverseTop(U64* x, std::size_t n, const U64* r, const RootConstants c, cons
 // Columns of a thread begin on a line of the cache (eight values).
 constexpr std::size_t kColumnAlign = 8;
 
+// The levels of spans of a row or more make several passes over the whole
+// transform; a thread's columns are taken a group at a time through all of
+// them, the group's rows (n / width of them) about kColumnGroupValues values
+// (512 KiB), so that the passes after the first find the group in the
+// second-level cache. A power of two, kColumnAlign or more (or the width).
+constexpr std::size_t kColumnGroupValues = std::size_t{1} << 16;
+
+std::size_t ColumnGroup(std::size_t n, std::size_t width) {
+  const std::size_t rows = n / width;
+  return std::min(width, std::max(kColumnAlign, std::bit_floor(kColumnGroupValues / rows)));
+}
+
+// f(cols) for the columns [begin, end) of rows of `width`, a group of
+// `group` columns at a time.
+template <class F>
+void ForColumnGroups(std::size_t begin, std::size_t end, std::size_t width, std::size_t group,
+                     const F& f) {
+  for (std::size_t b = begin; b < end; b += group) f(Columns{b, std::min(end, b + group), width});
+}
+
 // Whether VectorTransforms may take the vector levels (SetVectorTransforms).
 std::atomic<bool> vector_levels_allowed{true};
 
@@ -505,10 +526,12 @@ void Forward(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix
   }
   const std::size_t width = std::min(m, kNttCacheBlock);
   const Levels levels{VectorTransforms()};
+  const std::size_t group = ColumnGroup(n, width);
   ForRanges(threads, width, kColumnAlign, [&](std::size_t begin, std::size_t end) {
-    const Columns cols{begin, end, width};
-    if (thirds) levels.ForwardThirds(x, m, r3, c, cols);
-    for (std::size_t t = 0; t < n / m; ++t) ForwardTop(x + t * m, m, roots, c, cols, levels);
+    ForColumnGroups(begin, end, width, group, [&](const Columns cols) {
+      if (thirds) levels.ForwardThirds(x, m, r3, c, cols);
+      for (std::size_t t = 0; t < n / m; ++t) ForwardTop(x + t * m, m, roots, c, cols, levels);
+    });
   });
   ForRanges(threads, n / width, 1, [&](std::size_t first, std::size_t last) {
     ForwardBlocks(x, width, roots, c, first, last, levels);
@@ -528,10 +551,12 @@ void Inverse(U64* x, std::size_t n, std::size_t m, const U64* roots, const Radix
   ForRanges(threads, n / width, 1, [&](std::size_t first, std::size_t last) {
     InverseBlocks(x, width, roots, c, first, last, levels);
   });
+  const std::size_t group = ColumnGroup(n, width);
   ForRanges(threads, width, kColumnAlign, [&](std::size_t begin, std::size_t end) {
-    const Columns cols{begin, end, width};
-    for (std::size_t t = 0; t < n / m; ++t) InverseTop(x + t * m, m, roots, c, cols, levels);
-    if (thirds) levels.InverseThirds(x, m, r3, c, cols);
+    ForColumnGroups(begin, end, width, group, [&](const Columns cols) {
+      for (std::size_t t = 0; t < n / m; ++t) InverseTop(x + t * m, m, roots, c, cols, levels);
+      if (thirds) levels.InverseThirds(x, m, r3, c, cols);
+    });
   });
 }
 

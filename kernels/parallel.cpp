@@ -13,7 +13,8 @@
 // workers; its callers run their tasks themselves.)
 //
 // The steps of a long product follow each other within microseconds, and a
-// thread woken from its condition variable takes tens of them to run: a
+// thread woken from its condition variable takes tens to hundreds of them to
+// run: a
 // worker without a job, and a caller whose tasks are all taken, first look
 // again for kSpin, yielding the processor between looks, before they sleep.
 #include "kernels/parallel.h"
@@ -30,8 +31,15 @@ namespace corvelanth::internal {
 namespace {
 
 // How long a thread looks for work, or for its tasks to finish, before it
-// sleeps.
-constexpr std::chrono::microseconds kSpin{100};
+// sleeps. A sleeping thread can take a few hundred microseconds to run again
+// once woken (measured on a virtual machine: the caller of a recombination
+// of 833,333 chunks on 4 threads ran on 0.2 to 0.37 ms after its last task
+// ended, with 100 us here), and the caller's serial steps between the
+// passes of a product take up to a few tenths of a millisecond. 1 ms
+// against 100 us (BM_Threaded*, 4 threads, the builds alternated four
+// times): the 10^7-digit product 0.87 times the time, its square 0.94, the
+// 5 10^6-digit division 0.95; 4 ms against 1 ms gave 0.97, 0.97 and 1.01.
+constexpr std::chrono::microseconds kSpin{1000};
 
 // Whether done() became true within kSpin, yielding between looks.
 template <class Done>

@@ -184,7 +184,12 @@ inline constexpr std::size_t kNttCacheBlock = 2048;
 // measurement), 1 against 2 and 4 threads: 3,000 words (length 4,096)
 // 0.527 ms against 0.631 and 0.565; 5,000 words (8,192) 0.791 against 0.647
 // and 0.466; 8,000 words (12,288) 1.34 against 1.04 and 0.716; 16,000 words
-// 2.88 against 2.06 and 1.18.
+// 2.88 against 2.06 and 1.18. Again with the vector levels (and the pool's
+// 1 ms look for work), one run, medians of five, twice: 3,000 words (6,144)
+// 0.283 and 0.302 ms against 0.448 and 0.346 on 2, 0.560 and 0.476 on 4;
+// 5,000 words (8,192) 0.777 and 0.568 against 0.694 and 0.516, 0.574 and
+// 0.510; 8,000 words (12,288) 1.10 and 0.834 against 0.954 and 0.900,
+// 0.782 and 0.689: the threshold stays.
 //
 // With the vector transforms a product of 555,556 x 555,556 words is 1.5 to
 // 2.5 times faster on 4 threads than on 1 (cores 10-13, medians of three
@@ -198,6 +203,16 @@ inline constexpr std::size_t kNttCacheBlock = 2048;
 // product of 10^7 digits then peaked at 110.5 MiB instead of 86.4 (the kept
 // block beside the result's text), so the block is freed after each
 // product.
+//
+// With the loading's values and zeros cut apart, the root tables' rows on
+// the workers, the top levels by column groups and the pool's 1 ms look for
+// work (cores 6-9, the builds alternated five times, medians), 4 threads
+// took 0.88 times the time before for the 10^7-digit product (51.1 ms
+// against 58.3; one thread 118.5), 0.85 for its square and 0.90 for the
+// division of 10^7 by 5 10^6 digits; the one-thread times within the noise
+// (0.99 and 0.98 over twelve pairs on one core). With the working block kept
+// (the experiment above) the product took 90.0 ms on one thread and 34.1 on
+// four in one run (2.64 times).
 inline constexpr std::size_t kNttThreadsMinLength = 1 << 13;
 
 // Digit text to words and words to digit text (kernels/digits.cpp) and the

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "corvelanth/decimal.h"
@@ -149,6 +150,66 @@ TEST(RangesTest, CutsIntoAlignedRangesThatCoverTheWhole) {
 }
 
 // ---------------------------------------------------------------------------
+// The tables of roots on every count: every row is cut into ranges (the
+// rows below the top one from the top one), at lengths whose rows end
+// inside a range and with and without the radix-3 roots.
+TEST(ThreadedTablesTest, RootTablesAreTheSameOnEveryCount) {
+  for (std::size_t m :
+       {std::size_t{4}, std::size_t{64}, std::size_t{1} << 12, std::size_t{1} << 15}) {
+    for (std::size_t n : {m, 3 * m}) {
+      for (const ntt::Modulus& mod : ntt::kModuli) {
+        auto tables = [&](unsigned threads) {
+          std::vector<ntt::U64> roots(ntt::RootTableWords(m), 0), roots3(4 * m, 0);
+          ntt::Radix3Roots r3;
+          if (n != m) ntt::BuildRadix3Roots(r3, m, mod, roots3.data(), threads);
+          ntt::BuildRoots(roots.data(), m, mod, n != m ? &r3 : nullptr, threads);
+          roots.insert(roots.end(), roots3.begin(), roots3.end());
+          return roots;
+        };
+        const std::vector<ntt::U64> one = tables(1);
+        for (unsigned threads : kCounts) {
+          ASSERT_EQ(tables(threads), one) << "length " << n << " on " << threads << " threads";
+        }
+      }
+    }
+  }
+}
+
+// The transforms on every count, at lengths whose rows of columns are taken
+// in groups smaller than a thread's range (and ranges that end inside a
+// group): the same values, and the inverse of the forward transform n x.
+TEST(ThreadedTablesTest, TransformsAreTheSameOnEveryCountAndInvert) {
+  std::mt19937_64 rng(19);
+  for (std::size_t n : {std::size_t{1} << 18, std::size_t{3} << 17}) {
+    const std::size_t m = n % 3 == 0 ? n / 3 : n;
+    const ntt::Modulus& mod = ntt::kModuli[1];
+    const ntt::RootConstants c(mod);
+    std::vector<ntt::U64> roots(ntt::RootTableWords(m)), roots3(n != m ? 4 * m : 0);
+    ntt::Radix3Roots r3;
+    if (n != m) ntt::BuildRadix3Roots(r3, m, mod, roots3.data(), 1);
+    ntt::BuildRoots(roots.data(), m, mod, n != m ? &r3 : nullptr, 1);
+    std::vector<ntt::U64> x(n);
+    for (ntt::U64& v : x) v = rng() % mod.p;
+    auto forward = [&](unsigned threads) {
+      std::vector<ntt::U64> y = x;
+      ntt::Forward(y.data(), n, m, roots.data(), r3, c, threads);
+      return y;
+    };
+    const std::vector<ntt::U64> one = forward(1);
+    for (unsigned threads : kCounts) {
+      std::vector<ntt::U64> y = forward(threads);
+      ASSERT_EQ(y, one) << "length " << n << " on " << threads << " threads";
+      ntt::Inverse(y.data(), n, m, roots.data(), r3, c, threads);
+      const ntt::Root length = ntt::MakeRoot(n % mod.p, mod);
+      for (std::size_t i = 0; i < n; ++i) {
+        ASSERT_EQ(y[i] % mod.p, ntt::Reduce(ntt::MulRoot(x[i], length, mod.p), mod.p) % mod.p)
+            << "length " << n << " at " << i << " on " << threads << " threads";
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Products, squares and divisions on every count.
 
 WordVector RandomWords(std::mt19937_64& rng, std::size_t n, Word base = kWordBase) {
@@ -217,6 +278,30 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ThreadedProductTest, ::testing::ValuesIn(kProduc
                            std::replace(name.begin(), name.end(), ' ', '_');
                            return name;
                          });
+
+// The product over the factors' words on every count: the second factor's
+// coefficients loaded on the threads when its words lie past them (na >= nb)
+// and in one pass when they are the first (na < nb).
+TEST(ThreadedProductTest, ProductsOverTheWordsAreTheSameOnEveryCount) {
+  std::mt19937_64 rng(23);
+  for (const auto& [na, nb] : {std::pair{kWordsAtThreshold + 5, kWordsAtThreshold + 5},
+                               std::pair{3 * kWordsAtThreshold, kWordsAtThreshold + 1},
+                               std::pair{kWordsAtThreshold + 1, 3 * kWordsAtThreshold}}) {
+    const WordVector a = RandomWords(rng, na), b = RandomWords(rng, nb);
+    WordVector words(na + nb);
+    auto product = [&] {
+      std::copy(a.begin(), a.end(), words.begin());
+      std::copy(b.begin(), b.end(), words.begin() + na);
+      ntt::MulNttOver(words.data(), na, nb);
+      return words;
+    };
+    const WordVector one = Product(MulNtt, a, b, false);
+    for (unsigned threads : kCounts) {
+      ThreadCountScope scope(threads);
+      ASSERT_EQ(product(), one) << na << " x " << nb << " words on " << threads << " threads";
+    }
+  }
+}
 
 // Carries across the ranges of the recombination: factors of all nines give
 // coefficients whose words carry through long runs.
