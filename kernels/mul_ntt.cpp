@@ -598,6 +598,14 @@ LastTransform LastInProduct(const Word* a, std::size_t na, const Word* b, std::s
   return last == LastTransform::kSpace && words >= n ? LastTransform::kInWords : last;
 }
 
+// The last transform of a product of na x nb words by transforms of length
+// n into r (r holds na + nb words): over the operands' words with `over`
+// (r holds a and b), else as LastInProduct.
+LastTransform LastOfProduct(bool over, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                            std::size_t n) {
+  return over ? LastOverWords(na + nb, n) : LastInProduct(a, na, b, nb, na + nb, n);
+}
+
 // ntt::MulWordValues into r, or, with `over`, over the operands' words: r
 // holds a and b (na + nb words) and receives the product.
 void WordValueProduct(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
@@ -605,8 +613,7 @@ void WordValueProduct(Word* r, const Word* a, std::size_t na, const Word* b, std
   assert(na >= 1 && nb >= 1);
   const std::size_t count = na + nb - 1;
   const std::size_t n = NttLength(count);
-  const LastTransform last =
-      over ? LastOverWords(na + nb, n) : LastInProduct(a, na, b, nb, na + nb, n);
+  const LastTransform last = LastOfProduct(over, a, na, b, nb, n);
   WordBuffer<1> residues(ResidueWords(3, n, last));
   ConvolveResidues<WordValues>(residues.data(), a, na, b, nb, 0, 3, n, ThreadsForLength(n), last,
                                r);
@@ -701,8 +708,7 @@ void ChunkProduct(Word* r, const Word* a, std::size_t na, const Word* b, std::si
     ConvolveResidues<ChunkValues>(wrapped.data(), a, plan.wa, b, plan.wb, 0, 3, plan.n_low,
                                   plan.n_low >= kNttThreadsMinLength ? threads : 1, low_last, r);
   }
-  const LastTransform last =
-      over ? LastOverWords(na + nb, n) : LastInProduct(a, na, b, nb, na + nb, n);
+  const LastTransform last = LastOfProduct(over, a, na, b, nb, n);
   WordBuffer<1> residues(std::max(ResidueWords(3, n, last), 3 * n + count + 1));
   ConvolveResidues<ChunkValues>(residues.data(), a, na, b, nb, 0, 3, n, threads, last, r);
   ChunkResidues c{residues.data(), n};

@@ -14,9 +14,9 @@
 //
 // The steps of a long product follow each other within microseconds, and a
 // thread woken from its condition variable takes tens to hundreds of them to
-// run: a
-// worker without a job, and a caller whose tasks are all taken, first look
-// again for kSpin, yielding the processor between looks, before they sleep.
+// run: a worker without a job, and a caller whose tasks are all taken, first
+// look again for kSpin, yielding the processor between looks, before they
+// sleep.
 #include "kernels/parallel.h"
 
 #include <atomic>
