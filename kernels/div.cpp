@@ -35,7 +35,10 @@ namespace {
 Word DivideWordShifted(Word* q, std::size_t z, Word r, Word d) {
   assert(r < d);
   constexpr std::size_t kChains = kShiftedOneWordChains;
-  const WideDivisor by(d);
+  // The steps on the shifted remainders (OneWordDivisor, a zero word each);
+  // its reciprocal also takes the products' remainders.
+  const OneWordDivisor steps(d);
+  const WideDivisor& by = steps.divisor();
   auto mul_mod = [&](Word x, Word y) {
     Word rem;
     by.DivRem(MulWide(x, y), &rem);
@@ -49,8 +52,6 @@ Word DivideWordShifted(Word* q, std::size_t z, Word r, Word d) {
     if (e & 1) step = mul_mod(step, base);
     base = mul_mod(base, base);
   }
-  // The steps on the shifted remainders (OneWordDivisor, a zero word each).
-  const OneWordDivisor steps(d);
   Word s[kChains];
   Word e = r;
   s[0] = steps.Shifted(e);
