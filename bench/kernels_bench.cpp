@@ -708,6 +708,18 @@ BENCHMARK(BM_BlockQuotient)
     ->ArgsProduct({{28}, {12}, {0}})
     ->Unit(benchmark::kMicrosecond);
 
+// The quotient alone by signed column rows (DivideWordsRowsQuotient) of the
+// same shapes, beside BM_BlockQuotient.
+void BM_RowsQuotient(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  WordVector a = Words(2 * n, 7), b = Words(n, 8), q(n + 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(DivideWordsRowsQuotient(q.data(), a.data(), 2 * n, b.data(), n));
+    benchmark::DoNotOptimize(q.data());
+  }
+}
+BENCHMARK(BM_RowsQuotient)->DenseRange(26, 55, 1)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_BalancedDivision)
     ->Arg(1000)
     ->Arg(1389)

@@ -82,6 +82,28 @@ void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Wor
 bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                               std::size_t block = kDivisionBlockWords);
 
+// The longest divisor and the smallest top word DivideWordsRowsQuotient
+// takes: the bounds its columns and estimates are proved for.
+inline constexpr std::size_t kRowsMaxWords = 55;
+inline constexpr Word kRowsMinTopWord = Word{1} << 20;
+
+// q[0..na-nb] = floor(a / b) as DivideWordsQuotient gives it, by the
+// schoolbook method with the remainder in signed 128-bit columns (one row
+// of products per quotient word, no splits into words; kernels/div_rows.cpp):
+// returns false, q unwritten, for divisors outside 4 to kRowsMaxWords words
+// or with a top word below kRowsMinTopWord, dividends of more than 128
+// words, and where there is no 128-bit integer type. q overlaps neither.
+bool DivideWordsRowsQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+
+// Whether DivideWordsRowsQuotient is built (a 128-bit integer type).
+constexpr bool DivideWordsRowsQuotientAvailable() {
+#if defined(__SIZEOF_INT128__) && !defined(CORVELANTH_PORTABLE_WIDE_MATH)
+  return true;
+#else
+  return false;
+#endif
+}
+
 // Whether the quotient alone of a divisor of nb words is tried by
 // DivideWordsBlockQuotient: the divisors the block division takes, below the
 // recursive division.
