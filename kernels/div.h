@@ -92,12 +92,13 @@ inline constexpr Word kRowsMinTopWord = Word{1} << 20;
 // of products per quotient word, no splits into words; kernels/div_rows.cpp):
 // returns false, q unwritten, for divisors outside 4 to kRowsMaxWords words
 // or with a top word below kRowsMinTopWord, dividends of more than 128
-// words, and where there is no 128-bit integer type. q overlaps neither.
+// words, and where DivideWordsRowsQuotientAvailable() is false. q overlaps neither.
 bool DivideWordsRowsQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 
-// Whether DivideWordsRowsQuotient is built (a 128-bit integer type).
+// Whether DivideWordsRowsQuotient is built (x86-64: a 128-bit integer type
+// and the x87 long double).
 constexpr bool DivideWordsRowsQuotientAvailable() {
-#if defined(__SIZEOF_INT128__) && !defined(CORVELANTH_PORTABLE_WIDE_MATH)
+#if defined(__SIZEOF_INT128__) && !defined(CORVELANTH_PORTABLE_WIDE_MATH) && defined(__x86_64__)
   return true;
 #else
   return false;

@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "kernels/div.h"
 #include "kernels/wide.h"
@@ -13,7 +15,7 @@
 
 namespace corvelanth::internal {
 
-#if defined(__SIZEOF_INT128__) && !defined(CORVELANTH_PORTABLE_WIDE_MATH)
+#if defined(__SIZEOF_INT128__) && !defined(CORVELANTH_PORTABLE_WIDE_MATH) && defined(__x86_64__)
 
 namespace {
 
@@ -25,12 +27,14 @@ constexpr std::size_t kRowsMaxColumns = 128;
 
 constexpr long double kBaseLd = static_cast<long double>(kWordBase);
 
-// x as a long double: both halves convert exactly (64-bit mantissa), and
-// the one sum rounds, to within 2^-64 of |x|.
+// x as a long double for |x| < 2^126: both parts (x over 2^63, and its low
+// 63 bits) convert exactly to the 64-bit significand, and the one sum
+// rounds, to within 2^-64 of |x|.
 [[gnu::always_inline]] inline long double ToLongDouble(I128 x) {
-  const auto hi = static_cast<std::int64_t>(static_cast<UI128>(x) >> 64);
-  const auto lo = static_cast<std::uint64_t>(static_cast<UI128>(x));
-  return static_cast<long double>(hi) * 0x1p64L + static_cast<long double>(lo);
+  const auto hi = static_cast<std::int64_t>(x >> 63);
+  const auto lo =
+      static_cast<std::int64_t>(static_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63));
+  return static_cast<long double>(hi) * 0x1p63L + static_cast<long double>(lo);
 }
 
 // x b + y modulo 2^128: exact whenever the sum lies within +-2^127,
@@ -39,11 +43,18 @@ constexpr long double kBaseLd = static_cast<long double>(kWordBase);
   return static_cast<I128>(static_cast<UI128>(x) * kWordBase + static_cast<UI128>(y));
 }
 
-// floor(est) for |est| < 2^62.
-[[gnu::always_inline]] inline std::int64_t Floor(long double est) {
-  auto q = static_cast<std::int64_t>(est);
-  if (static_cast<long double>(q) > est) --q;
-  return q;
+// The integer nearest est, for |est| < 2^61: est + 3 2^62 lies in [2^63,
+// 2^64), where a long double's unit in the last place is one, so the sum
+// rounds est to an integer (the default rounding, to nearest) and its
+// 64-bit significand, the low eight bytes of the x87 format, is that
+// integer plus 3 2^62. Saves the switch of rounding mode that a cast to an
+// integer takes.
+[[gnu::always_inline]] inline std::int64_t Nearest(long double est) {
+  static_assert(std::numeric_limits<long double>::digits == 64);
+  const long double shifted = est + 0x3p62L;
+  std::uint64_t significand;
+  std::memcpy(&significand, &shifted, sizeof significand);
+  return static_cast<std::int64_t>(significand - (std::uint64_t{3} << 62));
 }
 
 // The estimate of R / (v b^j) for the remainder R = t b^(j+n) + sum c_i
@@ -52,7 +63,7 @@ constexpr long double kBaseLd = static_cast<long double>(kWordBase);
 [[gnu::always_inline]] inline long double EstimateRow(I128 t, I128 c1, I128 c2, I128 c3,
                                                       long double inverse) {
   const I128 u = FoldColumn(t, c1);  // below 2^121: exact
-  const long double top = ToLongDouble(u) * kBaseLd + ToLongDouble(c2) + ToLongDouble(c3) / kBaseLd;
+  const long double top = ToLongDouble(u) * kBaseLd + ToLongDouble(c2) + ToLongDouble(c3) * 1e-18L;
   return top * inverse;
 }
 
@@ -84,27 +95,28 @@ int RemainderSide(const I128* c, I128 t, const Word* v, std::size_t n) {
 
 // The remainder R_j before row j (from the top row j = nq - 1 down to 0) is
 // t b^(j+n) + sum_(i < j+n) c_i b^i, b = 10^18, n = nb, with t = 0 and the
-// columns the dividend's words before the first row. Row j takes q_j =
-// floor(e_j) for the estimate e_j of x_j = R_j / (v b^j), subtracts q_j v_i
-// from c_(j+i) for i < n (signed 64 x 64 -> 128 products), and folds the
-// column c_(j+n-1), which no later row touches, into t = t b + c_(j+n-1).
+// columns the dividend's words before the first row. Row j takes q_j, the
+// integer nearest the estimate e_j of x_j = R_j / (v b^j), subtracts q_j
+// v_i from c_(j+i) for i < n (signed 64 x 64 -> 128 products), and folds
+// the column c_(j+n-1), which no later row touches, into t = t b +
+// c_(j+n-1).
 //
 // Bounds, for n <= kRowsMaxWords = 55 and a divisor's top word of at least
 // kRowsMinTopWord = 2^20 (d = v / b^(n-2) >= 2^20 b): by induction |e_j -
-// x_j| < 1/8, so R_j - q_j v b^j lies in [-v b^j / 8, 9 v b^j / 8), x_(j-1)
-// in [-b/8, 9b/8) and |q_j| < 9b/8 + 1 (x_(nq-1) = a / (v b^(nq-1)) < b).
-// Every column takes at most n products, so |c_i| < b + n (9b/8 + 1) b <
-// 62 b^2 < 2^126; t b + c_(j+n-1) is R_j over b^(j+n-1) less the columns
-// below, |.| < 9/8 b^2 + 2^67 < 2^121, and t is below 2^68 (so the folds,
+// x_j| < 1/8, so R_j - q_j v b^j lies within +-5/8 v b^j, x_(j-1) within
+// +-5b/8 and |q_j| < 5b/8 + 1 (x_(nq-1) = a / (v b^(nq-1)) < b / 2^20).
+// Every column takes at most n products, so |c_i| < b + n (5b/8 + 1) b <
+// 35 b^2 < 2^125; t b + c_(j+n-1) is R_j over b^(j+n-1) less the columns
+// below, |.| < 5/8 b^2 + 2^66 < 2^121, and t is below 2^67 (so the folds,
 // taken modulo 2^128, are exact). The estimate: u = t b + c1 exact, then
 // u b + c2 + c3 / b in long double, each sum and product to within 2^-64 of
-// its size: the sizes are T = x_j d (< 9/8 b d) and 2^128 at most, which
-// over d >= 2^80 make e_j's error below 2^-64 (9b/8) + 2^-13 + the dropped
-// columns (below 2^126 b^-3 over d) + d's own rounding: below 1/8.
-// After row 0 the final remainder R lies in [-v/8, 9v/8), so the quotient
-// sum q_j b^j is off by at most one: the estimate of R b / v, the same
-// formula one row further down, settles which side R falls on unless it is
-// within 1 of 0 or of b, and then the columns are carried into words.
+// its size: the sizes are T = x_j d (< 5/8 b d) and 2^126 at most, which
+// over d >= 2^79 make e_j's error below 2^-64 (5b/8) + 2^-14 + the dropped
+// columns (below 2^125 b^-3 over d) + d's own rounding: below 1/8.
+// After row 0 the final remainder R lies within +-5v/8, so the quotient
+// sum q_j b^j is one too large or right: the estimate of R b / v, the same
+// formula one row further down, tells which unless it is within 1 of 0,
+// and then the columns are carried into words.
 bool DivideWordsRowsQuotient(Word* q, const Word* a, std::size_t na, const Word* v, std::size_t n) {
   assert(na >= n && n >= 1 && v[n - 1] != 0);
   if (n < 4 || n > kRowsMaxWords || na > kRowsMaxColumns || v[n - 1] < kRowsMinTopWord) {
@@ -119,23 +131,36 @@ bool DivideWordsRowsQuotient(Word* q, const Word* a, std::size_t na, const Word*
                         static_cast<long double>(v[n - 3]) / kBaseLd;
   const long double inverse = 1.0L / d;
   I128 t = 0;
+  std::int64_t qj = Nearest(EstimateRow(t, c[na - 1], c[na - 2], c[na - 3], inverse));
+  long double estimate = 0;
   for (std::size_t j = nq; j-- > 0;) {
     I128* row = c + j;
-    const std::int64_t qj = Floor(EstimateRow(t, row[n - 1], row[n - 2], row[n - 3], inverse));
-    assert(qj > -static_cast<std::int64_t>(kWordBase) &&
-           qj < 2 * static_cast<std::int64_t>(kWordBase));
     digits[j] = qj;
-    for (std::size_t i = 0; i < n; ++i) {
+    // The columns the next row's estimate reads first, then that estimate
+    // beside the rest of the row (no dependence between them).
+    for (std::size_t i = n - 4; i < n; ++i)
       row[i] -= static_cast<I128>(qj) * static_cast<std::int64_t>(v[i]);
-    }
     t = FoldColumn(t, row[n - 1]);
+    estimate = EstimateRow(t, row[n - 2], row[n - 3], row[n - 4], inverse);
+    const std::int64_t next = Nearest(estimate);
+    for (std::size_t i = 0; i + 4 < n; ++i)
+      row[i] -= static_cast<I128>(qj) * static_cast<std::int64_t>(v[i]);
+    assert(next > -static_cast<std::int64_t>(kWordBase) &&
+           next < static_cast<std::int64_t>(kWordBase));
+    qj = next;
   }
-  // R = t b^(n-1) + sum_(i < n-1) c_i b^i; its estimate times b / v.
-  const long double last = EstimateRow(t, c[n - 2], c[n - 3], c[n - 4], inverse);
+  // R = t b^(n-1) + sum_(i < n-1) c_i b^i, in (-5v/8, 5v/8), and the last
+  // estimate is that of R b / v: R is negative for one of -1 or less,
+  // positive for 1 or more, and otherwise found by carrying the columns.
   int side = 0;
-  if (!(last >= 1.0L && last <= kBaseLd - 1.0L)) side = RemainderSide(c, t, v, n);
+  if (estimate <= -1.0L) {
+    side = -1;
+  } else if (estimate < 1.0L) {
+    side = RemainderSide(c, t, v, n);
+  }
+  assert(side <= 0);
   digits[0] += side;
-  // The signed words carried: each in [-b/8 - 3, 9b/8 + 3), one carry of
+  // The signed words carried: each in (-5b/8 - 2, 5b/8 + 2), one carry of
   // -1, 0 or 1 to the next.
   const auto base = static_cast<std::int64_t>(kWordBase);
   std::int64_t carry = 0;
@@ -158,7 +183,8 @@ bool DivideWordsRowsQuotient(Word* q, const Word* a, std::size_t na, const Word*
 
 #else
 
-// Without a 128-bit integer type the rows are left to the block division.
+// Without a 128-bit integer type or the x87 long double the rows are left
+// to the block division.
 bool DivideWordsRowsQuotient(Word*, const Word*, std::size_t, const Word*, std::size_t) {
   return false;
 }
