@@ -57,12 +57,11 @@ constexpr long double kBaseLd = static_cast<long double>(kWordBase);
   return static_cast<std::int64_t>(significand - (std::uint64_t{3} << 62));
 }
 
-// The estimate of R / (v b^j) for the remainder R = t b^(j+n) + sum c_i
-// b^i: the top coefficient t and the columns c1 = c_(j+n-1), c2, c3 below
-// it, over d = v / b^(n-2) to three words (its reciprocal).
-[[gnu::always_inline]] inline long double EstimateRow(I128 t, I128 c1, I128 c2, I128 c3,
+// The estimate of R / (v b^j) for the remainder R = u b^(j+n-2) + sum c_i
+// b^i, from u and the columns c2 = c_(j+n-3) and c3 below it, over d = v /
+// b^(n-2) to three words (its reciprocal).
+[[gnu::always_inline]] inline long double EstimateRow(I128 u, I128 c2, I128 c3,
                                                       long double inverse) {
-  const I128 u = FoldColumn(t, c1);  // below 2^121: exact
   const long double top = ToLongDouble(u) * kBaseLd + ToLongDouble(c2) + ToLongDouble(c3) * 1e-18L;
   return top * inverse;
 }
@@ -130,21 +129,34 @@ bool DivideWordsRowsQuotient(Word* q, const Word* a, std::size_t na, const Word*
                         static_cast<long double>(v[n - 2]) +
                         static_cast<long double>(v[n - 3]) / kBaseLd;
   const long double inverse = 1.0L / d;
+  // v's top two words as one value, for the fold of the next estimate.
+  const UI128 top_two = static_cast<UI128>(v[n - 1]) * kWordBase + v[n - 2];
   I128 t = 0;
-  std::int64_t qj = Nearest(EstimateRow(t, c[na - 1], c[na - 2], c[na - 3], inverse));
+  std::int64_t qj = Nearest(EstimateRow(FoldColumn(t, c[na - 1]), c[na - 2], c[na - 3], inverse));
   long double estimate = 0;
   for (std::size_t j = nq; j-- > 0;) {
     I128* row = c + j;
     digits[j] = qj;
-    // The columns the next row's estimate reads first, then that estimate
-    // beside the rest of the row (no dependence between them).
-    for (std::size_t i = n - 4; i < n; ++i)
-      row[i] -= static_cast<I128>(qj) * static_cast<std::int64_t>(v[i]);
-    t = FoldColumn(t, row[n - 1]);
-    estimate = EstimateRow(t, row[n - 2], row[n - 3], row[n - 4], inverse);
+    // The folds that do not wait for q_j: (t b + c_(j+n-1)) b + c_(j+n-2)
+    // less q_j times v's top two words is the next estimate's u, exact
+    // modulo 2^128 (below 2^121).
+    const I128 folded = FoldColumn(t, row[n - 1]);
+    const I128 both = FoldColumn(folded, row[n - 2]);
+    const auto q128 = static_cast<I128>(qj);
+    t = folded - q128 * static_cast<std::int64_t>(v[n - 1]);
+    const auto u = static_cast<I128>(static_cast<UI128>(both) - static_cast<UI128>(q128) * top_two);
+    row[n - 2] -= q128 * static_cast<std::int64_t>(v[n - 2]);
+    const I128 c2 = row[n - 3] - q128 * static_cast<std::int64_t>(v[n - 3]);
+    const I128 c3 = row[n - 4] - q128 * static_cast<std::int64_t>(v[n - 4]);
+    row[n - 3] = c2;
+    row[n - 4] = c3;
+    // The next estimate beside the rest of the row (no dependence between
+    // them). Column j+n-1 is in t and stays as it was.
+    estimate = EstimateRow(u, c2, c3, inverse);
     const std::int64_t next = Nearest(estimate);
-    for (std::size_t i = 0; i + 4 < n; ++i)
-      row[i] -= static_cast<I128>(qj) * static_cast<std::int64_t>(v[i]);
+    for (std::size_t i = 0; i + 4 < n; ++i) {
+      row[i] -= q128 * static_cast<std::int64_t>(v[i]);
+    }
     assert(next > -static_cast<std::int64_t>(kWordBase) &&
            next < static_cast<std::int64_t>(kWordBase));
     qj = next;
