@@ -43,6 +43,16 @@ constexpr long double kBaseLd = static_cast<long double>(kWordBase);
   return static_cast<I128>(static_cast<UI128>(x) * kWordBase + static_cast<UI128>(y));
 }
 
+// Whether the x87 unit rounds to nearest at the 64-bit significand (its
+// control word's precision bits 8-9 set, rounding bits 10-11 clear), as
+// the estimates' bounds need: a host may have set double precision (the
+// Windows x64 default) or another rounding, and then the rows defer.
+inline bool ExtendedNearest() {
+  std::uint16_t control;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  return (control & 0xf00) == 0x300;
+}
+
 // The integer nearest est, for |est| < 2^61: est + 3 2^62 lies in [2^63,
 // 2^64), where a long double's unit in the last place is one, so the sum
 // rounds est to an integer (the default rounding, to nearest) and its
@@ -118,7 +128,8 @@ int RemainderSide(const I128* c, I128 t, const Word* v, std::size_t n) {
 // and then the columns are carried into words.
 bool DivideWordsRowsQuotient(Word* q, const Word* a, std::size_t na, const Word* v, std::size_t n) {
   assert(na >= n && n >= 1 && v[n - 1] != 0);
-  if (n < 4 || n > kRowsMaxWords || na > kRowsMaxColumns || v[n - 1] < kRowsMinTopWord) {
+  if (n < 4 || n > kRowsMaxWords || na > kRowsMaxColumns || v[n - 1] < kRowsMinTopWord ||
+      !ExtendedNearest()) {
     return false;
   }
   const std::size_t nq = na - n + 1;

@@ -805,6 +805,29 @@ TEST(WordDivisionTest, BlockQuotientSettlesOrDefers) {
 // HardDivision's variants (all words 10^18 - 1, exact multiples, remainders
 // of b - 1 and 1), the top word 1, 2^20 - 1, 2^20 and 10^18 - 1; dividends
 // of c b - 1, and whose top words are the divisor's, one below or one above.
+#if defined(__x86_64__) && defined(__GNUC__)
+// The rows defer while the x87 unit runs at double precision (a host's
+// setting), and take the division again once it is back.
+TEST(WordDivisionTest, RowsQuotientDefersAtDoublePrecision) {
+  if (!DivideWordsRowsQuotientAvailable()) GTEST_SKIP();
+  std::mt19937_64 rng(31);
+  auto [a, b] = HardDivision(rng, 56, 28, 0);
+  b[27] = kWordBase - 1;
+  WordVector q(29), r(28), alone(29, Word{7});
+  DivideWordsSchoolbook(q.data(), r.data(), a.data(), 56, b.data(), 28);
+  std::uint16_t saved;
+  __asm__ volatile("fnstcw %0" : "=m"(saved));
+  const std::uint16_t doubled = static_cast<std::uint16_t>((saved & ~0x300) | 0x200);
+  __asm__ volatile("fldcw %0" : : "m"(doubled));
+  const bool taken = DivideWordsRowsQuotient(alone.data(), a.data(), 56, b.data(), 28);
+  __asm__ volatile("fldcw %0" : : "m"(saved));
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(alone, WordVector(29, Word{7}));
+  ASSERT_TRUE(DivideWordsRowsQuotient(alone.data(), a.data(), 56, b.data(), 28));
+  EXPECT_EQ(alone, q);
+}
+#endif
+
 struct RowsShape {
   std::size_t extra;  // na - nb
   int variant;        // HardDivision's, or 6 for c b - 1, 7 to 9 for the top words
