@@ -708,6 +708,27 @@ BENCHMARK(BM_BlockQuotient)
     ->ArgsProduct({{28}, {12}, {0}})
     ->Unit(benchmark::kMicrosecond);
 
+// The quotient alone by signed column rows (DivideWordsRowsQuotient, second
+// argument 0) against what divided those shapes before them (1): the block
+// division's quotient (DivideWordsBlockQuotient) and, where it defers or
+// the divisor is too short for blocks, the schoolbook division.
+void BM_RowsQuotient(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const bool rows = state.range(1) == 0;
+  WordVector a = Words(2 * n, 7), b = Words(n, 8), q(n + 1), r(n);
+  for (auto _ : state) {
+    if (rows) {
+      benchmark::DoNotOptimize(DivideWordsRowsQuotient(q.data(), a.data(), 2 * n, b.data(), n));
+    } else if (!DivideWordsBlockQuotient(q.data(), a.data(), 2 * n, b.data(), n)) {
+      DivideWordsSchoolbook(q.data(), r.data(), a.data(), 2 * n, b.data(), n);
+    }
+    benchmark::DoNotOptimize(q.data());
+  }
+}
+BENCHMARK(BM_RowsQuotient)
+    ->ArgsProduct({{4, 8, 12, 16, 20, 24, 26, 28, 32, 36, 40, 44, 48, 52, 55}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_BalancedDivision)
     ->Arg(1000)
     ->Arg(1389)

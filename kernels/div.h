@@ -82,6 +82,31 @@ void DivideWordsBlock(Word* q, Word* r, const Word* a, std::size_t na, const Wor
 bool DivideWordsBlockQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                               std::size_t block = kDivisionBlockWords);
 
+// The longest divisor and the smallest top word DivideWordsRowsQuotient
+// takes: the bounds its columns and estimates are proved for.
+inline constexpr std::size_t kRowsMaxWords = 55;
+inline constexpr Word kRowsMinTopWord = Word{1} << 20;
+static_assert(kRowsQuotientMinWords >= 4 && kRowsQuotientMaxWords <= kRowsMaxWords + 1);
+
+// q[0..na-nb] = floor(a / b) as DivideWordsQuotient gives it, by the
+// schoolbook method with the remainder in signed 128-bit columns (one row
+// of products per quotient word, no splits into words; kernels/div_rows.cpp):
+// returns false, q unwritten, for divisors outside 4 to kRowsMaxWords words
+// or with a top word below kRowsMinTopWord, dividends of more than 128
+// words, where DivideWordsRowsQuotientAvailable() is false, and while the
+// x87 unit does not round to nearest at extended precision. q overlaps neither.
+bool DivideWordsRowsQuotient(Word* q, const Word* a, std::size_t na, const Word* b, std::size_t nb);
+
+// Whether DivideWordsRowsQuotient is built (x86-64: a 128-bit integer type
+// and the x87 long double).
+constexpr bool DivideWordsRowsQuotientAvailable() {
+#if defined(__SIZEOF_INT128__) && !defined(CORVELANTH_PORTABLE_WIDE_MATH) && defined(__x86_64__)
+  return true;
+#else
+  return false;
+#endif
+}
+
 // Whether the quotient alone of a divisor of nb words is tried by
 // DivideWordsBlockQuotient: the divisors the block division takes, below the
 // recursive division.
@@ -93,7 +118,9 @@ inline bool TakesBlockQuotient(std::size_t nb) {
 // remainder: for divisors that the recursive division takes, from an
 // estimate of the quotient with one guard word (DivideWordsEstimate), which
 // saves the products of the quotient's lower half by the divisor; for
-// the divisors the blocks take, by DivideWordsBlockQuotient; from
+// the divisors the blocks take, by DivideWordsBlockQuotient, and those
+// from kRowsQuotientMinWords to below kRowsQuotientMaxWords words first by
+// DivideWordsRowsQuotient; from
 // kNewtonDivisionWords by Newton's division with a guard word below the
 // dividend, which saves its last block's remainder (NewtonQuotient); by
 // DivideWords when the guard word does not settle it, and for other

@@ -224,6 +224,10 @@ void DivideWordsQuotient(Word* q, const Word* a, std::size_t na, const Word* b, 
       return;
     }
   }
+  if (nb >= kRowsQuotientMinWords && nb < kRowsQuotientMaxWords &&
+      DivideWordsRowsQuotient(q, a, na, b, nb)) {
+    return;
+  }
   if (TakesBlockQuotient(nb) && DivideWordsBlockQuotient(q, a, na, b, nb)) return;
   WordBuffer<64> r(nb);
   DivideWords(q, r.data(), a, na, b, nb);

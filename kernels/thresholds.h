@@ -279,6 +279,19 @@ inline constexpr std::size_t kBlockDivisionWords = 26;
 static_assert(kDivisionBlockWords <= kDivisionBlockMaxWords &&
               kBlockDivisionWords > kDivisionBlockWords);
 
+// The quotient alone of divisors of kRowsQuotientMinWords words up to below
+// kRowsQuotientMaxWords goes by signed column rows (DivideWordsRowsQuotient:
+// one row of unsplit products per quotient word) before the blocks and the
+// schoolbook division. BM_RowsQuotient, 2n / n words, rows against the block
+// quotient or below 26 words the schoolbook division (one run, core 2,
+// interleaved, medians of five): 4 words 0.125 against 0.101 us, 8 0.228 /
+// 0.231, 12 0.337 / 0.473, 20 0.536 / 0.758, 28 0.768 / 0.994, 36 1.16 /
+// 1.24, 40 1.35 / 1.44, 44 1.49 / 1.47, 48 1.82 / 1.73, 55 2.15 / 1.89 (the
+// rows' products stored column by column cost more than the blocks' vector
+// lanes from there).
+inline constexpr std::size_t kRowsQuotientMinWords = 12;
+inline constexpr std::size_t kRowsQuotientMaxWords = 44;
+
 // Balanced divisions (dividends of at most twice the divisor's words, the
 // quotient at least two thirds of the divisor's) of divisors from
 // kMultiplyQuotientMinWords words (the quotient alone) or

@@ -798,6 +798,91 @@ TEST(WordDivisionTest, BlockQuotientSettlesOrDefers) {
   OnBothColumnForms(ExpectBlockQuotientSettlesOrDefers);
 }
 
+// The quotient alone by signed column rows (DivideWordsRowsQuotient)
+// against the schoolbook division, for divisors of 1 to 60 words: taken
+// for 4 to kRowsMaxWords words with a top word of at least kRowsMinTopWord
+// and dividends of at most 128 words, q untouched otherwise. Divisors of
+// HardDivision's variants (all words 10^18 - 1, exact multiples, remainders
+// of b - 1 and 1), the top word 1, 2^20 - 1, 2^20 and 10^18 - 1; dividends
+// of c b - 1, and whose top words are the divisor's, one below or one above.
+#if defined(__x86_64__) && defined(__GNUC__)
+// The rows defer while the x87 unit runs at double precision (a host's
+// setting), and take the division again once it is back.
+TEST(WordDivisionTest, RowsQuotientDefersAtDoublePrecision) {
+  if (!DivideWordsRowsQuotientAvailable()) GTEST_SKIP();
+  std::mt19937_64 rng(31);
+  auto [a, b] = HardDivision(rng, 56, 28, 0);
+  b[27] = kWordBase - 1;
+  WordVector q(29), r(28), alone(29, Word{7});
+  DivideWordsSchoolbook(q.data(), r.data(), a.data(), 56, b.data(), 28);
+  std::uint16_t saved;
+  __asm__ volatile("fnstcw %0" : "=m"(saved));
+  const std::uint16_t doubled = static_cast<std::uint16_t>((saved & ~0x300) | 0x200);
+  __asm__ volatile("fldcw %0" : : "m"(doubled));
+  const bool taken = DivideWordsRowsQuotient(alone.data(), a.data(), 56, b.data(), 28);
+  __asm__ volatile("fldcw %0" : : "m"(saved));
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(alone, WordVector(29, Word{7}));
+  ASSERT_TRUE(DivideWordsRowsQuotient(alone.data(), a.data(), 56, b.data(), 28));
+  EXPECT_EQ(alone, q);
+}
+#endif
+
+struct RowsShape {
+  std::size_t extra;  // na - nb
+  int variant;        // HardDivision's, or 6 for c b - 1, 7 to 9 for the top words
+};
+
+TEST(WordDivisionTest, RowsQuotientAgainstSchoolbook) {
+  constexpr bool kHasRows = DivideWordsRowsQuotientAvailable();
+  std::mt19937_64 rng(29);
+  const Word tops[] = {0, 1, kRowsMinTopWord - 1, kRowsMinTopWord, kWordBase - 1};
+  const RowsShape shapes[] = {{0, 0}, {1, 0}, {5, 1}, {0, 3}, {0, 7},
+                              {0, 8}, {0, 9}, {1, 7}, {1, 9}, {2, 4}};
+  for (std::size_t nb = 1; nb <= 60; ++nb) {
+    std::vector<RowsShape> all(std::begin(shapes), std::end(shapes));
+    for (int variant = 0; variant <= 6; ++variant) all.push_back({nb, variant});
+    all.push_back({nb - 1, 0});
+    all.push_back({128 - nb, 0});
+    all.push_back({129 - nb, 0});
+    for (const RowsShape& shape : all) {
+      for (Word top : tops) {
+        const std::size_t na = nb + shape.extra, nq = shape.extra + 1;
+        SCOPED_TRACE(std::to_string(na) + " / " + std::to_string(nb) + " words, variant " +
+                     std::to_string(shape.variant) + ", top " + std::to_string(top));
+        auto [a, b] = HardDivision(rng, na, nb, shape.variant < 6 ? shape.variant : 0);
+        if (top != 0) b[nb - 1] = top;
+        if (shape.variant == 6 && na > nb) {  // c b - 1
+          WordVector c = RandomWords(rng, na - nb, false);
+          MulWords(a.data(), c.data(), c.size(), b.data(), nb);
+          SubWordInPlace(a.data(), na, 1);
+        } else if (top != 0 || shape.variant >= 7) {
+          HardDividend(rng, a, b, shape.variant);  // over the new divisor
+        }
+        if (shape.variant >= 7) {  // the top words the divisor's, less or more one
+          std::copy(b.begin(), b.end(), a.end() - nb);
+          if (shape.variant == 7 && a[na - nb] > 0) --a[na - nb];
+          if (shape.variant == 9 && a[na - nb] < kWordBase - 1) ++a[na - nb];
+        }
+        WordVector q(nq), r(nb);
+        DivideWordsSchoolbook(q.data(), r.data(), a.data(), na, b.data(), nb);
+        WordVector alone(nq + 1, Word{7});
+        const bool taken = DivideWordsRowsQuotient(alone.data(), a.data(), na, b.data(), nb);
+        const bool takes =
+            kHasRows && nb >= 4 && nb <= kRowsMaxWords && na <= 128 && b[nb - 1] >= kRowsMinTopWord;
+        EXPECT_EQ(taken, takes);
+        EXPECT_EQ(alone[nq], Word{7});
+        alone.resize(nq);
+        if (taken) {
+          EXPECT_EQ(alone, q);
+        } else {
+          EXPECT_EQ(alone, WordVector(nq, Word{7}));
+        }
+      }
+    }
+  }
+}
+
 // The balanced divisions by multiplying (DivideWordsByMultiplying, and the
 // quotient alone of DivideWordsQuotientByMultiplying) against the schoolbook
 // division, at the ends of the shapes they take (a dividend of twice the

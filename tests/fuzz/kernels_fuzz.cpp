@@ -18,7 +18,8 @@
 //   is zero or the fraction limit is reached;
 // - DivideWords and DivideWordsBlock (blocks of any length) against
 //   DivideWordsSchoolbook, and q b + r = a with r < b; the quotient alone
-//   of DivideWordsBlockQuotient, where it settles, against it
+//   of DivideWordsBlockQuotient, where it settles, and of
+//   DivideWordsRowsQuotient, where it takes the shape, against it
 //   (DivWord also against one word at a time and RemWord against its
 //   remainder, the divisors of two words also around 2^64, the short
 //   divisors' dividends also around DivWord's blocks);
@@ -444,6 +445,11 @@ void CheckWordDivision(Input& in) {
                                1 + in.Byte() % kDivisionBlockMaxWords) &&
       q4 != q2) {
     Fail("DivideWordsBlockQuotient", Sizes(na, nb));
+  }
+  // The quotient alone by signed column rows, where it takes the shape.
+  WordVector q5(na - nb + 1);
+  if (DivideWordsRowsQuotient(q5.data(), a.data(), na, b.data(), nb) && q5 != q2) {
+    Fail("DivideWordsRowsQuotient", Sizes(na, nb));
   }
   if (nb == 1) {  // DivWord in runs against one word at a time
     const WideDivisor by(b[0]);
