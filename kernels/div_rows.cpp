@@ -6,8 +6,6 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 
 #include "kernels/div.h"
 #include "kernels/wide.h"
@@ -53,18 +51,15 @@ inline bool ExtendedNearest() {
   return (control & 0xf00) == 0x300;
 }
 
-// The integer nearest est, for |est| < 2^61: est + 3 2^62 lies in [2^63,
-// 2^64), where a long double's unit in the last place is one, so the sum
-// rounds est to an integer (the default rounding, to nearest) and its
-// 64-bit significand, the low eight bytes of the x87 format, is that
-// integer plus 3 2^62. Saves the switch of rounding mode that a cast to an
-// integer takes.
+// The integer nearest est, for |est| < 2^61: the x87 unit's store of an
+// integer rounds by its control word, to nearest as ExtendedNearest has
+// checked. One eight-byte integer store and its load on the estimates'
+// chain, where a cast would switch the rounding mode and the sum with
+// 3 2^62 would take an addition and a ten-byte store of the x87 format.
 [[gnu::always_inline]] inline std::int64_t Nearest(long double est) {
-  static_assert(std::numeric_limits<long double>::digits == 64);
-  const long double shifted = est + 0x3p62L;
-  std::uint64_t significand;
-  std::memcpy(&significand, &shifted, sizeof significand);
-  return static_cast<std::int64_t>(significand - (std::uint64_t{3} << 62));
+  std::int64_t nearest;
+  __asm__("fistpll %0" : "=m"(nearest) : "t"(est) : "st");
+  return nearest;
 }
 
 // The estimate of R / (v b^j) for the remainder R = u b^(j+n-2) + sum c_i
