@@ -6,8 +6,6 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 
 #include "kernels/div.h"
 #include "kernels/wide.h"
@@ -53,26 +51,25 @@ inline bool ExtendedNearest() {
   return (control & 0xf00) == 0x300;
 }
 
-// The integer nearest est, for |est| < 2^61: est + 3 2^62 lies in [2^63,
-// 2^64), where a long double's unit in the last place is one, so the sum
-// rounds est to an integer (the default rounding, to nearest) and its
-// 64-bit significand, the low eight bytes of the x87 format, is that
-// integer plus 3 2^62. Saves the switch of rounding mode that a cast to an
-// integer takes.
+// The integer nearest est, for |est| < 2^61: the x87 unit's store of an
+// integer rounds by its control word, to nearest as ExtendedNearest has
+// checked. One eight-byte integer store and its load on the estimates'
+// chain, where a cast would switch the rounding mode and the sum with
+// 3 2^62 would take an addition and a ten-byte store of the x87 format.
 [[gnu::always_inline]] inline std::int64_t Nearest(long double est) {
-  static_assert(std::numeric_limits<long double>::digits == 64);
-  const long double shifted = est + 0x3p62L;
-  std::uint64_t significand;
-  std::memcpy(&significand, &shifted, sizeof significand);
-  return static_cast<std::int64_t>(significand - (std::uint64_t{3} << 62));
+  std::int64_t nearest;
+  __asm__("fistpll %0" : "=m"(nearest) : "t"(est) : "st");
+  return nearest;
 }
 
 // The estimate of R / (v b^j) for the remainder R = u b^(j+n-2) + sum c_i
-// b^i, from u and the columns c2 = c_(j+n-3) and c3 below it, over d = v /
-// b^(n-2) to three words (its reciprocal).
-[[gnu::always_inline]] inline long double EstimateRow(I128 u, I128 c2, I128 c3,
-                                                      long double inverse) {
-  const long double top = ToLongDouble(u) * kBaseLd + ToLongDouble(c2) + ToLongDouble(c3) * 1e-18L;
+// b^i, from u and the column c2 = c_(j+n-3) to its top 64 bits, over d =
+// v / b^(n-2) to three words (its reciprocal). The columns below weigh
+// less than 2^125 b^-1 in u b + c2 and c2's dropped low bits less than
+// 2^64: over d >= 2^79 they add below 2^-14 to the estimate's error.
+[[gnu::always_inline]] inline long double EstimateRow(I128 u, I128 c2, long double inverse) {
+  const long double top = ToLongDouble(u) * kBaseLd +
+                          static_cast<long double>(static_cast<std::int64_t>(c2 >> 64)) * 0x1p64L;
   return top * inverse;
 }
 
@@ -118,10 +115,11 @@ int RemainderSide(const I128* c, I128 t, const Word* v, std::size_t n) {
 // 35 b^2 < 2^125; t b + c_(j+n-1) is R_j over b^(j+n-1) less the columns
 // below, |.| < 5/8 b^2 + 2^66 < 2^121, and t is below 2^67 (so the folds,
 // taken modulo 2^128, are exact). The estimate: u = t b + c1 exact, then
-// u b + c2 + c3 / b in long double, each sum and product to within 2^-64 of
-// its size: the sizes are T = x_j d (< 5/8 b d) and 2^126 at most, which
-// over d >= 2^79 make e_j's error below 2^-64 (5b/8) + 2^-14 + the dropped
-// columns (below 2^125 b^-3 over d) + d's own rounding: below 1/8.
+// u b + c2 in long double, c2 to its top 64 bits, each sum and product to
+// within 2^-64 of its size: the sizes are T = x_j d (< 5/8 b d) and 2^126
+// at most, which over d >= 2^79 make e_j's error below 2^-64 (5b/8) +
+// 2^-14 + the dropped columns and c2's low bits (below 2^125 b^-1 + 2^64
+// over d, 2^-14) + d's own rounding: below 1/8.
 // After row 0 the final remainder R lies within +-5v/8, so the quotient
 // sum q_j b^j is one too large or right: the estimate of R b / v, the same
 // formula one row further down, tells which unless it is within 1 of 0,
@@ -143,7 +141,7 @@ bool DivideWordsRowsQuotient(Word* q, const Word* a, std::size_t na, const Word*
   // v's top two words as one value, for the fold of the next estimate.
   const UI128 top_two = static_cast<UI128>(v[n - 1]) * kWordBase + v[n - 2];
   I128 t = 0;
-  std::int64_t qj = Nearest(EstimateRow(FoldColumn(t, c[na - 1]), c[na - 2], c[na - 3], inverse));
+  std::int64_t qj = Nearest(EstimateRow(FoldColumn(t, c[na - 1]), c[na - 2], inverse));
   long double estimate = 0;
   for (std::size_t j = nq; j-- > 0;) {
     I128* row = c + j;
@@ -163,7 +161,7 @@ bool DivideWordsRowsQuotient(Word* q, const Word* a, std::size_t na, const Word*
     row[n - 4] = c3;
     // The next estimate beside the rest of the row (no dependence between
     // them). Column j+n-1 is in t and stays as it was.
-    estimate = EstimateRow(u, c2, c3, inverse);
+    estimate = EstimateRow(u, c2, inverse);
     const std::int64_t next = Nearest(estimate);
     for (std::size_t i = 0; i + 4 < n; ++i) {
       row[i] -= q128 * static_cast<std::int64_t>(v[i]);

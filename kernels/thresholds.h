@@ -284,13 +284,19 @@ static_assert(kDivisionBlockWords <= kDivisionBlockMaxWords &&
 // one row of unsplit products per quotient word) before the blocks and the
 // schoolbook division. BM_RowsQuotient, 2n / n words, rows against the block
 // quotient or below 26 words the schoolbook division (one run, core 2,
-// interleaved, medians of five): 4 words 0.125 against 0.101 us, 8 0.228 /
-// 0.231, 12 0.337 / 0.473, 20 0.536 / 0.758, 28 0.768 / 0.994, 36 1.16 /
-// 1.24, 40 1.35 / 1.44, 44 1.49 / 1.47, 48 1.82 / 1.73, 55 2.15 / 1.89 (the
-// rows' products stored column by column cost more than the blocks' vector
-// lanes from there).
+// medians of three), with each estimate rounded by one integer store and
+// taken from u and the next column's top bits: 8 words 0.188 against
+// 0.229 us, 12 0.291 / 0.457, 20 0.480 / 0.733, 28 0.622 / 0.940, 36
+// 0.989 / 1.16, 40 1.14 / 1.33, 44 1.31 / 1.39, 48 1.52 / 1.60, 52 1.77 /
+// 1.73, 55 1.95 / 1.84; alternated runs at 44, 48 and 52 words: 0.88-0.92,
+// 0.89-0.91 and 0.96-0.98 (the rows' products stored column by column cost
+// about the blocks' vector lanes from there). Before those two changes the
+// rows crossed the blocks at 44 words (28 words 0.768 / 0.994). Two rows'
+// products in one pass over the columns measured slower (28 words 0.98-1.06
+// against 0.83-0.85 us): the estimates' chain, two per pass one after the
+// other, not the columns' loads and stores, sets the rows' pace.
 inline constexpr std::size_t kRowsQuotientMinWords = 12;
-inline constexpr std::size_t kRowsQuotientMaxWords = 44;
+inline constexpr std::size_t kRowsQuotientMaxWords = 52;
 
 // Balanced divisions (dividends of at most twice the divisor's words, the
 // quotient at least two thirds of the divisor's) of divisors from

@@ -837,8 +837,13 @@ TEST(WordDivisionTest, RowsQuotientAgainstSchoolbook) {
   constexpr bool kHasRows = DivideWordsRowsQuotientAvailable();
   std::mt19937_64 rng(29);
   const Word tops[] = {0, 1, kRowsMinTopWord - 1, kRowsMinTopWord, kWordBase - 1};
-  const RowsShape shapes[] = {{0, 0}, {1, 0}, {5, 1}, {0, 3}, {0, 7},
-                              {0, 8}, {0, 9}, {1, 7}, {1, 9}, {2, 4}};
+  // The rows go two at a time, an odd last one alone: quotients of one to
+  // five rows, the paired rows' quotient words at their largest (4, and the
+  // top words the divisor's plus one), an exact quotient and one just
+  // below a multiple over an odd and an even number of rows.
+  const RowsShape shapes[] = {{0, 0}, {1, 0}, {5, 1}, {0, 3}, {0, 7}, {0, 8}, {0, 9},
+                              {1, 7}, {1, 9}, {2, 4}, {3, 4}, {4, 4}, {1, 4}, {3, 9},
+                              {4, 9}, {3, 3}, {4, 3}, {3, 6}, {4, 6}};
   for (std::size_t nb = 1; nb <= 60; ++nb) {
     std::vector<RowsShape> all(std::begin(shapes), std::end(shapes));
     for (int variant = 0; variant <= 6; ++variant) all.push_back({nb, variant});
