@@ -27,9 +27,9 @@ void DivideWordsByMultiplying(Word* q, Word* r, const Word* a, std::size_t na, c
   Unnormalise(r, n.u.data(), nb, n.f);
 }
 
-// DivideWordsQuotientByMultiplying (kernels/div.h): as
-// DivideWordsByMultiplying with a zero word below the normalised dividend
-// (Normalised's `low`), by NewtonQuotient: the quotient of a b' / b, b' =
+// DivideWordsQuotientByMultiplying (kernels/div.h): a and b normalised
+// with a zero word below the dividend (Normalised's `low`), by
+// NewtonQuotient: the quotient of a b' / b, b' =
 // 10^18, is Q b' + g with g its guard word, and NewtonQuotient's q' is
 // that or one less but for its lowest word, so that the words above it are
 // Q's. Its last block's remainder, a product by the whole divisor, is
@@ -37,7 +37,7 @@ void DivideWordsByMultiplying(Word* q, Word* r, const Word* a, std::size_t na, c
 // 10^18, or an exact quotient).
 void DivideWordsQuotientByMultiplying(Word* q, const Word* a, std::size_t na, const Word* b,
                                       std::size_t nb, std::size_t base, std::size_t blocks) {
-  assert(TakesMultiplyShape(na, nb));
+  assert(nb >= 2 && na >= nb && na <= 2 * nb);
   const std::size_t nq = na - nb + 1;
   ScratchArena arena(DivisionScratchWords(na + 1, nb));
   Normalised n(a, na, b, nb, 1);  // a f b, one word more on top
