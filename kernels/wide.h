@@ -127,6 +127,36 @@ class WideDivisor {
     return q1;
   }
 
+  // DivRemShifted's step on the halves of ns = u1 2^64 + u0 (u1 <
+  // normalized()), the remainder shifted to *rem_shifted: built from halves
+  // (MakeU128), its 128-bit sums went through the stack, a store and a load
+  // on the chain of every division. (q1, q0) = v u1 + (u1 + 1, u0), the
+  // remainder u0 - q1 dn modulo 2^64, corrected once by a conditional move
+  // (the mask costs four more steps on the chain) and rarely once more.
+  // The static form takes dn and v = floor((2^128 - 1) / dn) - 2^64 from
+  // the caller, for a loop that keeps them in registers.
+  constexpr std::uint64_t DivRemHalves(std::uint64_t u1, std::uint64_t u0,
+                                       std::uint64_t* rem_shifted) const {
+    return DivRemHalves(u1, u0, dn_, inverse_, rem_shifted);
+  }
+  static constexpr std::uint64_t DivRemHalves(std::uint64_t u1, std::uint64_t u0, std::uint64_t dn,
+                                              std::uint64_t v, std::uint64_t* rem_shifted) {
+    assert((dn >> 63) != 0 && u1 < dn);
+    const U128 t = MulWide(v, u1);
+    const std::uint64_t q0 = Lo(t) + u0;
+    std::uint64_t q1 = Hi(t) + u1 + 1 + static_cast<std::uint64_t>(q0 < Lo(t));
+    std::uint64_t x = u0 - q1 * dn;
+    const bool over = x > q0;
+    q1 -= static_cast<std::uint64_t>(over);
+    x = over ? x + dn : x;
+    if (x >= dn) [[unlikely]] {
+      ++q1;
+      x -= dn;
+    }
+    *rem_shifted = x;
+    return q1;
+  }
+
  private:
   // (hi 2^64 + lo) / d for a divisor with the top bit set and hi < d; only
   // for the reciprocal. Long division in base 2^32 (Knuth's algorithm D with
