@@ -75,7 +75,8 @@ constexpr std::uint64_t MulHigh(std::uint64_t a, std::uint64_t b) { return Hi(Mu
 // estimated from the reciprocal v = floor((2^128 - 1) / dn) - 2^64 of the
 // shifted divisor dn with two products and corrected at most twice (Moller and
 // Granlund, "Improved division by invariant integers"). The first correction,
-// needed about half the time, is done with a mask instead of a branch.
+// needed about half the time, is done with a conditional move instead of a
+// branch (DivRemHalves).
 class WideDivisor {
  public:
   constexpr explicit WideDivisor(std::uint64_t d)
@@ -111,28 +112,16 @@ class WideDivisor {
   // shifted from one division to the next.
   constexpr std::uint64_t DivRemShifted(U128 ns, std::uint64_t* rem_shifted) const {
     assert(Hi(ns) < dn_);
-    const std::uint64_t u1 = Hi(ns), u0 = Lo(ns);
-    U128 q = MulWide(inverse_, u1) + MakeU128(u1 + 1, u0);
-    std::uint64_t q1 = Hi(q);
-    std::uint64_t r = u0 - q1 * dn_;
-    // over is all ones when r > Lo(q), else zero.
-    const std::uint64_t over = 0 - static_cast<std::uint64_t>(r > Lo(q));
-    q1 += over;
-    r += dn_ & over;
-    if (r >= dn_) {  // rare
-      ++q1;
-      r -= dn_;
-    }
-    *rem_shifted = r;
-    return q1;
+    return DivRemHalves(Hi(ns), Lo(ns), rem_shifted);
   }
 
   // DivRemShifted's step on the halves of ns = u1 2^64 + u0 (u1 <
-  // normalized()), the remainder shifted to *rem_shifted: built from halves
-  // (MakeU128), its 128-bit sums went through the stack, a store and a load
-  // on the chain of every division. (q1, q0) = v u1 + (u1 + 1, u0), the
-  // remainder u0 - q1 dn modulo 2^64, corrected once by a conditional move
-  // (the mask costs four more steps on the chain) and rarely once more.
+  // normalized()), the remainder shifted to *rem_shifted: its sums on
+  // 64-bit words, where 128-bit sums built from halves (MakeU128) went
+  // through the stack, a store and a load on the chain of every division.
+  // (q1, q0) = v u1 + (u1 + 1, u0), the remainder u0 - q1 dn modulo 2^64,
+  // corrected once by a conditional move (a mask costs four more steps on
+  // the chain) and rarely once more.
   // The static form takes dn and v = floor((2^128 - 1) / dn) - 2^64 from
   // the caller, for a loop that keeps them in registers.
   constexpr std::uint64_t DivRemHalves(std::uint64_t u1, std::uint64_t u0,
