@@ -154,10 +154,13 @@ void DivideWordsByMultiplying(Word* q, Word* r, const Word* a, std::size_t na, c
                               std::size_t nb, std::size_t base = kMultiplyReciprocalWords,
                               std::size_t blocks = kMultiplyBlocks);
 
-// q[0..na-nb] = floor(a / b) as DivideWordsQuotient gives it, for
-// TakesMultiplyShape(na, nb), as DivideWordsByMultiplying with a guard word
-// below the dividend (NewtonQuotient): without the last block's remainder
-// but in about one case in 10^18 and for quotients that end in a zero word.
+// q[0..na-nb] = floor(a / b) as DivideWordsQuotient gives it, for nb >= 2
+// and nb <= na <= 2 nb, by Newton's division with a guard word below the
+// normalised dividend (NewtonQuotient, `base` and `blocks` as
+// DivideWordsByMultiplying's; DivideWordsQuotient's long divisions take
+// kNewtonReciprocalWords and 0, the blocks by the size): without the last
+// block's remainder but in about one case in 10^18 and for quotients that
+// end in a zero word.
 void DivideWordsQuotientByMultiplying(Word* q, const Word* a, std::size_t na, const Word* b,
                                       std::size_t nb, std::size_t base = kMultiplyReciprocalWords,
                                       std::size_t blocks = kMultiplyBlocks);

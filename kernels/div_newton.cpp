@@ -461,6 +461,14 @@ namespace {
 bool NewtonBlocksFrom(Word* q, Word* u, std::size_t m, const Word* v, std::size_t n,
                       std::size_t base, std::size_t blocks, std::size_t cyclic_words, bool guard) {
   assert(n >= 2 && m > n && v[n - 1] >= kWordBase / 2 && CompareWords(u + (m - n), v, n) < 0);
+  // A zero top word over top words below v (the normalising factor's
+  // carry mostly is one: about half the random shapes) makes the quotient's
+  // top word zero: one word less to find, in the reciprocal's length and in
+  // the blocks' products.
+  if (m > n + 1 && u[m - 1] == 0 && CompareWords(u + (m - 1 - n), v, n) < 0) {
+    q[m - n - 1] = 0;
+    --m;
+  }
   const std::size_t nq = m - n;
   if (blocks == 0) {
     const std::size_t two = guard ? kNewtonQuotientTwoBlockWords : kNewtonTwoBlockWords;

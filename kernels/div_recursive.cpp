@@ -205,11 +205,7 @@ void DivideWordsQuotient(Word* q, const Word* a, std::size_t na, const Word* b, 
     return;
   }
   if (TakesNewton(nb, nq)) {
-    ScratchArena arena(DivisionScratchWords(na + 1, nb));
-    Normalised n(a, na, b, nb, 1);  // a f b, one word more on top
-    WordBuffer<1> guarded(nq + 1);
-    NewtonQuotient(guarded.data(), n.u.data(), na + 2, n.v.data(), nb);
-    std::copy(guarded.data() + 1, guarded.data() + 1 + nq, q);
+    DivideWordsQuotientByMultiplying(q, a, na, b, nb, kNewtonReciprocalWords, 0);
     return;
   }
   if (nb >= kRecursiveDivisionWords && nb < kNewtonDivisionWords) {

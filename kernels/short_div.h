@@ -37,31 +37,6 @@ inline U128 ShiftRightWide(U128 x, int s) {
   return MakeU128(Hi(x) >> s, (Lo(x) >> s) | (Hi(x) << (64 - s)));
 }
 
-// floor((u1 2^64 + u0) / dn) for dn with its top bit set and u1 < dn, with
-// v = floor((2^128 - 1) / dn) - 2^64; the remainder to *r. The 2/1 step of
-// WideDivisor::DivRemShifted written on 64-bit halves: built from halves
-// (MakeU128), its 128-bit sums went through the stack, a store and a load
-// on the chain of every division. (q1, q0) = v u1 + (u1 + 1, u0), the
-// remainder u0 - q1 dn modulo 2^64, corrected once by a conditional move
-// (the mask of DivRemShifted costs four more steps on the chain) and
-// rarely once more.
-inline Word DivRemHalves(Word u1, Word u0, Word dn, Word v, Word* r) {
-  assert((dn >> 63) != 0 && u1 < dn);
-  const U128 t = MulWide(v, u1);
-  const Word q0 = Lo(t) + u0;
-  Word q1 = Hi(t) + u1 + 1 + static_cast<Word>(q0 < Lo(t));
-  Word x = u0 - q1 * dn;
-  const bool over = x > q0;
-  q1 -= static_cast<Word>(over);
-  x = over ? x + dn : x;
-  if (x >= dn) [[unlikely]] {
-    ++q1;
-    x -= dn;
-  }
-  *r = x;
-  return q1;
-}
-
 // The high word of x 2^s for 0 <= s < 64, without a branch on s (the low
 // word is x << s).
 inline Word ShiftedHigh(Word x, int s) { return (x >> 1) >> (63 - s); }
@@ -80,12 +55,12 @@ class OneWordDivisor {
 
   // q = floor((R 10^18 + a) / d) for the remainder R < d held in `rs`,
   // which becomes (R 10^18 + a) mod d, shifted; q < 10^18 as R < d:
-  // (u1, u0) = Rs 10^18 + a 2^s, u1 < dn as R < d, by DivRemHalves.
+  // (u1, u0) = Rs 10^18 + a 2^s, u1 < dn as R < d, by WideDivisor::DivRemHalves.
   Word Step(State& rs, Word a) const {
     const U128 p = MulWide(rs, kWordBase);
     const Word u0 = Lo(p) + (a << shift_);
     const Word u1 = Hi(p) + ShiftedHigh(a, shift_) + static_cast<Word>(u0 < Lo(p));
-    return DivRemHalves(u1, u0, dn_, inverse_, &rs);
+    return WideDivisor::DivRemHalves(u1, u0, dn_, inverse_, &rs);
   }
   State Shifted(Word x) const { return x << shift_; }
   Word Unshifted(State rs) const { return rs >> shift_; }
@@ -214,11 +189,11 @@ class WordFolder {
     Word rs;
     c_[0] = 1;
     const U128 b = MulWide(kWordBase, Word{1} << shift);
-    DivRemHalves(Hi(b), Lo(b), by_.normalized(), by_.reciprocal(), &rs);
+    by_.DivRemHalves(Hi(b), Lo(b), &rs);
     c_[1] = rs >> shift;
     for (std::size_t j = 2; j <= upto; ++j) {
       const U128 p = MulWide(c_[j / 2], c_[j - j / 2] << shift);
-      DivRemHalves(Hi(p), Lo(p), by_.normalized(), by_.reciprocal(), &rs);
+      by_.DivRemHalves(Hi(p), Lo(p), &rs);
       c_[j] = rs >> shift;
     }
   }
@@ -243,12 +218,11 @@ class WordFolder {
   }
 
  private:
-  // s mod d for s < d 2^64, by DivRemHalves on s 2^s.
+  // s mod d for s < d 2^64, by WideDivisor::DivRemHalves on s 2^s.
   Word Reduce(U128 s) const {
     const int shift = by_.shift();
     Word r;
-    DivRemHalves((Hi(s) << shift) | ShiftedHigh(Lo(s), shift), Lo(s) << shift, by_.normalized(),
-                 by_.reciprocal(), &r);
+    by_.DivRemHalves((Hi(s) << shift) | ShiftedHigh(Lo(s), shift), Lo(s) << shift, &r);
     return r >> shift;
   }
 

@@ -75,7 +75,8 @@ constexpr std::uint64_t MulHigh(std::uint64_t a, std::uint64_t b) { return Hi(Mu
 // estimated from the reciprocal v = floor((2^128 - 1) / dn) - 2^64 of the
 // shifted divisor dn with two products and corrected at most twice (Moller and
 // Granlund, "Improved division by invariant integers"). The first correction,
-// needed about half the time, is done with a mask instead of a branch.
+// needed about half the time, is done with a conditional move instead of a
+// branch (DivRemHalves).
 class WideDivisor {
  public:
   constexpr explicit WideDivisor(std::uint64_t d)
@@ -111,19 +112,37 @@ class WideDivisor {
   // shifted from one division to the next.
   constexpr std::uint64_t DivRemShifted(U128 ns, std::uint64_t* rem_shifted) const {
     assert(Hi(ns) < dn_);
-    const std::uint64_t u1 = Hi(ns), u0 = Lo(ns);
-    U128 q = MulWide(inverse_, u1) + MakeU128(u1 + 1, u0);
-    std::uint64_t q1 = Hi(q);
-    std::uint64_t r = u0 - q1 * dn_;
-    // over is all ones when r > Lo(q), else zero.
-    const std::uint64_t over = 0 - static_cast<std::uint64_t>(r > Lo(q));
-    q1 += over;
-    r += dn_ & over;
-    if (r >= dn_) {  // rare
+    return DivRemHalves(Hi(ns), Lo(ns), rem_shifted);
+  }
+
+  // DivRemShifted's step on the halves of ns = u1 2^64 + u0 (u1 <
+  // normalized()), the remainder shifted to *rem_shifted: its sums on
+  // 64-bit words, where 128-bit sums built from halves (MakeU128) went
+  // through the stack, a store and a load on the chain of every division.
+  // (q1, q0) = v u1 + (u1 + 1, u0), the remainder u0 - q1 dn modulo 2^64,
+  // corrected once by a conditional move (a mask costs four more steps on
+  // the chain) and rarely once more.
+  // The static form takes dn and v = floor((2^128 - 1) / dn) - 2^64 from
+  // the caller, for a loop that keeps them in registers.
+  constexpr std::uint64_t DivRemHalves(std::uint64_t u1, std::uint64_t u0,
+                                       std::uint64_t* rem_shifted) const {
+    return DivRemHalves(u1, u0, dn_, inverse_, rem_shifted);
+  }
+  static constexpr std::uint64_t DivRemHalves(std::uint64_t u1, std::uint64_t u0, std::uint64_t dn,
+                                              std::uint64_t v, std::uint64_t* rem_shifted) {
+    assert((dn >> 63) != 0 && u1 < dn);
+    const U128 t = MulWide(v, u1);
+    const std::uint64_t q0 = Lo(t) + u0;
+    std::uint64_t q1 = Hi(t) + u1 + 1 + static_cast<std::uint64_t>(q0 < Lo(t));
+    std::uint64_t x = u0 - q1 * dn;
+    const bool over = x > q0;
+    q1 -= static_cast<std::uint64_t>(over);
+    x = over ? x + dn : x;
+    if (x >= dn) [[unlikely]] {
       ++q1;
-      r -= dn_;
+      x -= dn;
     }
-    *rem_shifted = r;
+    *rem_shifted = x;
     return q1;
   }
 
